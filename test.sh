@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Orvane (installing what is missing) and runs every test.
+#   ./test.sh              the normal build
+#   ./test.sh --sanitize   the AddressSanitizer + UndefinedBehaviorSanitizer build
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+dir="$root/build"; opts=()
+if [[ "${1:-}" == "--sanitize" ]]; then
+  dir="$root/build-asan"; opts=(-DORVANE_SANITIZE=ON); shift
+fi
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" "$dir" "${opts[@]}"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" "$@"
