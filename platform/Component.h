@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include <string>
+
+// A behaviour attached to a scene object. The engine calls the protected hooks in its documented frame
+// order (docs/engine.md); public handlers are bound to controls by the scene.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    const std::string& name() const { return owner_->name; }
+    Scene& scene() const { return owner_->scene(); }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && alive(); }
+
+    template <class T>
+    T* GetComponent() const { return owner_->GetComponent<T>(); }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return owner_->GetComponentInChildren<T>(includeInactive);
+    }
+
+    // Routines belong to the component that started them and stop when it is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine r);
+    void StopCoroutine(RoutineHandle h);
+    void StopAllCoroutines();
+
+    // Destroys this component (not its object) at the end of the frame.
+    void DestroySelf();
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
+    bool pendingDestroy_ = false;
+    size_t updateIndex_ = 0;
+};

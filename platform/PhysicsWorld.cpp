@@ -1,0 +1,45 @@
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/Rigidbody2D.h"
+#include <algorithm>
+#include <box2d/box2d.h>
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+    bodies2D_.reserve(256);
+    current_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity({g.x, g.y}); }
+
+Vector2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::remove(Rigidbody2D* b) { std::erase(bodies2D_, b); }
+void PhysicsWorld::remove(Rigidbody* b) { std::erase(bodies3D_, b); }
+
+void PhysicsWorld::step(float dt) {
+    accumulator_ += dt;
+    // Bounded, so a long frame does not pile up work.
+    int steps = 0;
+    while (accumulator_ >= kFixedStep - 1e-6f && steps < 8) {
+        fixedStep(kFixedStep);
+        accumulator_ -= kFixedStep;
+        ++steps;
+    }
+    if (steps == 8) accumulator_ = 0;
+}
+
+void PhysicsWorld::fixedStep(float h) {
+    for (auto* b : bodies2D_) b->pushTransform();
+    world_->Step(h, 6, 2);
+    world_->ClearForces();
+    for (auto* b : bodies2D_) b->pullTransform();
+    Vector2 g = gravity();
+    for (auto* b : bodies3D_) b->integrate(h, {g.x, g.y, 0});
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/Math.h"
+#include <memory>
+#include <vector>
+
+class b2World;
+class Rigidbody2D;
+class Rigidbody;
+
+// The 2D world (Box2D) and the simple 3D bodies; stepped once a frame in fixed sub-steps.
+class PhysicsWorld {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* current() { return current_; }
+
+    void setGravity(Vector2 g);
+    Vector2 gravity() const;
+    b2World& world2D() { return *world_; }
+
+    void step(float dt);
+
+    void add(Rigidbody2D* b) { bodies2D_.push_back(b); }
+    void remove(Rigidbody2D* b);
+    void add(Rigidbody* b) { bodies3D_.push_back(b); }
+    void remove(Rigidbody* b);
+    size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
+
+private:
+    void fixedStep(float h);
+    static inline PhysicsWorld* current_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    std::vector<Rigidbody2D*> bodies2D_;
+    std::vector<Rigidbody*> bodies3D_;
+    float accumulator_ = 0;
+};

@@ -1,0 +1,94 @@
+#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsWorld.h"
+#include <box2d/box2d.h>
+
+void Rigidbody2D::OnEnable() {
+    auto* w = PhysicsWorld::current();
+    if (!w || body_) return;
+    b2BodyDef def;
+    def.type = bodyType == BodyType2D::Dynamic ? b2_dynamicBody
+               : bodyType == BodyType2D::Kinematic ? b2_kinematicBody
+                                                   : b2_staticBody;
+    Vector3 p = transform().position();
+    def.position.Set(p.x, p.y);
+    def.gravityScale = gravityScale;
+    def.enabled = simulated_;
+    body_ = w->world2D().CreateBody(&def);
+    b2FixtureDef fd;
+    b2CircleShape circle;
+    b2PolygonShape box;
+    if (shape == Shape2D::Circle) {
+        circle.m_radius = size.x / 2;
+        fd.shape = &circle;
+    } else {
+        box.SetAsBox(size.x / 2, size.y / 2);
+        fd.shape = &box;
+    }
+    float area = shape == Shape2D::Circle ? kPi * size.x * size.x / 4 : size.x * size.y;
+    fd.density = area > 0 ? mass / area : 1;
+    fd.restitution = bounciness;
+    fd.friction = friction;
+    fd.filter.groupIndex = static_cast<int16>(-group);
+    body_->CreateFixture(&fd);
+    lastPosition_ = p;
+    w->add(this);
+}
+
+void Rigidbody2D::destroyBody() {
+    if (!body_) return;
+    if (auto* w = PhysicsWorld::current()) {
+        w->world2D().DestroyBody(body_);
+        w->remove(this);
+    }
+    body_ = nullptr;
+}
+
+void Rigidbody2D::OnDisable() { destroyBody(); }
+void Rigidbody2D::OnDestroy() { destroyBody(); }
+
+Vector2 Rigidbody2D::velocity() const {
+    if (!body_) return {};
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::setVelocity(Vector2 v) {
+    if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+
+void Rigidbody2D::setAngularVelocity(float d) {
+    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+}
+
+void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    if (!body_) return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
+    else
+        body_->ApplyForceToCenter({f.x, f.y}, true);
+}
+
+void Rigidbody2D::setSimulated(bool s) {
+    simulated_ = s;
+    if (body_) body_->SetEnabled(s);
+}
+
+void Rigidbody2D::pushTransform() {
+    if (!body_) return;
+    Vector3 p = transform().position();
+    // Game code moved the object (a tween, a teleport): the body follows.
+    if (!(p == lastPosition_)) body_->SetTransform({p.x, p.y}, body_->GetAngle());
+    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+}
+
+void Rigidbody2D::pullTransform() {
+    if (!body_ || !simulated_ || bodyType == BodyType2D::Static) return;
+    b2Vec2 bp = body_->GetPosition();
+    Vector3 p = transform().position();
+    p.x = bp.x;
+    p.y = bp.y;
+    transform().setPosition(p);
+    lastPosition_ = transform().position();
+}

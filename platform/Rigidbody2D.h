@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/Component.h"
+
+class b2Body;
+
+enum class BodyType2D { Dynamic, Kinematic, Static };
+enum class ForceMode2D { Force, Impulse };
+enum class Shape2D { Circle, Box };
+
+// A 2D body on Box2D. Its shape is set before the object is activated.
+class Rigidbody2D : public Component {
+public:
+    BodyType2D bodyType = BodyType2D::Dynamic;
+    Shape2D shape = Shape2D::Circle;
+    Vector2 size{0.2f, 0.2f}; // box size, or circle diameter in x
+    float mass = 1;
+    float gravityScale = 1;
+    float bounciness = 0.3f;
+    float friction = 0.4f;
+    // Bodies of one group never collide with each other (balls pass through balls).
+    int16_t group = 0;
+
+    Vector2 velocity() const;
+    void setVelocity(Vector2 v);
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    // Force: applied over the next physics step. Impulse: a change of momentum at once.
+    void AddForce(Vector2 f, ForceMode2D mode = ForceMode2D::Force);
+    bool simulated() const { return simulated_; }
+    void setSimulated(bool s);
+
+    // Called by the world.
+    void pushTransform();
+    void pullTransform();
+    b2Body* body() const { return body_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void destroyBody();
+    b2Body* body_ = nullptr;
+    bool simulated_ = true;
+    Vector2 pendingForce_{};
+    Vector3 lastPosition_{};
+};

@@ -1,0 +1,97 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Template.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+// Owns every scene object and runs the components' engine calls. See docs/engine.md for the order.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* current() { return current_; }
+
+    // Makes an object under `parent` (a root when null). UI objects carry a UI rectangle.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool ui = false);
+
+    // While loading, components are attached without their creation call; EndLoad then runs creation
+    // and activation for everything in creation order, as a scene file would on opening.
+    void BeginLoad() { ++suppressAwake_; }
+    void EndLoad();
+
+    GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
+
+    // Deferred to the end of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Frame phases, called by the engine.
+    void runStarts();
+    void runUpdates();
+    void runLateUpdates();
+    void runGUI();
+    void runApplicationPause(bool paused);
+    void flushDestroyed();
+
+    // Runs one engine call of a component; an error stops that call only and is logged.
+    template <class F>
+    static void guarded(const Component* c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            logHookError(c, hook, e.what());
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    static void logHookError(const Component* c, const char* hook, const char* what);
+    void componentAttached(Component& c);
+    void activateSubtree(GameObject& o);
+    void deactivateSubtree(GameObject& o);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void awakeComponent(Component& c);
+    void collectDestroy(GameObject& o, std::vector<GameObject*>& out);
+
+    static inline Scene* current_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    int suppressAwake_ = 0;
+    bool updateListDirty_ = false;
+    bool tearingDown_ = false;
+};
