@@ -1,0 +1,80 @@
+#include "content/ContactSheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/PixelFont.h"
+
+namespace {
+
+constexpr Rgba kBack = hex(0x1c2238);
+constexpr Rgba kCellA = hex(0x2a3150), kCellB = hex(0x323a5c);
+constexpr Rgba kLabel = hex(0xe8d9a8);
+
+std::string shortName(const std::string& n) {
+    const size_t p = n.find('/');
+    return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+} // namespace
+
+Image ContactSheet::ofPictures(const std::string& title, const PictureSet& pictures) {
+    // Small pieces are shown doubled so they can be judged.
+    int cellW = 0, cellH = 0;
+    auto zoomOf = [](const Image& im) { return std::max(im.width(), im.height()) <= 64 ? 2 : 1; };
+    for (const auto& [name, im] : pictures) {
+        const int z = zoomOf(im);
+        cellW = std::max(cellW, std::min(im.width() * z, 300));
+        cellH = std::max(cellH, im.height() * z);
+    }
+    cellW = std::max(cellW, 64) + 8;
+    cellH += 16;
+    const int cols = std::max(1, std::min(static_cast<int>(pictures.size()), 2000 / cellW));
+    const int rows = (static_cast<int>(pictures.size()) + cols - 1) / cols;
+    Image sheet(cols * cellW + 8, rows * cellH + 24);
+    sheet.fill(kBack);
+    PixelFont::draw(sheet, 6, 6, title, kLabel, 2);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int cx = 4 + static_cast<int>(i % cols) * cellW, cy = 20 + static_cast<int>(i / cols) * cellH;
+        for (int y = 0; y < cellH - 10; ++y)
+            for (int x = 0; x < cellW - 4; ++x)
+                sheet.set(cx + x, cy + y, ((x / 8 + y / 8) & 1) ? kCellA : kCellB);
+        const Image& im = pictures[i].second;
+        const int z = zoomOf(im);
+        Image shown = z > 1 ? im.scaled(z) : im;
+        if (shown.width() > cellW - 4) shown = shown.crop(0, 0, cellW - 4, shown.height());
+        sheet.blit(shown, cx + (cellW - 4 - shown.width()) / 2, cy + 1);
+        PixelFont::draw(sheet, cx + 1, cy + cellH - 8, shortName(pictures[i].first), kLabel);
+    }
+    return sheet;
+}
+
+Image ContactSheet::ofClips(const std::string& title, const ClipSet& clips) {
+    const int cellW = 240, cellH = 56, cols = 4;
+    const int rows = (static_cast<int>(clips.size()) + cols - 1) / cols;
+    Image sheet(cols * cellW + 8, rows * cellH + 24);
+    sheet.fill(kBack);
+    PixelFont::draw(sheet, 6, 6, title, kLabel, 2);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const int cx = 4 + static_cast<int>(i % cols) * cellW, cy = 20 + static_cast<int>(i / cols) * cellH;
+        sheet.fillRect(cx, cy, cellW - 4, cellH - 10, kCellA);
+        const auto& s = clips[i].second;
+        const int w = cellW - 4, mid = cy + (cellH - 10) / 2, half = (cellH - 12) / 2;
+        // Peak envelope per column.
+        for (int x = 0; x < w && !s.empty(); ++x) {
+            const size_t a = s.size() * x / w, b = std::max(a + 1, s.size() * (x + 1) / w);
+            int lo = 0, hi = 0;
+            for (size_t k = a; k < b && k < s.size(); ++k) {
+                lo = std::min<int>(lo, s[k]);
+                hi = std::max<int>(hi, s[k]);
+            }
+            for (int y = mid - hi * half / 32768; y <= mid - lo * half / 32768; ++y)
+                sheet.set(cx + x, y, hex(0x7fd0ff));
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %.1fS", clips[i].first.substr(clips[i].first.find('/') + 1).c_str(),
+                      static_cast<double>(s.size()) / 44100.0);
+        PixelFont::draw(sheet, cx + 1, cy + cellH - 8, buf, kLabel);
+    }
+    return sheet;
+}

@@ -1,0 +1,217 @@
+#include "content/ContentManifest.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+std::string num(const char* fmt, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+struct Builder {
+    std::vector<ContentAsset> list;
+
+    ContentAsset& sprite(const std::string& name, const std::string& cat, int w, int h, float px = 0.5f,
+                         float py = 0.5f) {
+        ContentAsset a;
+        a.name = name;
+        a.category = cat;
+        a.width = a.frame_w = w;
+        a.height = a.frame_h = h;
+        a.pivot_x = px;
+        a.pivot_y = py;
+        list.push_back(a);
+        return list.back();
+    }
+    ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh, float fps,
+                        bool loop, float px = 0.5f, float py = 0.5f) {
+        ContentAsset& a = sprite(name, cat, fw * frames, fh, px, py);
+        a.kind = AssetKind::Sheet;
+        a.frames = frames;
+        a.frame_w = fw;
+        a.fps = fps;
+        a.loop = loop;
+        return a;
+    }
+    ContentAsset& nine(const std::string& name, int w, int h, int l, int t, int r, int b) {
+        ContentAsset& a = sprite(name, "ui", w, h);
+        a.kind = AssetKind::NineSlice;
+        a.border_left = l;
+        a.border_top = t;
+        a.border_right = r;
+        a.border_bottom = b;
+        return a;
+    }
+    void sound(const std::string& name, const std::string& cat, AssetKind kind, const std::string& title = {}) {
+        ContentAsset a;
+        a.name = name;
+        a.category = cat;
+        a.kind = kind;
+        a.title = title;
+        list.push_back(a);
+    }
+};
+
+std::vector<ContentAsset> build() {
+    Builder b;
+    // Characters: the standing picture, the fighting figure (two frames, facing right) and the soul-row
+    // icon for every texture id.
+    for (int t = 0; t < ContentManifest::kCharacterTextures; ++t) {
+        b.sprite(ContentManifest::standSprite(t), "chara", 96, 128, 0.5f, 1.0f);
+        b.sheet(ContentManifest::dotTexture(t), "chara", 2, 32, 32, 3, true, 0.5f, 0.94f);
+        b.sprite(ContentManifest::dotSprite(t), "chara", 32, 32);
+    }
+    // Monsters face left; bosses are larger. The pivot is at their feet.
+    for (int i = 0; i < ContentManifest::kMonsters; ++i) {
+        const int s = i < ContentManifest::kRegularMonsters ? 64 : 96;
+        b.sprite(ContentManifest::monsterSprite(i), "monster", s, s, 0.5f, 0.94f);
+    }
+    for (int i = 0; i < ContentManifest::kStageBackgrounds; ++i)
+        b.sprite(ContentManifest::stageBackground(i), "stage", 270, 480);
+    for (const std::string& n : ContentManifest::attackIcons()) b.sprite(n, "icon", 32, 32);
+    for (int i = 1; i <= ContentManifest::kItemIcons; ++i) b.sprite(ContentManifest::itemIcon(i), "icon", 32, 32);
+
+    // Effects: horizontal strips.
+    b.sheet("effect/hit_tap", "effect", 6, 48, 48, 24, false);
+    b.sheet("effect/hit_turn", "effect", 6, 48, 48, 24, false);
+    b.sheet("effect/hit_soul", "effect", 6, 40, 40, 24, false);
+    b.sheet("effect/hit_monster", "effect", 6, 48, 48, 24, false);
+    b.sheet("effect/hit_skill", "effect", 8, 96, 96, 20, false);
+    b.sheet("effect/heal", "effect", 8, 64, 64, 14, false);
+    b.sheet("effect/buff", "effect", 8, 64, 64, 14, false);
+    b.sheet("effect/debuff", "effect", 8, 64, 64, 14, false);
+    b.sheet("effect/defeat", "effect", 8, 64, 64, 16, false);
+    b.sheet("effect/defeat_boss", "effect", 10, 128, 128, 14, false);
+    b.sheet("effect/levelup", "effect", 8, 64, 64, 12, false);
+    b.sheet("effect/expball", "effect", 4, 16, 16, 10, true);
+    b.sheet("effect/expball_move", "effect", 4, 16, 16, 16, true);
+    b.sheet("effect/expball_kira", "effect", 6, 24, 24, 16, false);
+    b.sheet("effect/diamond", "effect", 6, 16, 16, 10, true);
+    // Roulette box: frame 0 is the closed box ("WAIT"), the rest the opening ("PLAY").
+    b.sheet("effect/roulette_box", "effect", 6, 48, 48, 12, false);
+    b.sheet("effect/icon_burst", "effect", 6, 32, 32, 20, false);
+    // Fairy: flapping ("NORMAL"), then the tapped fall ("DOWN"); "box" is the gift she carries.
+    b.sheet("effect/fairy", "effect", 4, 48, 48, 10, true);
+    b.sheet("effect/fairy_down", "effect", 4, 48, 48, 8, false);
+    b.sprite("effect/fairy_box", "effect", 20, 20);
+    for (int r = 0; r < ContentManifest::kRarities; ++r) b.sprite(ContentManifest::capsule(r), "effect", 40, 48);
+    for (int p = 0; p < 3; ++p) b.sheet(ContentManifest::promotionEffect(p), "effect", 8, 128, 128, 12, true);
+    b.sheet("effect/next_scene", "effect", 8, 128, 128, 12, true);
+    b.sheet("effect/result_star", "effect", 4, 32, 32, 8, true);
+    b.sprite("effect/new_badge", "effect", 40, 20);
+    b.sprite("effect/cutin_frame", "effect", 270, 96);
+
+    // UI skin: warm dark-blue panels with gold trim.
+    b.nine("ui/window", 48, 48, 16, 16, 16, 16);
+    b.nine("ui/window_title", 64, 24, 10, 10, 10, 10);
+    b.nine("ui/panel", 32, 32, 8, 8, 8, 8);
+    b.nine("ui/row", 64, 32, 10, 10, 10, 10);
+    b.nine("ui/button_normal", 48, 24, 8, 8, 8, 8);
+    b.nine("ui/button_pressed", 48, 24, 8, 8, 8, 8);
+    b.nine("ui/button_disabled", 48, 24, 8, 8, 8, 8);
+    b.sprite("ui/close_button", "ui", 24, 24);
+    b.nine("ui/hpbar_frame", 64, 12, 5, 5, 5, 5);
+    b.sprite("ui/hpbar_fill", "ui", 60, 8, 0.0f, 0.5f);
+    b.sprite("ui/hpbar_back", "ui", 60, 8, 0.0f, 0.5f);
+    b.sprite("ui/enemy_hpbar_fill", "ui", 60, 8, 0.0f, 0.5f);
+    b.nine("ui/expbar_frame", 64, 12, 5, 5, 5, 5);
+    b.sprite("ui/expbar_fill", "ui", 60, 8, 0.0f, 0.5f);
+    b.nine("ui/gauge_frame", 48, 8, 3, 3, 3, 3);
+    b.sprite("ui/gauge_fill", "ui", 46, 6, 0.0f, 0.5f);
+    b.sprite("ui/skill_gauge_fill", "ui", 46, 6, 0.0f, 0.5f);
+    b.nine("ui/tab_on", 48, 20, 6, 6, 6, 6);
+    b.nine("ui/tab_off", 48, 20, 6, 6, 6, 6);
+    b.sprite("ui/toggle_on", "ui", 32, 16);
+    b.sprite("ui/toggle_off", "ui", 32, 16);
+    b.nine("ui/slider_track", 64, 8, 4, 3, 4, 3);
+    b.nine("ui/slider_fill", 64, 8, 4, 3, 4, 3);
+    b.sprite("ui/slider_knob", "ui", 14, 14);
+    b.nine("ui/dropdown", 64, 20, 6, 6, 18, 6);
+    b.nine("ui/dropdown_list", 48, 48, 6, 6, 6, 6);
+    b.nine("ui/dropdown_item", 48, 16, 4, 4, 4, 4);
+    b.sprite("ui/dropdown_arrow", "ui", 10, 8);
+    b.nine("ui/counter_diamond", 80, 20, 22, 6, 8, 6);
+    b.nine("ui/counter_stage", 80, 20, 22, 6, 8, 6);
+    b.sprite("ui/diamond_icon", "ui", 16, 16);
+    b.sprite("ui/auto_off", "ui", 40, 20);
+    b.sprite("ui/auto_on", "ui", 40, 20);
+    b.sprite("ui/skill_button", "ui", 48, 48);
+    b.sprite("ui/skill_glow", "ui", 64, 64);
+    b.sprite("ui/star_small", "ui", 9, 9);
+    b.sprite("ui/star_small_empty", "ui", 9, 9);
+    for (int r = 0; r < ContentManifest::kRarities; ++r) b.sprite(num("ui/soul_frame_%d", r), "ui", 36, 36);
+
+    for (int i = 0; i < ContentManifest::kSoundEffects; ++i)
+        b.sound(ContentManifest::soundEffect(i), "se", AssetKind::Sound);
+    // Rotation tracks in order, then the gacha track.
+    b.sound("bgm/Harbor_of_Dawn", "bgm", AssetKind::Music, "Harbor of Dawn");
+    b.sound("bgm/Whispering_Woods", "bgm", AssetKind::Music, "Whispering Woods");
+    b.sound("bgm/Ember_Road", "bgm", AssetKind::Music, "Ember Road");
+    b.sound("bgm/Starlit_Ruins", "bgm", AssetKind::Music, "Starlit Ruins");
+    b.sound("bgm/Festival_of_Wings", "bgm", AssetKind::Music, "Festival of Wings");
+    b.sound("bgm/gacha", "bgm", AssetKind::Music, "Wheel of Souls");
+    return b.list;
+}
+
+} // namespace
+
+std::string ContentAsset::path() const {
+    if (kind == AssetKind::Sound || kind == AssetKind::Music) return name + ".wav";
+    return "sprites/" + name + ".png";
+}
+
+const std::vector<ContentAsset>& ContentManifest::all() {
+    static const std::vector<ContentAsset> list = build();
+    return list;
+}
+
+const ContentAsset* ContentManifest::find(const std::string& name) {
+    static const std::map<std::string, size_t> index = [] {
+        std::map<std::string, size_t> m;
+        for (size_t i = 0; i < all().size(); ++i) m[all()[i].name] = i;
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : &all()[it->second];
+}
+
+std::vector<const ContentAsset*> ContentManifest::inCategory(const std::string& category) {
+    std::vector<const ContentAsset*> out;
+    for (const ContentAsset& a : all())
+        if (a.category == category) out.push_back(&a);
+    return out;
+}
+
+const std::vector<std::string>& ContentManifest::categories() {
+    static const std::vector<std::string> c = {"chara", "monster", "stage", "icon", "effect", "ui", "se", "bgm"};
+    return c;
+}
+
+std::string ContentManifest::standSprite(int t) { return num("chara/stand_%d", t); }
+std::string ContentManifest::dotTexture(int t) { return num("chara/dot_%d", t); }
+std::string ContentManifest::dotSprite(int t) { return num("chara/dotsprite_%d", t); }
+std::string ContentManifest::monsterSprite(int i) { return num("monster/%d", i); }
+std::string ContentManifest::stageBackground(int i) { return num("stage/bg_%d", i); }
+std::string ContentManifest::itemIcon(int n) { return num("icon/icon%03d", n); }
+std::string ContentManifest::capsule(int r) { return num("effect/capsule_%d", r); }
+std::string ContentManifest::promotionEffect(int p) { return num("effect/promotion_%d", p); }
+std::string ContentManifest::soundEffect(int i) { return num("se/se_%02d", i); }
+
+const std::vector<std::string>& ContentManifest::attackIcons() {
+    static const std::vector<std::string> n = {"icon/player_attack", "icon/player_heal", "icon/player_buf",
+                                               "icon/player_debuf",  "icon/enemy_attack", "icon/enemy_heal",
+                                               "icon/enemy_buf",     "icon/enemy_debuf"};
+    return n;
+}
+
+std::vector<const ContentAsset*> ContentManifest::musicRotation() {
+    std::vector<const ContentAsset*> out;
+    for (const ContentAsset* a : inCategory("bgm"))
+        if (a->name != "bgm/gacha") out.push_back(a);
+    return out;
+}
+
+const ContentAsset* ContentManifest::gachaMusic() { return find("bgm/gacha"); }

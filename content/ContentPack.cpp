@@ -1,0 +1,121 @@
+#include "content/ContentPack.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "content/BackgroundGenerator.h"
+#include "content/CharacterGenerator.h"
+#include "content/ContactSheet.h"
+#include "content/ContentManifest.h"
+#include "content/EffectGenerator.h"
+#include "content/IconGenerator.h"
+#include "content/MonsterGenerator.h"
+#include "content/MusicGenerator.h"
+#include "content/PngWriter.h"
+#include "content/SoundEffectGenerator.h"
+#include "content/UiSkinGenerator.h"
+#include "content/WavWriter.h"
+
+namespace {
+
+// Checks a category's pieces against the manifest: every listed name made once, sizes as listed.
+bool matchesManifest(const std::string& category, const std::vector<std::string>& names,
+                     const std::vector<std::pair<int, int>>& sizes) {
+    bool ok = true;
+    std::map<std::string, int> made;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ContentAsset* a = ContentManifest::find(names[i]);
+        if (!a || a->category != category) {
+            SDL_Log("contentgen: %s made \"%s\", which the manifest does not list", category.c_str(),
+                    names[i].c_str());
+            ok = false;
+            continue;
+        }
+        if (++made[names[i]] > 1) {
+            SDL_Log("contentgen: \"%s\" made twice", names[i].c_str());
+            ok = false;
+        }
+        if (!sizes.empty() && (sizes[i].first != a->width || sizes[i].second != a->height)) {
+            SDL_Log("contentgen: \"%s\" is %dx%d, the manifest says %dx%d", names[i].c_str(), sizes[i].first,
+                    sizes[i].second, a->width, a->height);
+            ok = false;
+        }
+    }
+    int missing = 0;
+    for (const ContentAsset* a : ContentManifest::inCategory(category)) {
+        if (!made.count(a->name) && ++missing <= 3) SDL_Log("contentgen: \"%s\" is listed but was not made", a->name.c_str());
+    }
+    if (missing > 3) SDL_Log("contentgen: %d more names of %s were not made", missing - 3, category.c_str());
+    if (missing > 0) ok = false;
+    return ok;
+}
+
+bool runCategory(const std::string& cat, const ContentPack::Options& o) {
+    bool ok = true;
+    if (ContentPack::isSoundCategory(cat)) {
+        const ClipSet clips = ContentPack::clips(cat);
+        std::vector<std::string> names;
+        for (const auto& [n, s] : clips) names.push_back(n);
+        ok = matchesManifest(cat, names, {});
+        for (const auto& [n, s] : clips) ok = WavWriter::write(s, o.out_dir + "/" + n + ".wav") && ok;
+        if (!o.sheets_dir.empty())
+            ok = PngWriter::write(ContactSheet::ofClips(cat, clips), o.sheets_dir + "/" + cat + ".png") && ok;
+    } else {
+        const PictureSet pics = ContentPack::pictures(cat);
+        std::vector<std::string> names;
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& [n, im] : pics) {
+            names.push_back(n);
+            sizes.emplace_back(im.width(), im.height());
+        }
+        ok = matchesManifest(cat, names, sizes);
+        for (const auto& [n, im] : pics) ok = PngWriter::write(im, o.out_dir + "/sprites/" + n + ".png") && ok;
+        if (!o.sheets_dir.empty())
+            ok = PngWriter::write(ContactSheet::ofPictures(cat, pics), o.sheets_dir + "/" + cat + ".png") && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+PictureSet ContentPack::pictures(const std::string& category) {
+    if (category == "chara") return CharacterGenerator::generateAll();
+    if (category == "monster") return MonsterGenerator::generateAll();
+    if (category == "stage") return BackgroundGenerator::generateAll();
+    if (category == "icon") return IconGenerator::generateAll();
+    if (category == "effect") return EffectGenerator::generateAll();
+    if (category == "ui") return UiSkinGenerator::generateAll();
+    return {};
+}
+
+ClipSet ContentPack::clips(const std::string& category) {
+    if (category == "se") return SoundEffectGenerator::generateAll();
+    if (category == "bgm") return MusicGenerator::generateAll();
+    return {};
+}
+
+bool ContentPack::generate(const Options& options) {
+    const auto& cats = ContentManifest::categories();
+    if (!options.only.empty() && std::find(cats.begin(), cats.end(), options.only) == cats.end()) {
+        SDL_Log("contentgen: unknown category \"%s\"", options.only.c_str());
+        return false;
+    }
+    // SDL_image sets itself up on first use; do it once here, before the worker threads.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<std::string> todo;
+    for (const std::string& c : cats)
+        if (options.only.empty() || options.only == c) todo.push_back(c);
+    std::atomic<bool> ok = true;
+    std::vector<std::thread> workers;
+    for (const std::string& c : todo)
+        workers.emplace_back([&ok, c, &options] {
+            if (!runCategory(c, options)) ok = false;
+        });
+    for (std::thread& t : workers) t.join();
+    return ok;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "content/ContentTypes.h"
+
+class EffectGenerator {
+public:
+    static PictureSet generateAll();
+};

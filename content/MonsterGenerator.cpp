@@ -1,0 +1,8 @@
+#include "content/MonsterGenerator.h"
+
+#include "content/ContentManifest.h"
+
+PictureSet MonsterGenerator::generateAll() {
+    PictureSet out;
+    return out;
+}

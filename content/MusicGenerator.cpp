@@ -1,0 +1,3 @@
+#include "content/MusicGenerator.h"
+
+ClipSet MusicGenerator::generateAll() { return {}; }

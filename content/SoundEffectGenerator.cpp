@@ -1,0 +1,3 @@
+#include "content/SoundEffectGenerator.h"
+
+ClipSet SoundEffectGenerator::generateAll() { return {}; }

@@ -1,0 +1,7 @@
+#pragma once
+#include "content/ContentTypes.h"
+
+class SoundEffectGenerator {
+public:
+    static ClipSet generateAll();
+};

@@ -1,0 +1,8 @@
+#include "content/UiSkinGenerator.h"
+
+#include "content/ContentManifest.h"
+
+PictureSet UiSkinGenerator::generateAll() {
+    PictureSet out;
+    return out;
+}

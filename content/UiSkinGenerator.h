@@ -1,0 +1,7 @@
+#pragma once
+#include "content/ContentTypes.h"
+
+class UiSkinGenerator {
+public:
+    static PictureSet generateAll();
+};
