@@ -1,0 +1,93 @@
+#include "app/AppOptions.h"
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+const char* appUsage() {
+    return "usage: orvane [options]\n"
+           "  --headless              run without a window, as fast as the CPU allows\n"
+           "  --seconds S             headless: game seconds to run (default 60)\n"
+           "  --seed N                seed of the random source\n"
+           "  --data-dir DIR          where saves and the log live (default $XDG_DATA_HOME/orvane)\n"
+           "  --assets-dir DIR        packaged assets (default: assets beside the executable)\n"
+           "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
+           "  --dpi D                 screen density (0 = unknown)\n"
+           "  --tap-rate R            headless: tap the battle field R times a second\n"
+           "  --auto                  switch auto mode on\n"
+           "  --report FILE|-         headless: write the JSON report to FILE or stdout\n"
+           "  --master csv|db         master data from the CSV text (default) or the database\n"
+           "  --time-url URL          network time service address\n"
+           "  --quit-after S          windowed: quit after S seconds\n"
+           "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
+           "  --click-once            windowed: click the middle of the window once (smoke test)\n";
+}
+
+namespace {
+template <class T>
+bool parseNumber(const char* s, T& out) {
+    std::string_view v(s);
+    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+} // namespace
+
+std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
+    AppOptions o;
+    auto fail = [&](const std::string& why) -> std::optional<AppOptions> {
+        std::fprintf(stderr, "orvane: %s\n%s", why.c_str(), appUsage());
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--auto") {
+            o.autoMode = true;
+        } else if (a == "--click-once") {
+            o.clickOnce = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(appUsage(), stdout);
+            std::exit(0);
+        } else {
+            const char* v = value();
+            if (!v) return fail("missing value after " + std::string(a));
+            if (a == "--seconds") {
+                if (!parseNumber(v, o.seconds) || o.seconds < 0) return fail("bad --seconds");
+            } else if (a == "--seed") {
+                if (!parseNumber(v, o.seed)) return fail("bad --seed");
+            } else if (a == "--data-dir") {
+                o.dataDir = v;
+            } else if (a == "--assets-dir") {
+                o.assetsDir = v;
+            } else if (a == "--screen") {
+                std::string_view s(v);
+                auto x = s.find('x');
+                if (x == std::string_view::npos || !parseNumber(std::string(s.substr(0, x)).c_str(), o.screenWidth) ||
+                    !parseNumber(std::string(s.substr(x + 1)).c_str(), o.screenHeight) || o.screenWidth <= 0 ||
+                    o.screenHeight <= 0)
+                    return fail("bad --screen (expected WxH)");
+                o.screenGiven = true;
+            } else if (a == "--dpi") {
+                if (!parseNumber(v, o.dpi) || o.dpi < 0) return fail("bad --dpi");
+            } else if (a == "--tap-rate") {
+                if (!parseNumber(v, o.tapRate) || o.tapRate < 0) return fail("bad --tap-rate");
+            } else if (a == "--report") {
+                o.report = v;
+            } else if (a == "--master") {
+                o.master = v;
+                if (o.master != "csv" && o.master != "db") return fail("--master takes csv or db");
+            } else if (a == "--time-url") {
+                o.timeUrl = v;
+            } else if (a == "--quit-after") {
+                if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
+            } else if (a == "--capture") {
+                o.capturePath = v;
+            } else {
+                return fail("unknown option " + std::string(a));
+            }
+        }
+    }
+    return o;
+}

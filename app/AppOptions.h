@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asks of a run.
+struct AppOptions {
+    bool headless = false;
+    float seconds = 60;            // headless: game seconds to run
+    uint64_t seed = 0;             // 0: from the clock (windowed) / 1 (headless)
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    int screenWidth = 1080, screenHeight = 1920;
+    bool screenGiven = false;
+    float dpi = 0;
+    float tapRate = 0;             // headless: taps on the battle field per second
+    bool autoMode = false;
+    std::optional<std::string> report; // headless: file, or "-" for stdout
+    std::string master = "csv";    // master data source: csv or db
+    std::optional<std::string> timeUrl;
+    // Windowed: quit after this many seconds and save a capture (smoke tests).
+    float quitAfter = 0;
+    std::optional<std::string> capturePath;
+    bool clickOnce = false;
+};
+
+// Parses argv; on a bad argument prints usage to stderr and returns nullopt.
+std::optional<AppOptions> parseAppOptions(int argc, char** argv);
+const char* appUsage();
+
+// The windowed run (SDL); returns the process exit code.
+int runWindowed(const AppOptions& options);
+// The headless run; returns the process exit code.
+int runHeadless(const AppOptions& options);

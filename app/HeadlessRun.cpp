@@ -1,0 +1,69 @@
+#include "app/AppOptions.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "scene/GameScene.h"
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+int runHeadless(const AppOptions& o) {
+    Random::InitState(o.seed ? o.seed : 1);
+    auto backendOwned = std::make_unique<HeadlessBackend>(o.screenWidth, o.screenHeight, o.dpi);
+    HeadlessBackend& backend = *backendOwned;
+    Engine engine(std::move(backendOwned));
+
+    GameSceneConfig config;
+    config.master = o.master;
+    config.timeUrl = o.timeUrl;
+    config.headless = true;
+    GameScene::build(engine.scene(), config);
+    if (o.autoMode) GameScene::setAutoMode(true);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double end = o.seconds;
+    double nextTap = o.tapRate > 0 ? 1.0 / o.tapRate : -1;
+    int64_t taps = 0;
+    while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
+        // Taps go through the real input path: a finger down and up on the battle field.
+        if (nextTap >= 0 && Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
+            backend.tap(GameScene::battleFieldPoint());
+            ++taps;
+            nextTap += 1.0 / o.tapRate;
+        }
+        engine.step();
+    }
+    engine.scene().runApplicationPause(true); // the app goes away as it would on a phone
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    nlohmann::ordered_json report;
+    report["frames"] = Time::frameCount();
+    report["game_seconds"] = std::round(Time::unscaledTimeAsDouble() * 1000.0) / 1000.0;
+    report["seed"] = o.seed ? o.seed : 1;
+    report["taps"] = taps;
+    nlohmann::json game = nlohmann::json::object();
+    GameScene::report(game);
+    for (auto& [k, v] : game.items()) report[k] = v;
+    // Wall time is last: it is the one figure that differs between identical runs.
+    report["wall_seconds"] = wall;
+    std::string text = report.dump(2) + "\n";
+    if (o.report) {
+        if (*o.report == "-") {
+            std::cout << text;
+        } else {
+            std::ofstream out(*o.report, std::ios::binary);
+            if (!out) {
+                Log::error("cannot write the report to " + *o.report);
+                return 1;
+            }
+            out << text;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Math.h"
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+class Scene;
+
+// How the app wants the game scene put together.
+struct GameSceneConfig {
+    std::string master = "csv"; // master data loader: "csv" or "db"
+    std::optional<std::string> timeUrl;
+    bool headless = false;
+};
+
+// Builds the one game scene: every object, template, reference and layout the game needs.
+class GameScene {
+public:
+    static void build(Scene& scene, const GameSceneConfig& config);
+    // Where a finger taps the battle field, in screen pixels (lower-left origin).
+    static Vector2 battleFieldPoint();
+    static void setAutoMode(bool on);
+    // The game's figures for the headless report.
+    static void report(nlohmann::json& out);
+};
