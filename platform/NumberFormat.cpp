@@ -80,7 +80,7 @@ std::string NumberFormat::general(double v, int significant) {
     Decimal d = toDecimal(v, significant);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     std::string sign = d.negative ? "-" : "";
-    if (d.exponent >= significant || d.exponent < -5) {
+    if (d.exponent >= significant || d.exponent < -4) {
         std::string m = d.digits.substr(0, 1);
         if (d.digits.size() > 1) m += "." + d.digits.substr(1);
         char ebuf[16];

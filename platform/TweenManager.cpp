@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Frame steps add up with float error; a tween due within this margin ends on this frame.
+constexpr float kTimeEpsilon = 1e-5f;
+} // namespace
+
 float Tween::loopDuration() const {
     if (!isSequence) return duration;
     float end = 0;
@@ -115,7 +120,7 @@ void TweenManager::renderSequence(Tween& s, float time) {
     for (size_t i = 0; i < s.items.size(); ++i) {
         auto& it = s.items[i];
         if (!it.tween) {
-            if (!it.fired && time >= it.start) {
+            if (!it.fired && time + kTimeEpsilon >= it.start) {
                 it.fired = true;
                 if (it.callback) it.callback();
             }
@@ -123,7 +128,8 @@ void TweenManager::renderSequence(Tween& s, float time) {
         }
         Tween& c = *it.tween;
         float local = time - it.start;
-        if (local < 0) continue;
+        if (local + kTimeEpsilon < 0) continue;
+        local = std::max(local, 0.0f);
         if (!c.started) start(c);
         float loopLen = c.loopDuration();
         float full = fullDuration(c);
@@ -136,7 +142,7 @@ void TweenManager::renderSequence(Tween& s, float time) {
         }
         renderAt(c, inLoop, loopIndex);
         if (c.onUpdate) c.onUpdate();
-        if (c.loops >= 0 && local >= full && !c.completed) {
+        if (c.loops >= 0 && local + kTimeEpsilon >= full && !c.completed) {
             c.completed = true;
             if (c.onComplete) c.onComplete();
         }
@@ -158,7 +164,7 @@ void TweenManager::advance(Tween& t, float dt) {
     if (!t.started) start(t);
     const float len = t.loopDuration();
     t.elapsed += dt;
-    while (t.elapsed >= len) {
+    while (t.elapsed + kTimeEpsilon >= len) {
         int finiteLoops = std::max(t.loops, 1);
         if (t.loops >= 0 && t.completedLoops + 1 >= finiteLoops) {
             renderAt(t, len, t.completedLoops);
