@@ -21,7 +21,7 @@ std::string shortName(const std::string& n) {
 Image ContactSheet::ofPictures(const std::string& title, const PictureSet& pictures) {
     // Small pieces are shown doubled so they can be judged.
     int cellW = 0, cellH = 0;
-    auto zoomOf = [](const Image& im) { return std::max(im.width(), im.height()) <= 64 ? 2 : 1; };
+    auto zoomOf = [](const Image& im) { return std::max(im.width(), im.height()) <= 100 ? 2 : 1; };
     for (const auto& [name, im] : pictures) {
         const int z = zoomOf(im);
         cellW = std::max(cellW, std::min(im.width() * z, 300));
