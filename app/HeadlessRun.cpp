@@ -28,7 +28,7 @@ int runHeadless(const AppOptions& o) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double end = o.seconds;
-    double nextTap = o.tapRate > 0 ? 1.0 / o.tapRate : -1;
+    double nextTap = o.tapRate > 0 ? 0.0 : -1;
     int64_t taps = 0;
     while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
         // Taps go through the real input path: a finger down and up on the battle field.

@@ -3,8 +3,13 @@
 #include <box2d/box2d.h>
 
 void Rigidbody2D::OnEnable() {
+    if (auto* w = PhysicsWorld::current()) w->add(this);
+}
+
+// The body is made on first use, so the shape and settings written right after AddComponent count.
+void Rigidbody2D::ensureBody() {
     auto* w = PhysicsWorld::current();
-    if (!w || body_) return;
+    if (!w || body_ || !isActiveAndEnabled()) return;
     b2BodyDef def;
     def.type = bodyType == BodyType2D::Dynamic ? b2_dynamicBody
                : bodyType == BodyType2D::Kinematic ? b2_kinematicBody
@@ -31,15 +36,12 @@ void Rigidbody2D::OnEnable() {
     fd.filter.groupIndex = static_cast<int16>(-group);
     body_->CreateFixture(&fd);
     lastPosition_ = p;
-    w->add(this);
 }
 
 void Rigidbody2D::destroyBody() {
-    if (!body_) return;
-    if (auto* w = PhysicsWorld::current()) {
-        w->world2D().DestroyBody(body_);
-        w->remove(this);
-    }
+    auto* w = PhysicsWorld::current();
+    if (w) w->remove(this);
+    if (body_ && w) w->world2D().DestroyBody(body_);
     body_ = nullptr;
 }
 
@@ -53,16 +55,19 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
+    ensureBody();
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
 float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
 
 void Rigidbody2D::setAngularVelocity(float d) {
+    ensureBody();
     if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
 }
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    ensureBody();
     if (!body_) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
@@ -76,6 +81,7 @@ void Rigidbody2D::setSimulated(bool s) {
 }
 
 void Rigidbody2D::pushTransform() {
+    ensureBody();
     if (!body_) return;
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.

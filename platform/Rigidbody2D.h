@@ -7,7 +7,7 @@ enum class BodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 enum class Shape2D { Circle, Box };
 
-// A 2D body on Box2D. Its shape is set before the object is activated.
+// A 2D body on Box2D, made at its first physics step from the settings below.
 class Rigidbody2D : public Component {
 public:
     BodyType2D bodyType = BodyType2D::Dynamic;
@@ -40,6 +40,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ensureBody();
     void destroyBody();
     b2Body* body_ = nullptr;
     bool simulated_ = true;

@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+// Runs the real game binary headless and returns its report without the wall-clock figure.
+nlohmann::json runHeadless(const std::string& args, const std::string& tag) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orvane-headless-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path report = dir / "report.json";
+    std::string cmd = std::string(ORVANE_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --report " +
+                      report.string() + " " + args + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    fs::remove_all(dir);
+    if (j.is_object()) j.erase("wall_seconds");
+    return j;
+}
+} // namespace
+
+TEST(HeadlessRun, SameSeedAndOptionsGiveTheSameReport) {
+    auto a = runHeadless("--seconds 30 --seed 7 --tap-rate 3 --auto", "a");
+    auto b = runHeadless("--seconds 30 --seed 7 --tap-rate 3 --auto", "b");
+    ASSERT_TRUE(a.is_object());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a["frames"], 1800);
+    EXPECT_EQ(a["game_seconds"], 30.0);
+    EXPECT_EQ(a["taps"], 90);
+}
+
+TEST(HeadlessRun, BadArgumentsAreRefused) {
+    std::string cmd = std::string(ORVANE_BINARY) + " --headless --seconds banana >/dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}
