@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) { // 981 units/s²
     bodies2D_.reserve(256);
     current_ = this;
 }
@@ -13,11 +13,11 @@ PhysicsWorld::~PhysicsWorld() {
     if (current_ == this) current_ = nullptr;
 }
 
-void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity({g.x / kUnitsPerMeter, g.y / kUnitsPerMeter}); }
 
 Vector2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
-    return {g.x, g.y};
+    return {g.x * kUnitsPerMeter, g.y * kUnitsPerMeter};
 }
 
 void PhysicsWorld::remove(Rigidbody2D* b) { std::erase(bodies2D_, b); }

@@ -11,6 +11,9 @@ class Rigidbody;
 class PhysicsWorld {
 public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
+    // Scene units are screen-sized (a battle field is about 1000 units wide); Box2D works best with
+    // bodies of about a metre, so it sees the scene at 100 units to the metre.
+    static constexpr float kUnitsPerMeter = 100.0f;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -19,6 +22,7 @@ public:
 
     static PhysicsWorld* current() { return current_; }
 
+    // In scene units per second squared.
     void setGravity(Vector2 g);
     Vector2 gravity() const;
     b2World& world2D() { return *world_; }

@@ -2,6 +2,10 @@
 #include "platform/PhysicsWorld.h"
 #include <box2d/box2d.h>
 
+namespace {
+constexpr float kU = PhysicsWorld::kUnitsPerMeter;
+}
+
 void Rigidbody2D::OnEnable() {
     if (auto* w = PhysicsWorld::current()) w->add(this);
 }
@@ -15,7 +19,7 @@ void Rigidbody2D::ensureBody() {
                : bodyType == BodyType2D::Kinematic ? b2_kinematicBody
                                                    : b2_staticBody;
     Vector3 p = transform().position();
-    def.position.Set(p.x, p.y);
+    def.position.Set(p.x / kU, p.y / kU);
     def.gravityScale = gravityScale;
     def.enabled = simulated_;
     body_ = w->world2D().CreateBody(&def);
@@ -23,13 +27,14 @@ void Rigidbody2D::ensureBody() {
     b2CircleShape circle;
     b2PolygonShape box;
     if (shape == Shape2D::Circle) {
-        circle.m_radius = size.x / 2;
+        circle.m_radius = size.x / 2 / kU;
         fd.shape = &circle;
     } else {
-        box.SetAsBox(size.x / 2, size.y / 2);
+        box.SetAsBox(size.x / 2 / kU, size.y / 2 / kU);
         fd.shape = &box;
     }
-    float area = shape == Shape2D::Circle ? kPi * size.x * size.x / 4 : size.x * size.y;
+    float sx = size.x / kU, sy = size.y / kU;
+    float area = shape == Shape2D::Circle ? kPi * sx * sx / 4 : sx * sy;
     fd.density = area > 0 ? mass / area : 1;
     fd.restitution = bounciness;
     fd.friction = friction;
@@ -51,12 +56,12 @@ void Rigidbody2D::OnDestroy() { destroyBody(); }
 Vector2 Rigidbody2D::velocity() const {
     if (!body_) return {};
     b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
+    return {v.x * kU, v.y * kU};
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
     ensureBody();
-    if (body_) body_->SetLinearVelocity({v.x, v.y});
+    if (body_) body_->SetLinearVelocity({v.x / kU, v.y / kU});
 }
 
 float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
@@ -70,9 +75,9 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     ensureBody();
     if (!body_) return;
     if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
+        body_->ApplyLinearImpulseToCenter({f.x / kU, f.y / kU}, true);
     else
-        body_->ApplyForceToCenter({f.x, f.y}, true);
+        body_->ApplyForceToCenter({f.x / kU, f.y / kU}, true);
 }
 
 void Rigidbody2D::setSimulated(bool s) {
@@ -85,7 +90,7 @@ void Rigidbody2D::pushTransform() {
     if (!body_) return;
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.
-    if (!(p == lastPosition_)) body_->SetTransform({p.x, p.y}, body_->GetAngle());
+    if (!(p == lastPosition_)) body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
 }
 
@@ -93,8 +98,8 @@ void Rigidbody2D::pullTransform() {
     if (!body_ || !simulated_ || bodyType == BodyType2D::Static) return;
     b2Vec2 bp = body_->GetPosition();
     Vector3 p = transform().position();
-    p.x = bp.x;
-    p.y = bp.y;
+    p.x = bp.x * kU;
+    p.y = bp.y * kU;
     transform().setPosition(p);
     lastPosition_ = transform().position();
 }

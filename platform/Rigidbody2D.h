@@ -12,7 +12,7 @@ class Rigidbody2D : public Component {
 public:
     BodyType2D bodyType = BodyType2D::Dynamic;
     Shape2D shape = Shape2D::Circle;
-    Vector2 size{0.2f, 0.2f}; // box size, or circle diameter in x
+    Vector2 size{20, 20}; // scene units: box size, or circle diameter in x
     float mass = 1;
     float gravityScale = 1;
     float bounciness = 0.3f;
@@ -24,7 +24,7 @@ public:
     void setVelocity(Vector2 v);
     float angularVelocity() const;
     void setAngularVelocity(float degreesPerSecond);
-    // Force: applied over the next physics step. Impulse: a change of momentum at once.
+    // In scene units. Force: applied over the next physics step. Impulse: a change of momentum at once.
     void AddForce(Vector2 f, ForceMode2D mode = ForceMode2D::Force);
     bool simulated() const { return simulated_; }
     void setSimulated(bool s);

@@ -6,24 +6,24 @@
 TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
     HeadlessEngine h;
     auto& floor = h.scene().CreateObject("floor");
-    floor.transform().setPosition({0, -1, 0});
+    floor.transform().setPosition({0, -100, 0});
     auto& fb = floor.AddComponent<Rigidbody2D>();
     fb.bodyType = BodyType2D::Static;
     fb.shape = Shape2D::Box;
-    fb.size = {20, 0.2f};
+    fb.size = {2000, 20};
 
     auto& ball = h.scene().CreateObject("ball");
-    ball.transform().setPosition({0, 2, 0});
+    ball.transform().setPosition({0, 200, 0});
     auto& rb = ball.AddComponent<Rigidbody2D>();
     rb.bounciness = 0;
     h.seconds(3);
-    EXPECT_NEAR(ball.transform().position().y, -1 + 0.1f + 0.1f, 0.05f); // resting on the floor
+    EXPECT_NEAR(ball.transform().position().y, -100 + 10 + 10, 1.5f); // resting on the floor
 
-    rb.AddForce({60, 0}); // one step of 60 N on 1 kg: 1 m/s
+    rb.AddForce({30000, 0}); // one step of the force on 1 kg: 500 units/s
     h.frames(1);
-    EXPECT_NEAR(rb.velocity().x, 1.0f, 0.15f);
+    EXPECT_NEAR(rb.velocity().x, 500.0f, 60.0f);
     h.frames(5);
-    EXPECT_LT(rb.velocity().x, 1.0f); // no more push, friction slows it
+    EXPECT_LT(rb.velocity().x, 500.0f); // no more push, friction slows it
 
     rb.setSimulated(false);
     Vector3 before = ball.transform().position();
