@@ -61,7 +61,8 @@ void PaintBuffer::put(int x, int y, int mat, int shade) {
     if (!inside(x, y)) return;
     Cell& c = cells_[idx(x, y)];
     if (clip_ > 0 && c.mat != clip_) return;
-    if (clip_ < 0 && c.mat == 0) return;
+    if (clip_ == -1 && c.mat == 0) return;
+    if (clip_ == -2 && c.mat != 0) return;
     c.mat = static_cast<uint8_t>(mat);
     c.shade = static_cast<uint8_t>(mat == 0 ? 0 : std::clamp(shade, 0, 4));
     c.part = static_cast<uint16_t>(parts_.size() - 1);

@@ -37,7 +37,8 @@ public:
     void setTransform(float ox, float oy, float scale = 1.0f, bool flipX = false);
     // Starts a new part in front of everything so far.
     void part(bool innerLine = true, bool castsShadow = true);
-    // Later shapes only paint over cells of this material (-1: any painted cell, 0: no clip).
+    // Later shapes only paint over cells of this material (-1: any painted cell, -2: only empty cells,
+    // 0: no clip).
     void clip(int mat) { clip_ = mat; }
 
     void ellipse(float cx, float cy, float rx, float ry, int mat, Shading s = Shading::Round, int bias = 0);
