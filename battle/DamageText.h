@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/Component.h"
+
+// A floating number: rises 50 units in a second, then gives itself back to the pool.
+class DamageText : public Component {
+protected:
+    void OnEnable() override;
+};

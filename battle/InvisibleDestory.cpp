@@ -1,0 +1,9 @@
+#include "battle/InvisibleDestory.h"
+#include "platform/Scene.h"
+
+void InvisibleDestory::OnEnable() { StartCoroutine(destroyLater()); }
+
+Routine InvisibleDestory::destroyLater() {
+    co_await WaitForSeconds{2};
+    scene().Destroy(&gameObject());
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/Component.h"
+
+// For one-off objects (screen shards): destroys its object two seconds after activation.
+class InvisibleDestory : public Component {
+protected:
+    void OnEnable() override;
+
+private:
+    Routine destroyLater();
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/Component.h"
+
+// For one-off objects: destroys its object once no camera sees it any more.
+class OnDisableObject : public Component {
+protected:
+    void OnBecameInvisible() override;
+};
