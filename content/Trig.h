@@ -26,3 +26,28 @@ inline float sinTurns(float t) {
 inline float cosTurns(float t) { return sinTurns(t + 0.25f); }
 
 } // namespace trig
+
+namespace trig {
+
+// 2^x from a Taylor series on the fraction and an exact power of two for the rest.
+inline float pow2(float x) {
+    int n = static_cast<int>(x);
+    if (static_cast<float>(n) > x) --n;
+    const float f = (x - static_cast<float>(n)) * 0.69314718f;
+    float term = 1.0f, sum = 1.0f;
+    for (int k = 1; k <= 8; ++k) {
+        term *= f / static_cast<float>(k);
+        sum += term;
+    }
+    while (n > 0) {
+        sum *= 2.0f;
+        --n;
+    }
+    while (n < 0) {
+        sum *= 0.5f;
+        ++n;
+    }
+    return sum;
+}
+
+} // namespace trig
