@@ -350,12 +350,13 @@ void standWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.line({hx + 6, 30}, {hx + 6, 112}, m.white, 2);
         break;
     case W::Book:
-        pb.rect(44, 96, 22, 18, m.cloth, S::Bevel);
+        // Held at the hip, spine towards the body.
+        pb.polygon({{hx - 8, 94}, {hx + 10, 92}, {hx + 12, 114}, {hx - 6, 116}}, m.cloth, S::Bevel);
         pb.part();
-        pb.rect(46, 98, 18, 14, m.white, S::Flat);
+        pb.polygon({{hx + 10, 93}, {hx + 13, 95}, {hx + 15, 115}, {hx + 12, 114}}, m.white, S::Flat);
         pb.part(false);
-        pb.line({55, 98}, {55, 111}, m.cloth, 1);
-        pb.circle(55, 105, 2.5f, d.has_trim ? m.trim : m.gem, S::Flat, 2);
+        pb.circle(hx + 2, 104, 3, d.has_trim ? m.trim : m.gem, S::Flat, 2);
+        pb.line({hx - 6, 96}, {hx + 9, 94}, d.has_trim ? m.trim : m.cloth2, 2);
         break;
     case W::Shield:
         pb.polygon({{8, 84}, {34, 84}, {34, 104}, {21, 122}, {8, 104}}, m.cloth, S::Bevel);

@@ -42,7 +42,7 @@ void renderNote(const ChipInstrument& in, const ChipNote& n, int sps, std::vecto
         if (phase >= 1.0f) phase -= static_cast<float>(static_cast<int>(phase));
         float v = 0;
         switch (in.wave) {
-        case ChipInstrument::Wave::Pulse: v = phase < in.duty ? 0.5f : -0.5f; break;
+        case ChipInstrument::Wave::Pulse: v = phase < in.duty ? 1.0f - in.duty : -in.duty; break; // no DC
         case ChipInstrument::Wave::Triangle: {
             // Stepped like the old sound chips: sixteen levels.
             const float tri = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;

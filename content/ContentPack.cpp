@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -55,6 +56,22 @@ bool matchesManifest(const std::string& category, const std::vector<std::string>
     return ok;
 }
 
+// A hand-made file with the same path wins over the generated piece.
+bool useOverride(const ContentPack::Options& o, const std::string& path, bool& ok) {
+    if (o.overrides.empty()) return false;
+    const std::filesystem::path src = std::filesystem::path(o.overrides) / path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(src, ec)) return false;
+    const std::filesystem::path dst = std::filesystem::path(o.out_dir) / path;
+    std::filesystem::create_directories(dst.parent_path(), ec);
+    std::filesystem::copy_file(src, dst, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        SDL_Log("contentgen: cannot copy %s to %s: %s", src.c_str(), dst.c_str(), ec.message().c_str());
+        ok = false;
+    }
+    return true;
+}
+
 bool runCategory(const std::string& cat, const ContentPack::Options& o) {
     bool ok = true;
     if (ContentPack::isSoundCategory(cat)) {
@@ -62,7 +79,12 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
         std::vector<std::string> names;
         for (const auto& [n, s] : clips) names.push_back(n);
         ok = matchesManifest(cat, names, {});
-        for (const auto& [n, s] : clips) ok = WavWriter::write(s, o.out_dir + "/" + n + ".wav") && ok;
+        // The first file that cannot be written stops the category: the folder is not usable.
+        for (const auto& [n, s] : clips)
+            if (!useOverride(o, n + ".wav", ok) && !WavWriter::write(s, o.out_dir + "/" + n + ".wav")) {
+                ok = false;
+                break;
+            }
         if (!o.sheets_dir.empty())
             ok = PngWriter::write(ContactSheet::ofClips(cat, clips), o.sheets_dir + "/" + cat + ".png") && ok;
     } else {
@@ -74,7 +96,11 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
             sizes.emplace_back(im.width(), im.height());
         }
         ok = matchesManifest(cat, names, sizes);
-        for (const auto& [n, im] : pics) ok = PngWriter::write(im, o.out_dir + "/sprites/" + n + ".png") && ok;
+        for (const auto& [n, im] : pics)
+            if (!useOverride(o, "sprites/" + n + ".png", ok) && !PngWriter::write(im, o.out_dir + "/sprites/" + n + ".png")) {
+                ok = false;
+                break;
+            }
         if (!o.sheets_dir.empty())
             ok = PngWriter::write(ContactSheet::ofPictures(cat, pics), o.sheets_dir + "/" + cat + ".png") && ok;
     }

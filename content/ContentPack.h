@@ -12,6 +12,7 @@ public:
         std::string out_dir;
         std::string only;       // one category, or empty for all
         std::string sheets_dir; // contact sheets go here when not empty
+        std::string overrides;  // a folder of hand-made files that replace generated ones by path
     };
 
     // True when every piece was generated, matches the manifest and was written.

@@ -125,19 +125,32 @@ struct Composer {
     int placeMotif(ChipChannel& lead, int bar, const std::string& rhythm, const std::vector<int>& contour,
                    const std::vector<int>& chords, int startDegree, bool cadence) {
         const int first = nearestChordTone(startDegree, chords[0]);
-        int k = 0, last = first;
+        struct Placed {
+            int step, len, degree;
+        };
+        std::vector<Placed> placed;
+        int k = 0;
         for (int s = 0; s < 32; ++s) {
             if (rhythm[s] != 'x') continue;
             int len = 1;
             while (s + len < 32 && rhythm[s + len] == '-') ++len;
-            const int chord = chords[s / 16];
             int deg = first + contour[k++];
-            if (s % 8 == 0) deg = nearestChordTone(deg, chord);
-            // Stay in a singable register.
-            while (pitchOf(deg) > st.root + 26) deg -= 7;
-            while (pitchOf(deg) < st.root + 7) deg += 7;
-            last = deg;
-            lead.notes.push_back({bar * 16 + s, len, pitchOf(deg), s % 4 == 0 ? 1.0f : 0.85f, 0});
+            if (s % 8 == 0) deg = nearestChordTone(deg, chords[s / 16]);
+            placed.push_back({s, len, deg});
+        }
+        // Keep the whole motif in a singable register, moving it by octaves as one piece.
+        int lo = placed[0].degree, hi = lo;
+        for (const Placed& p : placed) {
+            lo = std::min(lo, p.degree);
+            hi = std::max(hi, p.degree);
+        }
+        int shift = 0;
+        while (pitchOf(hi + shift) > st.root + 28 && pitchOf(lo + shift - 7) >= st.root) shift -= 7;
+        while (pitchOf(lo + shift) < st.root + 5) shift += 7;
+        int last = first;
+        for (const Placed& p : placed) {
+            last = p.degree + shift;
+            lead.notes.push_back({bar * 16 + p.step, p.len, pitchOf(last), p.step % 4 == 0 ? 1.0f : 0.85f, 0});
         }
         if (cadence) {
             // Close the phrase on the chord's root, held.

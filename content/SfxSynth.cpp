@@ -46,7 +46,7 @@ void renderVoice(const SfxParams& p, std::vector<float>& out) {
         if (phase >= 1.0f) phase -= static_cast<float>(static_cast<int>(phase));
         float v = 0;
         switch (p.wave) {
-        case SfxParams::Wave::Square: v = phase < duty ? 0.5f : -0.5f; break;
+        case SfxParams::Wave::Square: v = phase < duty ? 1.0f - duty : -duty; break; // no DC
         case SfxParams::Wave::Saw: v = 1.0f - 2.0f * phase; break;
         case SfxParams::Wave::Sine: v = trig::sinTurns(phase); break;
         case SfxParams::Wave::Triangle: v = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase; break;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -38,7 +40,7 @@ bool WavWriter::write(const std::vector<int16_t>& samples, const std::string& pa
     for (int16_t s : samples) put16(b, static_cast<uint16_t>(s));
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        SDL_Log("contentgen: cannot write %s", path.c_str());
+        SDL_Log("contentgen: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();

@@ -1,4 +1,4 @@
-// orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]]
+// orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]] [--overrides DIR]
 // Generates the game's pictures and sounds into OUTDIR (the build's assets folder).
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]]\n"
+    std::fprintf(stderr, "usage: orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]] [--overrides DIR]\n"
                          "categories:");
     for (const std::string& c : ContentManifest::categories()) std::fprintf(stderr, " %s", c.c_str());
     std::fprintf(stderr, "\n");
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--only" && i + 1 < argc) {
             o.only = argv[++i];
+        } else if (a == "--overrides" && i + 1 < argc) {
+            o.overrides = argv[++i];
         } else if (a == "--contact-sheets") {
             if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0 && !o.out_dir.empty())
                 o.sheets_dir = argv[++i];
