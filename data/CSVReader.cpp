@@ -1,0 +1,164 @@
+#include "data/CSVReader.h"
+#include "data/Chara_Master.h"
+#include "data/MasterText.h"
+#include "data/Monster_Sprites.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include <stdexcept>
+
+namespace {
+
+std::string sourceName(const std::string& resource) {
+    return "text resource \"" + resource + "\"";
+}
+
+std::string fieldName(size_t index, const char* what) {
+    return "field " + std::to_string(index) + " (" + what + ")";
+}
+
+// Byte offset of the first byte that breaks UTF-8, or npos.
+size_t firstBadUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || c == 0 || i + n > s.size()) return i;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return i;
+        i += n;
+    }
+    return std::string::npos;
+}
+
+template <class F>
+auto parseField(const std::vector<std::string>& d, size_t index, const char* what, F parse) {
+    try {
+        return parse(d[index]);
+    } catch (const std::invalid_argument& e) {
+        throw MasterDataError("", 0, fieldName(index, what), e.what());
+    }
+}
+
+int32_t intField(const std::vector<std::string>& d, size_t i, const char* what) {
+    return parseField(d, i, what, [](const std::string& s) { return MasterText::parseInt(s); });
+}
+
+double numberField(const std::vector<std::string>& d, size_t i, const char* what) {
+    return parseField(d, i, what, [](const std::string& s) { return MasterText::parseNumber(s); });
+}
+
+// Checks the field count of one line; an empty line is called by its name.
+void requireFields(const std::vector<std::string>& d, size_t wanted) {
+    if (d.size() == 1 && d[0].empty()) throw MasterDataError("", 0, "", "empty line");
+    if (d.size() < wanted)
+        throw MasterDataError("", 0, "",
+                              "the line has " + std::to_string(d.size()) + " fields, " +
+                                  std::to_string(wanted) + " expected");
+}
+
+} // namespace
+
+void CSVReader::Awake() {
+    chara_master = GetComponent<Chara_Master>();
+    if (!monster_sprites) {
+        if (GameObject* o = scene().FindWithTag("Chara_Sprites"))
+            monster_sprites = o->GetComponent<Monster_Sprites>();
+    }
+    try {
+        loadStageMaster();
+        loadCharaMaster();
+    } catch (const MasterDataError& e) {
+        load_error = e;
+    }
+}
+
+void CSVReader::readResource(const std::string& name, char separator) {
+    csvFile = Resources::LoadText(name);
+    csvDatas.clear();
+    if (!csvFile) {
+        throw MasterDataError(sourceName(name), 0, "",
+                              "the resource is missing (looked for " + Resources::textPath(name) + ")");
+    }
+    if (size_t bad = firstBadUtf8(*csvFile); bad != std::string::npos) {
+        csvFile.reset();
+        throw MasterDataError(sourceName(name), 0, "",
+                              "the resource is not UTF-8 text (byte " + std::to_string(bad) + ")");
+    }
+    for (const std::string& line : MasterText::lines(*csvFile))
+        csvDatas.push_back(MasterText::split(line, separator));
+}
+
+void CSVReader::loadStageMaster() {
+    const std::string source = sourceName("Stage_Master");
+    if (!monster_sprites)
+        throw MasterDataError(source, 0, "", "no Monster_Sprites (object tagged \"Chara_Sprites\") to fill");
+    readResource("Stage_Master", ';');
+    for (size_t i = 0; i < csvDatas.size(); ++i) {
+        const std::vector<std::string>& d = csvDatas[i];
+        const int line = static_cast<int>(i) + 1;
+        try {
+            requireFields(d, kStageFields);
+            // Each line stands alone: a line with an empty candidate field has no candidates, rather
+            // than silently keeping those of the line above.
+            Stage_Master sm;
+            sm.id = intField(d, 0, "id");
+            sm.monster_1 = intField(d, 1, "monster_1");
+            sm.monster_2 = intField(d, 2, "monster_2");
+            sm.monster_3 = intField(d, 3, "monster_3");
+            if (!d[4].empty())
+                sm.monster =
+                    parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+            if (monster_sprites->stage_monster.count(sm.id))
+                throw MasterDataError("", 0, fieldName(0, "id"),
+                                      "stage id " + std::to_string(sm.id) + " appears twice");
+            monster_sprites->setStageMonster(sm.id, sm.Clone());
+        } catch (const MasterDataError& e) {
+            throw MasterDataError(source, line, e.field(), e.detail(), MasterDataError::Unit::Line);
+        }
+    }
+}
+
+void CSVReader::loadCharaMaster() {
+    const std::string source = sourceName("Chara_Master");
+    if (!chara_master) throw MasterDataError(source, 0, "", "no Chara_Master on the loader's object to fill");
+    readResource("Chara_Master", ',');
+    for (size_t i = 0; i < csvDatas.size(); ++i) {
+        const std::vector<std::string>& d = csvDatas[i];
+        const int line = static_cast<int>(i) + 1;
+        try {
+            requireFields(d, kCharaFields);
+            const int id = intField(d, 0, "id");
+            Chara_Status cs = setCharaData(d);
+            if (chara_master->charaDictonary.count(id))
+                throw MasterDataError("", 0, fieldName(0, "id"),
+                                      "character id " + std::to_string(id) + " appears twice");
+            chara_master->setCharaStatus(id, cs.Clone());
+        } catch (const MasterDataError& e) {
+            throw MasterDataError(source, line, e.field(), e.detail(), MasterDataError::Unit::Line);
+        }
+    }
+    chara_master->setRareList();
+}
+
+Chara_Status CSVReader::setCharaData(const std::vector<std::string>& d) const {
+    requireFields(d, kCharaFields);
+    Chara_Status cs;
+    cs.id = intField(d, 0, "id");
+    cs.name = d[1];
+    cs.rare = intField(d, 2, "rare");
+    cs.hp = numberField(d, 3, "hp");
+    cs.max_hp = cs.hp;
+    cs.atk = numberField(d, 4, "atk");
+    cs.def = numberField(d, 5, "def");
+    cs.spd = static_cast<float>(numberField(d, 6, "spd"));
+    cs.next_hp = numberField(d, 7, "next_hp");
+    cs.next_atk = numberField(d, 8, "next_atk");
+    cs.next_def = numberField(d, 9, "next_def");
+    cs.texutre_id = intField(d, 12, "texutre_id");
+    return cs;
+}
+
+std::vector<int32_t> CSVReader::getStringToInt(const std::string& str) {
+    return MasterText::getStringToInt(str);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "data/Chara_Status.h"
+#include "data/MasterDataError.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+class Chara_Master;
+class Monster_Sprites;
+
+// Master loader from the packaged text tables "Stage_Master" (";"-separated) and "Chara_Master"
+// (","-separated). Sits on the object that carries Chara_Master and loads on creation.
+class CSVReader : public Component {
+public:
+    static constexpr int kStageFields = 5;
+    static constexpr int kCharaFields = 13;
+
+    std::optional<std::string> csvFile; // the text being read; none when the resource is missing
+    std::vector<std::vector<std::string>> csvDatas;
+    // Set by the scene; when unset, the Monster_Sprites on the object tagged "Chara_Sprites".
+    Ref<Monster_Sprites> monster_sprites;
+    Ref<Chara_Master> chara_master;
+
+    // Both throw MasterDataError at the first bad line; the lines before it stay loaded.
+    void loadStageMaster();
+    void loadCharaMaster();
+    // Throws MasterDataError naming the field (its row is filled in by the caller).
+    Chara_Status setCharaData(const std::vector<std::string>& d) const;
+    static std::vector<int32_t> getStringToInt(const std::string& str);
+
+    // The failure that stopped the load on creation, if any (the start-up check reports it).
+    const std::optional<MasterDataError>& loadError() const { return load_error; }
+
+protected:
+    void Awake() override;
+
+private:
+    void readResource(const std::string& name, char separator);
+
+    std::optional<MasterDataError> load_error;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include <vector>
+
+class CharaController;
+
+// Holds the heroes placed in the scene; kept for the scene's wiring, no rule reads it.
+class CharaManager : public Component {
+public:
+    std::vector<Ref<CharaController>> Charas;
+    bool is_attack = false;
+};

@@ -1,0 +1,62 @@
+#include "data/Monster_Sprites.h"
+#include "data/Game_Parameter.h"
+#include "data/SpriteList.h"
+#include "game/GameManager.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include <stdexcept>
+#include <string>
+
+void Monster_Sprites::setStageMonster(int id, const Stage_Master& sm) {
+    if (!stage_monster.emplace(id, sm).second)
+        throw std::invalid_argument("Monster_Sprites: stage " + std::to_string(id) + " is already present");
+}
+
+int Monster_Sprites::stageRowOf(int stage) {
+    const int period = Game_Parameter::max_stage;
+    if (period <= 0) return stage;
+    return ((stage - 1) % period) + 1;
+}
+
+int Monster_Sprites::getStageNum() const {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm) throw MissingReference("Monster_Sprites: the current stage needs the GameManager of the scene");
+    return stageRowOf(gm->now_stage);
+}
+
+int Monster_Sprites::pickMonsterIndex(int row, int pos) const {
+    auto it = stage_monster.find(row);
+    if (it == stage_monster.end()) {
+        Log::error("Monster_Sprites: no stage row " + std::to_string(row) + "; showing the first monster");
+        return 0;
+    }
+    const Stage_Master& r = it->second;
+    int v = pos == 3 ? r.monster_3 : pos == 2 ? r.monster_2 : r.monster_1;
+    if (v == 0) {
+        if (r.monster.empty()) {
+            Log::error("Monster_Sprites: stage row " + std::to_string(row) + " has no monster for slot " +
+                       std::to_string(pos) + "; showing the first monster");
+            return 0;
+        }
+        v = r.monster[static_cast<size_t>(Random::Range(0, static_cast<int>(r.monster.size())))];
+    }
+    return v == 0 ? 0 : v - 1;
+}
+
+std::shared_ptr<Sprite> Monster_Sprites::getMonster(int pos, int& monster_num) const {
+    const int i = pickMonsterIndex(getStageNum(), pos);
+    monster_num = i;
+    return spriteAt(sprites, i, "Monster_Sprites");
+}
+
+std::shared_ptr<Sprite> Monster_Sprites::getMonsterSprite(int num) const {
+    return spriteAt(sprites, num, "Monster_Sprites");
+}
+
+void Monster_Sprites::loadFromResources(int count) {
+    sprites.clear();
+    for (int i = 0; i < count; ++i)
+        sprites.push_back(Resources::LoadSprite("monster/" + std::to_string(i)));
+}

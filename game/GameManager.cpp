@@ -1,0 +1,5 @@
+#include "game/GameManager.h"
+
+void GameManager::Awake() {
+    SingletonComponent<GameManager>::Awake();
+}

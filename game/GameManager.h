@@ -1,0 +1,69 @@
+#pragma once
+#include "data/SingletonComponent.h"
+#include "platform/Ref.h"
+#include "platform/Template.h"
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CharaController;
+class MonsterController;
+class SoulController;
+class Character_Sprites;
+class Stage_Sprites;
+class CharactorSelectItemController;
+class NTP;
+class Text;
+class Image;
+class SpriteRenderer;
+
+// The state of the run that many parts of the game share: stage, pause flag, hero and monster, souls,
+// passive totals, diamonds.
+class GameManager : public SingletonComponent<GameManager> {
+public:
+    int32_t now_stage = 1;
+    int32_t max_stage = 1;
+    bool is_game_wait = false;
+    Ref<Text> stage_text;
+    Ref<Text> lv_text;
+    Ref<Image> exp_bar;
+    Ref<CharaController> player_controller;
+    Ref<MonsterController> monster_controller;
+    std::map<int32_t, Ref<SoulController>> soul_list;
+    std::vector<int32_t> sort_soul;
+    Template soul_template;
+    Ref<GameObject> soul_parent;
+    Ref<Character_Sprites> chara_sprites;
+    bool is_tutorial = true;
+    bool is_auto = false;
+    int32_t tensei_num = 0;
+    std::vector<int32_t> soul_list_ids;
+    int32_t passive_skill_hp = 0;
+    int32_t passive_skill_atk = 0;
+    int32_t passive_skill_def = 0;
+    int32_t passive_skill_heal = 0;
+    float passive_skill_spd = 0;
+    int32_t passive_skill_dmg = 0;
+    float passive_skill_skill_dmg = 0;
+    int32_t aspect_ratio = 0;
+    Ref<NTP> ntp;
+    int64_t start_time = 0;
+    int32_t diamond_num = 0;
+    Ref<Text> diamond_text;
+    Template exp_ball;
+    Template exp_text;
+    Ref<GameObject> damage_obj;
+    bool is_inter_ad = true;
+    Template diamond_template;
+    Ref<GameObject> present_window;
+    Ref<Text> present_num_text;
+    Ref<GameObject> TenseiBonusWindow;
+    Ref<Text> tensei_bonus_diamond;
+    int32_t tensei_bonus_num = 0;
+    Ref<SpriteRenderer> back_ground;
+    Ref<Stage_Sprites> stage_sprite;
+    Ref<CharactorSelectItemController> SoulListController;
+
+protected:
+    void Awake() override;
+};
