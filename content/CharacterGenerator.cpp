@@ -990,8 +990,8 @@ Image CharacterGenerator::dot(const CharacterDesign& d) {
 
 Image CharacterGenerator::portrait(const CharacterDesign& d) {
     PaintBuffer pb(32, 32);
-    const float s = 1.75f;
-    paintChibi(pb, d, 15 - 17.5f * s, 16 - 11 * s, s, 0);
+    const float s = 1.5f;
+    paintChibi(pb, d, 15.5f - 16.5f * s, 15 - 11 * s, s, 0);
     return pb.render(1, false);
 }
 

@@ -18,13 +18,34 @@ std::string shortName(const std::string& n) {
 
 } // namespace
 
-Image ContactSheet::ofPictures(const std::string& title, const PictureSet& pictures) {
+Image ContactSheet::ofPictures(const std::string& title, const PictureSet& source, int group) {
+    PictureSet pictures;
+    if (group <= 1) {
+        pictures = source;
+    } else {
+        for (size_t i = 0; i < source.size(); i += group) {
+            const Image& lead = source[i].second;
+            int w = 0, h = 0;
+            for (size_t k = i + 1; k < i + group && k < source.size(); ++k) {
+                w = std::max(w, source[k].second.width() * 2);
+                h += source[k].second.height() * 2 + 2;
+            }
+            Image cell(lead.width() + 4 + w, std::max(lead.height(), h));
+            cell.blit(lead, 0, 0);
+            int y = 0;
+            for (size_t k = i + 1; k < i + group && k < source.size(); ++k) {
+                cell.blit(source[k].second.scaled(2), lead.width() + 4, y);
+                y += source[k].second.height() * 2 + 2;
+            }
+            pictures.emplace_back(source[i].first, cell);
+        }
+    }
     // Small pieces are shown doubled so they can be judged.
     int cellW = 0, cellH = 0;
     auto zoomOf = [](const Image& im) { return std::max(im.width(), im.height()) <= 100 ? 2 : 1; };
     for (const auto& [name, im] : pictures) {
         const int z = zoomOf(im);
-        cellW = std::max(cellW, std::min(im.width() * z, 300));
+        cellW = std::max(cellW, std::min(im.width() * z, 320));
         cellH = std::max(cellH, im.height() * z);
     }
     cellW = std::max(cellW, 64) + 8;

@@ -102,7 +102,9 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
                 break;
             }
         if (!o.sheets_dir.empty())
-            ok = PngWriter::write(ContactSheet::ofPictures(cat, pics), o.sheets_dir + "/" + cat + ".png") && ok;
+            ok = PngWriter::write(ContactSheet::ofPictures(cat, pics, cat == "chara" ? 3 : 1),
+                                  o.sheets_dir + "/" + cat + ".png") &&
+                 ok;
     }
     return ok;
 }
