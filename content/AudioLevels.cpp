@@ -12,7 +12,8 @@ std::vector<int16_t> AudioLevels::normalise(const std::vector<float>& in, int fa
         x[n - 1 - i] *= g;
     }
     float peak = 0;
-    for (float v : x) peak = std::max(peak, std::abs(v));
+    for (float v : x)
+        peak = std::max(peak, std::abs(v));
     const float gain = peak > 0 ? kPeak * 32767.0f / peak : 0;
     std::vector<int16_t> out(x.size());
     for (size_t i = 0; i < x.size(); ++i) {

@@ -53,12 +53,18 @@ void disc(Image& img, int cx, int cy, int r, Rgba c) {
 void cloud(Image& img, int cx, int cy, int w, Rgba light, Rgba mid, Rgba dark, Rng& rng) {
     std::vector<std::tuple<int, int, int>> puffs;
     for (int i = 0; i < 5; ++i) {
-        const int px = cx - w / 2 + (w * i) / 4, r = 6 + rng.range(0, 6) + (i == 2 ? 6 : i == 1 || i == 3 ? 3 : 0);
+        const int px = cx - w / 2 + (w * i) / 4, r = 6 + rng.range(0, 6) +
+                                                     (i == 2             ? 6
+                                                      : i == 1 || i == 3 ? 3
+                                                                         : 0);
         puffs.emplace_back(px, cy - r / 2, r);
     }
-    for (auto [px, py, r] : puffs) disc(img, px, py + 2, r, dark);
-    for (auto [px, py, r] : puffs) disc(img, px, py, r, mid);
-    for (auto [px, py, r] : puffs) disc(img, px - 1, py - 2, r - 3, light);
+    for (auto [px, py, r] : puffs)
+        disc(img, px, py + 2, r, dark);
+    for (auto [px, py, r] : puffs)
+        disc(img, px, py, r, mid);
+    for (auto [px, py, r] : puffs)
+        disc(img, px - 1, py - 2, r - 3, light);
 }
 
 void conifer(Image& img, int x, int base, int h, Rgba dark, Rgba mid, Rgba light) {
@@ -86,9 +92,11 @@ Image meadow() {
     const std::vector<Rgba> sky = {hex(0x3d7fd6), hex(0x5a9be6), hex(0x7fb8ef), hex(0xa8d4f5), hex(0xd3ecf7)};
     const int horizon = 250;
     for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < W; ++x) img.set(x, y, band(sky, static_cast<float>(y) / horizon, x, y));
+        for (int x = 0; x < W; ++x)
+            img.set(x, y, band(sky, static_cast<float>(y) / horizon, x, y));
     // Sun with a soft halo.
-    for (int r = 30; r >= 12; r -= 6) disc(img, 214, 62, r, withAlpha(hex(0xfff6c8), 40));
+    for (int r = 30; r >= 12; r -= 6)
+        disc(img, 214, 62, r, withAlpha(hex(0xfff6c8), 40));
     disc(img, 214, 62, 11, hex(0xfff6c8));
     disc(img, 212, 60, 8, hex(0xffffff));
     for (auto [cx, cy, w] : {std::tuple{60, 70, 60}, {170, 120, 70}, {240, 170, 40}, {30, 160, 36}})
@@ -98,7 +106,9 @@ Image meadow() {
         const int top = 150 + static_cast<int>(ridge(11, static_cast<float>(x), 60) * 70);
         for (int y = top; y < horizon; ++y) {
             const bool snow = y < 172 && y < top + 6;
-            img.set(x, y, snow ? hex(0xeef4ff) : band({hex(0x8aa2cf), hex(0x9ab4da), hex(0xa9c3e2)}, (y - top) / 60.0f, x, y));
+            img.set(x, y,
+                    snow ? hex(0xeef4ff)
+                         : band({hex(0x8aa2cf), hex(0x9ab4da), hex(0xa9c3e2)}, (y - top) / 60.0f, x, y));
         }
     }
     // A far castle on the ridge.
@@ -106,29 +116,35 @@ Image meadow() {
     for (auto [tx, tw, th] : {std::tuple{112, 10, 46}, {126, 16, 34}, {146, 10, 52}, {160, 14, 30}}) {
         img.fillRect(tx, 222 - th, tw, th + 30, stone);
         img.fillRect(tx, 222 - th, 2, th + 30, stoneLit);
-        for (int i = 0; i <= tw / 2 + 1; ++i) img.fillRect(tx - 1 + i, 222 - th - (tw / 2 + 2) + i, tw + 2 - 2 * i, 1, roof);
-        for (int i = 0; i < th / 12; ++i) img.fillRect(tx + tw / 2 - 1, 228 - th + i * 12, 2, 3, hex(0xffe9a0));
+        for (int i = 0; i <= tw / 2 + 1; ++i)
+            img.fillRect(tx - 1 + i, 222 - th - (tw / 2 + 2) + i, tw + 2 - 2 * i, 1, roof);
+        for (int i = 0; i < th / 12; ++i)
+            img.fillRect(tx + tw / 2 - 1, 228 - th + i * 12, 2, 3, hex(0xffe9a0));
     }
     img.fillRect(108, 216, 70, 34, stone);
-    for (int x = 108; x < 178; x += 4) img.fillRect(x, 213, 2, 3, stone);
+    for (int x = 108; x < 178; x += 4)
+        img.fillRect(x, 213, 2, 3, stone);
     // Rolling green hills with trees.
     const std::vector<Rgba> hillFar = {hex(0x5fa05a), hex(0x6db366), hex(0x7cc270)};
     for (int x = 0; x < W; ++x) {
         const int top = 222 + static_cast<int>(ridge(23, static_cast<float>(x), 90) * 30);
-        for (int y = top; y < 300; ++y) img.set(x, y, band(hillFar, 1.0f - (y - top) / 40.0f, x, y));
+        for (int y = top; y < 300; ++y)
+            img.set(x, y, band(hillFar, 1.0f - (y - top) / 40.0f, x, y));
     }
     for (int i = 0; i < 16; ++i) {
         const int x = rng.range(0, W), base = 246 + rng.range(0, 14);
         if (i % 3 == 0)
-            roundTree(img, x, base, 6 + rng.range(0, 3), hex(0x2f6b45), hex(0x3f8a4e), hex(0x62ad5c), hex(0x6a4a35));
+            roundTree(img, x, base, 6 + rng.range(0, 3), hex(0x2f6b45), hex(0x3f8a4e), hex(0x62ad5c),
+                      hex(0x6a4a35));
         else
             conifer(img, x, base, 18 + rng.range(0, 10), hex(0x24563f), hex(0x2f6f47), hex(0x4a9455));
     }
     // The meadow where the fight happens: lighter near the horizon, darker towards the bottom.
-    const std::vector<Rgba> grass = {hex(0x8fd46e), hex(0x79c15d), hex(0x64ab4f), hex(0x518f45), hex(0x3f763c),
-                                     hex(0x31603a)};
+    const std::vector<Rgba> grass = {hex(0x8fd46e), hex(0x79c15d), hex(0x64ab4f),
+                                     hex(0x518f45), hex(0x3f763c), hex(0x31603a)};
     for (int y = 262; y < H; ++y)
-        for (int x = 0; x < W; ++x) img.set(x, y, band(grass, (y - 262) / 218.0f, x, y));
+        for (int x = 0; x < W; ++x)
+            img.set(x, y, band(grass, (y - 262) / 218.0f, x, y));
     // A dirt road winding through the field.
     for (int y = 262; y < H; ++y) {
         const float t = (y - 262) / 218.0f;
@@ -136,7 +152,9 @@ Image meadow() {
         const int half = 6 + static_cast<int>(t * 70);
         for (int x = cx - half; x <= cx + half; ++x) {
             const bool edge = x < cx - half + 3 || x > cx + half - 3;
-            img.set(x, y, edge ? hex(0xa88a5c) : band({hex(0xe0c48e), hex(0xcfae78), hex(0xb99563)}, t + (x - cx) / 400.0f, x, y));
+            img.set(x, y,
+                    edge ? hex(0xa88a5c)
+                         : band({hex(0xe0c48e), hex(0xcfae78), hex(0xb99563)}, t + (x - cx) / 400.0f, x, y));
         }
     }
     // Grass tufts, flowers and pebbles.
@@ -169,15 +187,17 @@ Image meadow() {
 Image ruins() {
     Image img(W, H);
     Rng rng(Rng::seedFor("bg", 1));
-    const std::vector<Rgba> sky = {hex(0x120e2c), hex(0x1c1742), hex(0x2a1f5a), hex(0x3f2a6e), hex(0x6b3f7d),
-                                   hex(0xa35a7e)};
+    const std::vector<Rgba> sky = {hex(0x120e2c), hex(0x1c1742), hex(0x2a1f5a),
+                                   hex(0x3f2a6e), hex(0x6b3f7d), hex(0xa35a7e)};
     const int horizon = 250;
     for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < W; ++x) img.set(x, y, band(sky, static_cast<float>(y) / horizon, x, y));
+        for (int x = 0; x < W; ++x)
+            img.set(x, y, band(sky, static_cast<float>(y) / horizon, x, y));
     // Stars.
     for (int i = 0; i < 140; ++i) {
         const int x = rng.range(0, W), y = rng.range(0, 190);
-        const Rgba c = i % 7 == 0 ? hex(0xfff3c4) : withAlpha(hex(0xdcd6ff), static_cast<uint8_t>(120 + rng.range(0, 130)));
+        const Rgba c = i % 7 == 0 ? hex(0xfff3c4)
+                                  : withAlpha(hex(0xdcd6ff), static_cast<uint8_t>(120 + rng.range(0, 130)));
         img.blend(x, y, c);
         if (i % 23 == 0) {
             img.blend(x - 1, y, withAlpha(c, 120));
@@ -187,10 +207,12 @@ Image ruins() {
         }
     }
     // A big moon with craters and a glow.
-    for (int r = 44; r >= 30; r -= 7) disc(img, 70, 80, r, withAlpha(hex(0xc8c0ff), 26));
+    for (int r = 44; r >= 30; r -= 7)
+        disc(img, 70, 80, r, withAlpha(hex(0xc8c0ff), 26));
     disc(img, 70, 80, 26, hex(0xe8e2ff));
     disc(img, 76, 76, 22, hex(0xf6f2ff));
-    for (auto [x, y, r] : {std::tuple{62, 88, 5}, {80, 72, 3}, {70, 96, 3}, {58, 72, 2}}) disc(img, x, y, r, hex(0xcfc6f2));
+    for (auto [x, y, r] : {std::tuple{62, 88, 5}, {80, 72, 3}, {70, 96, 3}, {58, 72, 2}})
+        disc(img, x, y, r, hex(0xcfc6f2));
     // Far cliffs and the silhouette of a broken temple.
     for (int x = 0; x < W; ++x) {
         const int top = 170 + static_cast<int>(ridge(31, static_cast<float>(x), 70) * 60);
@@ -204,7 +226,8 @@ Image ruins() {
         img.fillRect(x, 260 - h - 10, 7, h, templeLit);
         img.fillRect(x + 5, 260 - h - 10, 2, h, temple);
     }
-    for (int i = 0; i < 36; ++i) img.fillRect(146 + i, 186 - (i < 18 ? i : 36 - i) / 2, 62 - i, 1, temple);
+    for (int i = 0; i < 36; ++i)
+        img.fillRect(146 + i, 186 - (i < 18 ? i : 36 - i) / 2, 62 - i, 1, temple);
     img.fillRect(146, 190, 100, 8, templeLit);
     // Glowing windows.
     for (auto [x, y] : {std::pair{170, 214}, {206, 214}}) {
@@ -213,13 +236,14 @@ Image ruins() {
     }
     // Misty dark forest line.
     for (int i = 0; i < 30; ++i)
-        conifer(img, rng.range(0, W), 262 + rng.range(0, 8), 24 + rng.range(0, 16), hex(0x110f2a), hex(0x1a1840),
-                hex(0x29285a));
+        conifer(img, rng.range(0, W), 262 + rng.range(0, 8), 24 + rng.range(0, 16), hex(0x110f2a),
+                hex(0x1a1840), hex(0x29285a));
     for (int y = 240; y < 270; ++y)
         for (int x = 0; x < W; ++x)
             if (bayer(x, y) < (y - 240) / 2) img.blend(x, y, withAlpha(hex(0x6e5a9e), 90));
     // Stone courtyard floor, blue-violet, with tiles that widen towards the viewer.
-    const std::vector<Rgba> floor = {hex(0x5b5590), hex(0x4c4780), hex(0x3e3a6c), hex(0x322f5a), hex(0x27254a)};
+    const std::vector<Rgba> floor = {hex(0x5b5590), hex(0x4c4780), hex(0x3e3a6c), hex(0x322f5a),
+                                     hex(0x27254a)};
     for (int y = 266; y < H; ++y) {
         const float t = (y - 266) / 214.0f;
         const int rowH = 6 + static_cast<int>(t * 30);
@@ -230,8 +254,10 @@ Image ruins() {
             const int col = static_cast<int>(std::floor((px + (row % 2) * 16) / 32.0f));
             const bool seamX = static_cast<int>(std::floor((px + 1.5f + (row % 2) * 16) / 32.0f)) != col;
             Rgba c = band(floor, t, x, y);
-            if (seamY || seamX) c = mix(c, hex(0x151330), 150);
-            else if (((col * 7 + row * 13) & 7) == 0) c = mix(c, hex(0x6f68a8), 40);
+            if (seamY || seamX)
+                c = mix(c, hex(0x151330), 150);
+            else if (((col * 7 + row * 13) & 7) == 0)
+                c = mix(c, hex(0x6f68a8), 40);
             img.set(x, y, c);
         }
         (void)rowH;
@@ -243,7 +269,8 @@ Image ruins() {
         img.fillRect(x - w / 2, base - h, 3, h, hex(0x6a64a0));
         img.fillRect(x + w / 2 - 3, base - h, 3, h, hex(0x322e58));
         img.fillRect(x - w / 2 - 3, base - 6, w + 6, 6, hex(0x3a365f));
-        for (int i = 0; i < w; ++i) img.set(x - w / 2 + i, base - h - ((i * 5) % 4), hex(0x4a4578));
+        for (int i = 0; i < w; ++i)
+            img.set(x - w / 2 + i, base - h - ((i * 5) % 4), hex(0x4a4578));
     }
     for (auto [x, y] : {std::pair{34, 420}, {240, 400}, {100, 300}, {190, 306}}) {
         disc(img, x, y - 4, 12, withAlpha(hex(0x7fe0ff), 40));
@@ -261,7 +288,9 @@ Image ruins() {
 
 } // namespace
 
-Image BackgroundGenerator::background(int index) { return index == 0 ? meadow() : ruins(); }
+Image BackgroundGenerator::background(int index) {
+    return index == 0 ? meadow() : ruins();
+}
 
 PictureSet BackgroundGenerator::generateAll() {
     PictureSet out;

@@ -11,11 +11,38 @@ struct CharacterDesign {
     enum class Bangs { Straight, Parted, Side, Spiky };
     enum class EyeShape { Round, Sharp, Sleepy };
     enum class Mouth { Smile, Neutral, Grin, Smirk };
-    enum class Headgear { None, Bandana, Hood, WizardHat, Helmet, Circlet, Crown, Horns, CatEars, Ribbon,
-                          FeatherCap, Tiara, Headband };
+    enum class Headgear {
+        None,
+        Bandana,
+        Hood,
+        WizardHat,
+        Helmet,
+        Circlet,
+        Crown,
+        Horns,
+        CatEars,
+        Ribbon,
+        FeatherCap,
+        Tiara,
+        Headband
+    };
     enum class Outfit { Tunic, Robe, Armor, Dress, Coat, Gi, Ninja, Priest };
-    enum class Weapon { Sword, Staff, Bow, Spear, Axe, Book, Dagger, Wand, Hammer, Shield, Katana, Scythe,
-                        Fist, Lute };
+    enum class Weapon {
+        Sword,
+        Staff,
+        Bow,
+        Spear,
+        Axe,
+        Book,
+        Dagger,
+        Wand,
+        Hammer,
+        Shield,
+        Katana,
+        Scythe,
+        Fist,
+        Lute
+    };
     enum class Mark { None, Scar, EyePatch, Glasses, Blush };
 
     int texutre_id = 0;

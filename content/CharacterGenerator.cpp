@@ -42,7 +42,9 @@ Mats makeMats(PaintBuffer& pb, const D& d) {
 }
 
 // Gold for the rarest, silver for star4, otherwise the design's own metal.
-int weaponMetal(const D& d, const Mats& m) { return d.rarity == 4 ? m.gold : m.metal; }
+int weaponMetal(const D& d, const Mats& m) {
+    return d.rarity == 4 ? m.gold : m.metal;
+}
 
 bool longHair(D::HairStyle h) {
     return h == D::HairStyle::Long || h == D::HairStyle::Wavy || h == D::HairStyle::TwinTails;
@@ -56,8 +58,9 @@ void standBackHair(PaintBuffer& pb, const D& d, const Mats& m) {
     using H = D::HairStyle;
     switch (d.hair_style) {
     case H::Long:
-        pb.polygon({{30, 34}, {66, 34}, {72, 70}, {74, 104}, {62, 110}, {48, 106}, {34, 110}, {22, 104}, {24, 70}},
-                   m.hair, S::Bevel);
+        pb.polygon(
+            {{30, 34}, {66, 34}, {72, 70}, {74, 104}, {62, 110}, {48, 106}, {34, 110}, {22, 104}, {24, 70}},
+            m.hair, S::Bevel);
         break;
     case H::Wavy:
         for (int i = 0; i < 6; ++i) {
@@ -76,7 +79,9 @@ void standBackHair(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.capsule({62, 24}, 7, {78, 58}, 5, m.hair);
         pb.capsule({78, 58}, 5, {74, 88}, 2, m.hair);
         break;
-    case H::Bob: pb.ellipse(48, 46, 22, 20, m.hair, S::Round); break;
+    case H::Bob:
+        pb.ellipse(48, 46, 22, 20, m.hair, S::Round);
+        break;
     case H::Curly:
         for (int i = 0; i < 10; ++i) {
             const float a = static_cast<float>(i) / 9.0f;
@@ -84,18 +89,23 @@ void standBackHair(PaintBuffer& pb, const D& d, const Mats& m) {
         }
         pb.circle(48, 30, 20, m.hair);
         break;
-    case H::Bun: pb.circle(48, 18, 9, m.hair); break;
-    case H::Braid:
-        for (int i = 0; i < 6; ++i) pb.ellipse(66 + i, 52 + i * 9, 5, 5.5f, m.hair);
+    case H::Bun:
+        pb.circle(48, 18, 9, m.hair);
         break;
-    default: break;
+    case H::Braid:
+        for (int i = 0; i < 6; ++i)
+            pb.ellipse(66 + i, 52 + i * 9, 5, 5.5f, m.hair);
+        break;
+    default:
+        break;
     }
     // The back of the head, always.
     pb.ellipse(48, 38, 19, 18, m.hair, S::Round);
     if (d.hair_style == D::HairStyle::Spiky)
         for (int i = 0; i < 7; ++i) {
             const float x = 28 + i * 6.5f;
-            pb.polygon({{x - 5, 34}, {x + (i - 3) * 3.0f, 12.0f + (i % 2) * 5}, {x + 5, 30}}, m.hair, S::Flat);
+            pb.polygon({{x - 5, 34}, {x + (i - 3) * 3.0f, 12.0f + (i % 2) * 5}, {x + 5, 30}}, m.hair,
+                       S::Flat);
         }
 }
 
@@ -137,8 +147,8 @@ void standTorso(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.polygon(body, d.outfit == O::Priest ? m.cloth2 : m.cloth, S::Bevel);
         pb.part();
         // High collar.
-        pb.polygon({{38, 62}, {58, 62}, {60, 72}, {48, 80}, {36, 72}}, d.outfit == O::Priest ? m.cloth : m.cloth2,
-                   S::Bevel);
+        pb.polygon({{38, 62}, {58, 62}, {60, 72}, {48, 80}, {36, 72}},
+                   d.outfit == O::Priest ? m.cloth : m.cloth2, S::Bevel);
         pb.part(false);
         if (d.outfit == O::Priest) {
             pb.rect(36, 72, 6, 56, m.cloth, S::Flat);
@@ -178,15 +188,23 @@ void standTorso(PaintBuffer& pb, const D& d, const Mats& m) {
         break;
     }
     case O::Dress: {
-        pb.polygon({{L + 4, 74}, {L + 10, 66}, {R - 10, 66}, {R - 4, 74}, {R - 6, 108}, {R + 6, 128}, {L - 6, 128},
+        pb.polygon({{L + 4, 74},
+                    {L + 10, 66},
+                    {R - 10, 66},
+                    {R - 4, 74},
+                    {R - 6, 108},
+                    {R + 6, 128},
+                    {L - 6, 128},
                     {L + 6, 108}},
                    m.cloth, S::Bevel);
         pb.part();
         pb.polygon({{40, 66}, {56, 66}, {54, 76}, {48, 80}, {42, 76}}, m.skin, S::Flat, -1);
         pb.part(false);
-        for (int i = 0; i < 5; ++i) pb.circle(40 + i * 4, 80 - (i == 2 ? 1 : 0), 2, m.cloth2, S::Flat, 1);
+        for (int i = 0; i < 5; ++i)
+            pb.circle(40 + i * 4, 80 - (i == 2 ? 1 : 0), 2, m.cloth2, S::Flat, 1);
         pb.part(false);
-        for (int y = 86; y < 106; y += 5) pb.line({45, static_cast<float>(y)}, {51, static_cast<float>(y + 3)}, m.cloth2, 2);
+        for (int y = 86; y < 106; y += 5)
+            pb.line({45, static_cast<float>(y)}, {51, static_cast<float>(y + 3)}, m.cloth2, 2);
         pb.part();
         pb.rect(L + 6, 106, R - L - 12, 4, d.has_trim ? m.trim : m.cloth2, S::Bevel);
         break;
@@ -199,7 +217,8 @@ void standTorso(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.polygon({{L + 8, 66}, {42, 66}, {48, 96}, {40, 84}}, m.cloth, S::Bevel, 1);
         pb.polygon({{R - 8, 66}, {54, 66}, {48, 96}, {56, 84}}, m.cloth, S::Bevel, 1);
         pb.part(false);
-        for (int y = 100; y < 126; y += 8) pb.circle(55, static_cast<float>(y), 1.5f, d.has_trim ? m.trim : m.metal, S::Flat, 1);
+        for (int y = 100; y < 126; y += 8)
+            pb.circle(55, static_cast<float>(y), 1.5f, d.has_trim ? m.trim : m.metal, S::Flat, 1);
         pb.part();
         pb.polygon({{36, 60}, {42, 66}, {38, 72}, {32, 66}}, m.cloth, S::Bevel);
         pb.polygon({{60, 60}, {54, 66}, {58, 72}, {64, 66}}, m.cloth, S::Bevel);
@@ -286,7 +305,8 @@ void standWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
     pb.part();
     switch (d.weapon) {
     case W::Sword:
-        pb.polygon({{hx - 3, hy - 6}, {hx + 5, 16}, {hx + 8, 12}, {hx + 9, 18}, {hx + 3, hy - 6}}, metal, S::Bevel, 1);
+        pb.polygon({{hx - 3, hy - 6}, {hx + 5, 16}, {hx + 8, 12}, {hx + 9, 18}, {hx + 3, hy - 6}}, metal,
+                   S::Bevel, 1);
         pb.part(false);
         pb.line({hx, hy - 8}, {hx + 7, 18}, metal, 4);
         pb.part();
@@ -331,7 +351,8 @@ void standWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
     case W::Axe:
         pb.capsule({hx, 126}, 2.5f, {hx + 4, 34}, 2.5f, m.wood);
         pb.part();
-        pb.polygon({{hx + 4, 36}, {hx + 18, 24}, {hx + 22, 44}, {hx + 18, 62}, {hx + 4, 52}}, metal, S::Bevel);
+        pb.polygon({{hx + 4, 36}, {hx + 18, 24}, {hx + 22, 44}, {hx + 18, 62}, {hx + 4, 52}}, metal,
+                   S::Bevel);
         break;
     case W::Hammer:
         pb.capsule({hx, 126}, 2.5f, {hx + 2, 44}, 2.5f, m.wood);
@@ -370,7 +391,8 @@ void standWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
     case W::Scythe:
         pb.capsule({hx, 126}, 2, {hx + 4, 10}, 2, d.rarity >= 3 ? m.cloth2 : m.wood);
         pb.part();
-        pb.polygon({{hx + 4, 12}, {hx - 16, 4}, {hx - 40, 14}, {hx - 24, 12}, {hx - 4, 20}}, metal, S::Bevel, 1);
+        pb.polygon({{hx + 4, 12}, {hx - 16, 4}, {hx - 40, 14}, {hx - 24, 12}, {hx - 4, 20}}, metal, S::Bevel,
+                   1);
         break;
     case W::Lute:
         pb.capsule({60, 104}, 3, {84, 70}, 2, m.wood);
@@ -379,7 +401,8 @@ void standWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.part(false);
         pb.circle(58, 107, 2.5f, m.leather, S::Flat, 0);
         break;
-    case W::Fist: break;
+    case W::Fist:
+        break;
     }
 }
 
@@ -418,7 +441,11 @@ void standFace(PaintBuffer& pb, const D& d, const Mats& m) {
         for (int x = ex - 2; x <= ex + 2; ++x)
             for (int y = top; y <= ey + 2; ++y) {
                 const bool irisCol = x >= ex - 1 && x <= ex + 1;
-                pb.pixel(x, y, irisCol ? m.iris : m.white, irisCol ? (y <= top ? 1 : y >= ey + 1 ? 3 : 2) : 3);
+                pb.pixel(x, y, irisCol ? m.iris : m.white,
+                         irisCol ? (y <= top      ? 1
+                                    : y >= ey + 1 ? 3
+                                                  : 2)
+                                 : 3);
             }
         pb.pixel(ex, ey, m.ink, 1);
         pb.pixel(ex, ey - 1, m.ink, 1);
@@ -429,7 +456,8 @@ void standFace(PaintBuffer& pb, const D& d, const Mats& m) {
             pb.pixel(x, top - 1 + lift * (side == 0 ? -1 : 1), m.ink, 1);
         }
         if (d.eye_shape == D::EyeShape::Sleepy)
-            for (int x = ex - 2; x <= ex + 2; ++x) pb.pixel(x, top, m.ink, 2);
+            for (int x = ex - 2; x <= ex + 2; ++x)
+                pb.pixel(x, top, m.ink, 2);
         if (d.feminine) {
             pb.pixel(side == 0 ? ex - 3 : ex + 3, top, m.ink, 1);
             pb.pixel(side == 0 ? ex - 4 : ex + 4, top - 1, m.ink, 1);
@@ -437,7 +465,8 @@ void standFace(PaintBuffer& pb, const D& d, const Mats& m) {
         // Eyebrow.
         const int by = top - 3;
         for (int x = ex - 2; x <= ex + 2; ++x) {
-            const int tilt = d.eye_shape == D::EyeShape::Sharp ? ((side == 0 ? (x - ex) : (ex - x)) > 0 ? 1 : 0) : 0;
+            const int tilt =
+                d.eye_shape == D::EyeShape::Sharp ? ((side == 0 ? (x - ex) : (ex - x)) > 0 ? 1 : 0) : 0;
             pb.pixel(x, by + tilt, m.ink, 2);
         }
     }
@@ -457,8 +486,10 @@ void standFace(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.pixel(49, 57, m.ink, 2);
         break;
     case D::Mouth::Grin:
-        for (int x = 46; x <= 50; ++x) pb.pixel(x, 56, m.ink, 2);
-        for (int x = 47; x <= 49; ++x) pb.pixel(x, 57, m.mouth, 2);
+        for (int x = 46; x <= 50; ++x)
+            pb.pixel(x, 56, m.ink, 2);
+        for (int x = 47; x <= 49; ++x)
+            pb.pixel(x, 57, m.mouth, 2);
         pb.pixel(48, 58, m.ink, 2);
         break;
     case D::Mouth::Smirk:
@@ -469,7 +500,8 @@ void standFace(PaintBuffer& pb, const D& d, const Mats& m) {
         break;
     }
     if (d.mark == D::Mark::Blush) {
-        for (int x : {38, 39, 40, 56, 57, 58}) pb.pixel(x, 53, m.blush, 3);
+        for (int x : {38, 39, 40, 56, 57, 58})
+            pb.pixel(x, 53, m.blush, 3);
     } else if (d.mark == D::Mark::Scar) {
         pb.line({38, 48}, {42, 54}, m.mouth, 1);
     } else if (d.mark == D::Mark::Glasses) {
@@ -502,7 +534,8 @@ void standFrontHair(PaintBuffer& pb, const D& d, const Mats& m) {
     std::vector<Vec2> tips;
     switch (d.bangs) {
     case B::Straight:
-        for (int i = 0; i <= 6; ++i) tips.push_back({33.0f + i * 5, i % 2 ? 41.0f : 39.0f});
+        for (int i = 0; i <= 6; ++i)
+            tips.push_back({33.0f + i * 5, i % 2 ? 41.0f : 39.0f});
         break;
     case B::Parted:
         tips = {{33, 50}, {37, 43}, {42, 37}, {47, 34}, {49, 34}, {54, 37}, {59, 43}, {63, 50}};
@@ -526,10 +559,12 @@ void standFrontHair(PaintBuffer& pb, const D& d, const Mats& m) {
     pb.capsule({64, 36}, 4, {65, lockEnd}, 2, m.hair, S::Cylinder, -1);
     // A light band across the crown.
     pb.part(false, false);
-    for (int x = 36; x <= 50; ++x) pb.pixel(x, 27 + (x - 43) * (x - 43) / 24, m.hair, 4);
+    for (int x = 36; x <= 50; ++x)
+        pb.pixel(x, 27 + (x - 43) * (x - 43) / 24, m.hair, 4);
     if (d.hair_style == H::Braid) {
         pb.part();
-        for (int i = 0; i < 6; ++i) pb.ellipse(62 - i * 0.5f, 58 + i * 8, 4.5f, 5, m.hair);
+        for (int i = 0; i < 6; ++i)
+            pb.ellipse(62 - i * 0.5f, 58 + i * 8, 4.5f, 5, m.hair);
         pb.part();
         pb.circle(60, 106, 3, m.cloth);
     }
@@ -541,7 +576,8 @@ void standHeadgear(PaintBuffer& pb, const D& d, const Mats& m) {
     const int band = d.rarity == 4 ? gold : d.has_trim ? m.trim : m.hat;
     pb.part();
     switch (d.headgear) {
-    case G::None: break;
+    case G::None:
+        break;
     case G::Bandana:
     case G::Headband:
         pb.polygon({{30, 30}, {66, 30}, {66, 36}, {30, 36}}, m.hat, S::Bevel);
@@ -554,7 +590,16 @@ void standHeadgear(PaintBuffer& pb, const D& d, const Mats& m) {
         }
         break;
     case G::Hood:
-        pb.polygon({{26, 46}, {30, 26}, {48, 16}, {66, 26}, {70, 46}, {66, 40}, {60, 30}, {48, 26}, {36, 30}, {30, 40}},
+        pb.polygon({{26, 46},
+                    {30, 26},
+                    {48, 16},
+                    {66, 26},
+                    {70, 46},
+                    {66, 40},
+                    {60, 30},
+                    {48, 26},
+                    {36, 30},
+                    {30, 40}},
                    m.hat, S::Bevel);
         if (d.has_trim) {
             pb.part(false);
@@ -607,8 +652,8 @@ void standHeadgear(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.circle(48, d.headgear == G::Tiara ? 29 : 33, 2.5f, m.gem, S::Round, 1);
         break;
     case G::Crown:
-        pb.polygon({{34, 28}, {34, 14}, {40, 22}, {44, 10}, {48, 20}, {52, 10}, {56, 22}, {62, 14}, {62, 28}}, gold,
-                   S::Bevel);
+        pb.polygon({{34, 28}, {34, 14}, {40, 22}, {44, 10}, {48, 20}, {52, 10}, {56, 22}, {62, 14}, {62, 28}},
+                   gold, S::Bevel);
         pb.part();
         pb.rect(34, 24, 28, 5, gold, S::Bevel, 1);
         pb.part();
@@ -688,7 +733,9 @@ Image paintStand(const D& d) {
 
 } // namespace
 
-Image CharacterGenerator::stand(const CharacterDesign& d) { return paintStand(d); }
+Image CharacterGenerator::stand(const CharacterDesign& d) {
+    return paintStand(d);
+}
 
 namespace {
 
@@ -700,25 +747,36 @@ void chibiBackHair(PaintBuffer& pb, const D& d, const Mats& m) {
     pb.part();
     switch (d.hair_style) {
     case H::Long:
-    case H::Wavy: pb.polygon({{9, 8}, {16, 8}, {15, 22}, {8, 23}, {7, 15}}, m.hair, S::Bevel); break;
+    case H::Wavy:
+        pb.polygon({{9, 8}, {16, 8}, {15, 22}, {8, 23}, {7, 15}}, m.hair, S::Bevel);
+        break;
     case H::TwinTails:
         pb.capsule({10, 7}, 2.5f, {5, 19}, 1.8f, m.hair);
         pb.capsule({13, 5}, 2, {9, 20}, 1.5f, m.hair, S::Cylinder, -1);
         break;
-    case H::Ponytail: pb.capsule({9, 7}, 2.5f, {4, 15}, 1.5f, m.hair); break;
-    case H::Bun: pb.circle(11, 4, 3, m.hair); break;
-    case H::Braid: pb.capsule({10, 10}, 2, {9, 20}, 1.5f, m.hair); break;
+    case H::Ponytail:
+        pb.capsule({9, 7}, 2.5f, {4, 15}, 1.5f, m.hair);
+        break;
+    case H::Bun:
+        pb.circle(11, 4, 3, m.hair);
+        break;
+    case H::Braid:
+        pb.capsule({10, 10}, 2, {9, 20}, 1.5f, m.hair);
+        break;
     case H::Curly:
         pb.circle(10, 8, 4, m.hair);
         pb.circle(10, 13, 3.5f, m.hair);
         pb.circle(15, 4.5f, 4, m.hair);
         break;
-    case H::Bob: pb.ellipse(14, 12, 7, 6, m.hair); break;
+    case H::Bob:
+        pb.ellipse(14, 12, 7, 6, m.hair);
+        break;
     case H::Spiky:
         pb.polygon({{10, 6}, {4, 5}, {9, 10}, {3, 12}, {10, 14}}, m.hair, S::Flat);
         pb.polygon({{12, 5}, {12, 0}, {16, 4}, {19, 0}, {20, 5}}, m.hair, S::Flat);
         break;
-    default: break;
+    default:
+        break;
     }
     pb.ellipse(15, 10, 7.5f, 7, m.hair);
 }
@@ -743,7 +801,8 @@ void chibiBody(PaintBuffer& pb, const D& d, const Mats& m, float bob) {
     }
     // Back arm.
     pb.part();
-    pb.capsule({12.5f, 18}, 1.8f, {11, 22.5f}, 1.6f, d.outfit == O::Tunic ? m.cloth2 : m.cloth, S::Cylinder, -1);
+    pb.capsule({12.5f, 18}, 1.8f, {11, 22.5f}, 1.6f, d.outfit == O::Tunic ? m.cloth2 : m.cloth, S::Cylinder,
+               -1);
     pb.part();
     const int torso = d.outfit == O::Priest || d.outfit == O::Gi ? m.cloth2 : m.cloth;
     if (robe)
@@ -760,15 +819,25 @@ void chibiBody(PaintBuffer& pb, const D& d, const Mats& m, float bob) {
         pb.rect(13, 16.5f, 7, 5, d.rarity == 4 ? m.gold : m.metal, S::Bevel);
         pb.rect(11, 21.5f, 10, 1.5f, m.leather, S::Flat);
         break;
-    case O::Robe: pb.rect(17, 17, 1.5f, 12.5f - bob, d.has_trim ? m.trim : m.cloth2, S::Flat); break;
-    case O::Priest: pb.rect(17, 16, 2, 13.5f - bob, m.cloth, S::Flat); break;
-    case O::Dress: pb.rect(11.5f, 20.5f, 9.5f, 1.5f, d.has_trim ? m.trim : m.cloth2, S::Flat); break;
+    case O::Robe:
+        pb.rect(17, 17, 1.5f, 12.5f - bob, d.has_trim ? m.trim : m.cloth2, S::Flat);
+        break;
+    case O::Priest:
+        pb.rect(17, 16, 2, 13.5f - bob, m.cloth, S::Flat);
+        break;
+    case O::Dress:
+        pb.rect(11.5f, 20.5f, 9.5f, 1.5f, d.has_trim ? m.trim : m.cloth2, S::Flat);
+        break;
     case O::Coat:
         pb.rect(18, 16, 1.5f, 8, m.cloth2, S::Flat);
         pb.rect(11, 22, 10, 1, m.leather, S::Flat);
         break;
-    case O::Gi: pb.rect(11, 21, 10, 2, m.cloth, S::Flat); break;
-    case O::Ninja: pb.rect(11, 21.5f, 10, 1.5f, m.cloth2, S::Flat); break;
+    case O::Gi:
+        pb.rect(11, 21, 10, 2, m.cloth, S::Flat);
+        break;
+    case O::Ninja:
+        pb.rect(11, 21.5f, 10, 1.5f, m.cloth2, S::Flat);
+        break;
     }
     if (d.outfit == O::Armor || (d.role == D::Role::Warrior && d.rarity >= 2)) {
         pb.part();
@@ -787,7 +856,9 @@ void chibiWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.part();
         pb.capsule({21.5f, 19}, 0.8f, {25, 21.5f}, 0.8f, d.weapon == W::Katana ? m.gold : m.leather, S::Flat);
         break;
-    case W::Dagger: pb.capsule({23, 20.5f}, 0.8f, {27, 16}, 0.6f, metal, S::Flat, 1); break;
+    case W::Dagger:
+        pb.capsule({23, 20.5f}, 0.8f, {27, 16}, 0.6f, metal, S::Flat, 1);
+        break;
     case W::Staff:
     case W::Wand: {
         const bool staff = d.weapon == W::Staff;
@@ -839,14 +910,16 @@ void chibiWeapon(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.part();
         pb.ellipse(19.5f, 22, 3, 2.5f, m.wood, S::Round, 1);
         break;
-    case W::Fist: break;
+    case W::Fist:
+        break;
     }
     // Front arm and hand over the grip.
     pb.part();
     const int sleeve = d.outfit == D::Outfit::Tunic || d.outfit == D::Outfit::Gi ? m.cloth2 : m.cloth;
     pb.capsule({18.5f, 18}, 1.8f, {21.5f, 20.5f}, 1.5f, sleeve);
     pb.part();
-    pb.circle(22.5f, 20.5f, d.weapon == W::Fist ? 2 : 1.4f, d.weapon == W::Fist ? m.leather : m.skin, S::Flat);
+    pb.circle(22.5f, 20.5f, d.weapon == W::Fist ? 2 : 1.4f, d.weapon == W::Fist ? m.leather : m.skin,
+              S::Flat);
 }
 
 void chibiHead(PaintBuffer& pb, const D& d, const Mats& m) {
@@ -884,8 +957,16 @@ void chibiHead(PaintBuffer& pb, const D& d, const Mats& m) {
         pb.ellipse(16, 7.5f, 6.5f, 3.5f, m.hair);
     } else {
         pb.ellipse(16, 7.5f, 7, 3.8f, m.hair);
-        pb.polygon({{13, 7}, {23.5f, 7.5f}, {23.5f, 9}, {22.5f, 8.8f}, {21.5f, 10.5f}, {20, 9}, {18.5f, 10.5f},
-                    {17, 9}, {15, 11.5f}, {13, 10}},
+        pb.polygon({{13, 7},
+                    {23.5f, 7.5f},
+                    {23.5f, 9},
+                    {22.5f, 8.8f},
+                    {21.5f, 10.5f},
+                    {20, 9},
+                    {18.5f, 10.5f},
+                    {17, 9},
+                    {15, 11.5f},
+                    {13, 10}},
                    m.hair, S::Flat);
         if (d.bangs == D::Bangs::Spiky) pb.polygon({{21, 6}, {27, 7}, {23, 10}}, m.hair, S::Flat);
         pb.capsule({13.5f, 9}, 1.6f, {13.5f, longHair(d.hair_style) ? 17.0f : 14.0f}, 1.1f, m.hair);
@@ -895,15 +976,17 @@ void chibiHead(PaintBuffer& pb, const D& d, const Mats& m) {
     pb.part();
     const int band = d.rarity == 4 ? m.gold : d.has_trim ? m.trim : m.hat;
     switch (d.headgear) {
-    case G::None: break;
+    case G::None:
+        break;
     case G::Bandana:
     case G::Headband:
         pb.rect(10, 6.5f, 14, 2, m.hat, S::Flat);
         pb.capsule({10, 7.5f}, 1, {6, 10}, 0.6f, m.hat, S::Flat);
         break;
     case G::Hood:
-        pb.polygon({{8, 13}, {9, 5}, {15, 1.5f}, {22, 3}, {24.5f, 8}, {21, 6}, {15, 6.5f}, {12, 10}, {12, 16}},
-                   m.hat, S::Bevel);
+        pb.polygon(
+            {{8, 13}, {9, 5}, {15, 1.5f}, {22, 3}, {24.5f, 8}, {21, 6}, {15, 6.5f}, {12, 10}, {12, 16}},
+            m.hat, S::Bevel);
         break;
     case G::WizardHat:
         pb.ellipse(16.5f, 6, 9, 1.8f, m.hat, S::Flat);
@@ -961,7 +1044,8 @@ void paintChibi(PaintBuffer& pb, const D& d, float ox, float oy, float scale, fl
         // The portrait shows no legs.
         pb.setTransform(ox, oy, scale);
         pb.part();
-        pb.polygon({{11, 16}, {21, 16}, {23, 30}, {9, 30}}, d.outfit == D::Outfit::Gi ? m.cloth2 : m.cloth, S::Bevel);
+        pb.polygon({{11, 16}, {21, 16}, {23, 30}, {9, 30}}, d.outfit == D::Outfit::Gi ? m.cloth2 : m.cloth,
+                   S::Bevel);
         if (d.outfit == D::Outfit::Armor) {
             pb.part();
             pb.ellipse(16, 17, 5, 2.5f, d.rarity == 4 ? m.gold : m.metal);

@@ -7,7 +7,9 @@
 
 namespace {
 
-float noteFreq(float pitch) { return 440.0f * trig::pow2((pitch - 69.0f) / 12.0f); }
+float noteFreq(float pitch) {
+    return 440.0f * trig::pow2((pitch - 69.0f) / 12.0f);
+}
 
 void renderNote(const ChipInstrument& in, const ChipNote& n, int sps, std::vector<float>& buf) {
     const int len = static_cast<int>(buf.size());
@@ -24,15 +26,19 @@ void renderNote(const ChipInstrument& in, const ChipNote& n, int sps, std::vecto
         const float t = static_cast<float>(i) * dt;
         if ((i & 31) == 0) {
             float p = base + in.slide * t;
-            if (in.vib_depth > 0 && t > in.vib_delay) p += in.vib_depth * trig::sinTurns((t - in.vib_delay) * in.vib_speed);
+            if (in.vib_depth > 0 && t > in.vib_delay)
+                p += in.vib_depth * trig::sinTurns((t - in.vib_delay) * in.vib_speed);
             freq = noteFreq(std::max(p, 12.0f));
         }
         // Envelope.
         float env;
         if (i < on) {
-            if (t < in.attack) env = t / in.attack;
-            else if (t < in.attack + in.decay) env = 1.0f - (1.0f - in.sustain) * (t - in.attack) / in.decay;
-            else env = in.sustain;
+            if (t < in.attack)
+                env = t / in.attack;
+            else if (t < in.attack + in.decay)
+                env = 1.0f - (1.0f - in.sustain) * (t - in.attack) / in.decay;
+            else
+                env = in.sustain;
             level = env;
         } else {
             const float r = static_cast<float>(i - on) * dt / in.release;
@@ -42,15 +48,21 @@ void renderNote(const ChipInstrument& in, const ChipNote& n, int sps, std::vecto
         if (phase >= 1.0f) phase -= static_cast<float>(static_cast<int>(phase));
         float v = 0;
         switch (in.wave) {
-        case ChipInstrument::Wave::Pulse: v = phase < in.duty ? 1.0f - in.duty : -in.duty; break; // no DC
+        case ChipInstrument::Wave::Pulse:
+            v = phase < in.duty ? 1.0f - in.duty : -in.duty;
+            break; // no DC
         case ChipInstrument::Wave::Triangle: {
             // Stepped like the old sound chips: sixteen levels.
             const float tri = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
             v = static_cast<float>(static_cast<int>((tri + 1.0f) * 7.5f + 0.5f)) / 7.5f - 1.0f;
             break;
         }
-        case ChipInstrument::Wave::Saw: v = 0.6f * (1.0f - 2.0f * phase); break;
-        case ChipInstrument::Wave::Sine: v = trig::sinTurns(phase); break;
+        case ChipInstrument::Wave::Saw:
+            v = 0.6f * (1.0f - 2.0f * phase);
+            break;
+        case ChipInstrument::Wave::Sine:
+            v = trig::sinTurns(phase);
+            break;
         case ChipInstrument::Wave::Noise:
             noiseClock += freq * dt * 8.0f;
             while (noiseClock >= 1.0f) {
@@ -73,23 +85,29 @@ void renderNote(const ChipInstrument& in, const ChipNote& n, int sps, std::vecto
 
 } // namespace
 
-int ChiptuneSequencer::samplesPerStep(int bpm) { return (kRate * 15 + bpm / 2) / bpm; }
+int ChiptuneSequencer::samplesPerStep(int bpm) {
+    return (kRate * 15 + bpm / 2) / bpm;
+}
 
 std::vector<float> ChiptuneSequencer::render(const ChipSong& song) {
     const size_t len = static_cast<size_t>(song.steps) * song.samples_per_step;
     std::vector<float> mixbuf(len, 0.0f), chan(len);
     for (const ChipChannel& c : song.channels) {
         std::fill(chan.begin(), chan.end(), 0.0f);
-        for (const ChipNote& n : c.notes) renderNote(c.instruments[n.instrument], n, song.samples_per_step, chan);
+        for (const ChipNote& n : c.notes)
+            renderNote(c.instruments[n.instrument], n, song.samples_per_step, chan);
         if (c.echo > 0) {
             // A dotted-eighth echo, run round the loop twice so its tail wraps too.
             const size_t d = static_cast<size_t>(song.samples_per_step) * 3;
             std::vector<float> wet(len, 0.0f);
             for (int pass = 0; pass < 2; ++pass)
-                for (size_t i = 0; i < len; ++i) wet[i] = c.echo * (chan[(i + len - d) % len] + wet[(i + len - d) % len]);
-            for (size_t i = 0; i < len; ++i) chan[i] += wet[i];
+                for (size_t i = 0; i < len; ++i)
+                    wet[i] = c.echo * (chan[(i + len - d) % len] + wet[(i + len - d) % len]);
+            for (size_t i = 0; i < len; ++i)
+                chan[i] += wet[i];
         }
-        for (size_t i = 0; i < len; ++i) mixbuf[i] += chan[i] * c.gain;
+        for (size_t i = 0; i < len; ++i)
+            mixbuf[i] += chan[i] * c.gain;
     }
     return mixbuf;
 }

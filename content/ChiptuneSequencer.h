@@ -11,8 +11,8 @@ struct ChipInstrument {
     float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.08f; // seconds, level 0..1
     float volume = 1.0f;
     float vib_depth = 0, vib_speed = 5, vib_delay = 0.15f; // semitones, Hz, seconds
-    float slide = 0;    // semitones per second (drums fall fast)
-    float lowpass = 1;  // 0..1, 1 = open
+    float slide = 0;                                       // semitones per second (drums fall fast)
+    float lowpass = 1;                                     // 0..1, 1 = open
 };
 
 struct ChipNote {
@@ -27,7 +27,7 @@ struct ChipChannel {
     std::vector<ChipInstrument> instruments;
     std::vector<ChipNote> notes;
     float gain = 1.0f;
-    float echo = 0;     // feedback of a dotted-eighth echo, 0 = none
+    float echo = 0; // feedback of a dotted-eighth echo, 0 = none
 };
 
 struct ChipSong {

@@ -93,7 +93,8 @@ Image ContactSheet::ofClips(const std::string& title, const ClipSet& clips) {
                 sheet.set(cx + x, y, hex(0x7fd0ff));
         }
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s %.1fS", clips[i].first.substr(clips[i].first.find('/') + 1).c_str(),
+        std::snprintf(buf, sizeof buf, "%s %.1fS",
+                      clips[i].first.substr(clips[i].first.find('/') + 1).c_str(),
                       static_cast<double>(s.size()) / 44100.0);
         PixelFont::draw(sheet, cx + 1, cy + cellH - 8, buf, kLabel);
     }

@@ -26,8 +26,8 @@ struct Builder {
         list.push_back(a);
         return list.back();
     }
-    ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh, float fps,
-                        bool loop, float px = 0.5f, float py = 0.5f) {
+    ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh,
+                        float fps, bool loop, float px = 0.5f, float py = 0.5f) {
         ContentAsset& a = sprite(name, cat, fw * frames, fh, px, py);
         a.kind = AssetKind::Sheet;
         a.frames = frames;
@@ -45,7 +45,8 @@ struct Builder {
         a.border_bottom = b;
         return a;
     }
-    void sound(const std::string& name, const std::string& cat, AssetKind kind, const std::string& title = {}) {
+    void sound(const std::string& name, const std::string& cat, AssetKind kind,
+               const std::string& title = {}) {
         ContentAsset a;
         a.name = name;
         a.category = cat;
@@ -71,8 +72,10 @@ std::vector<ContentAsset> build() {
     }
     for (int i = 0; i < ContentManifest::kStageBackgrounds; ++i)
         b.sprite(ContentManifest::stageBackground(i), "stage", 270, 480);
-    for (const std::string& n : ContentManifest::attackIcons()) b.sprite(n, "icon", 32, 32);
-    for (int i = 1; i <= ContentManifest::kItemIcons; ++i) b.sprite(ContentManifest::itemIcon(i), "icon", 32, 32);
+    for (const std::string& n : ContentManifest::attackIcons())
+        b.sprite(n, "icon", 32, 32);
+    for (int i = 1; i <= ContentManifest::kItemIcons; ++i)
+        b.sprite(ContentManifest::itemIcon(i), "icon", 32, 32);
 
     // Effects: horizontal strips.
     b.sheet("effect/hit_tap", "effect", 6, 48, 48, 24, false);
@@ -97,8 +100,10 @@ std::vector<ContentAsset> build() {
     b.sheet("effect/fairy", "effect", 4, 48, 48, 10, true);
     b.sheet("effect/fairy_down", "effect", 4, 48, 48, 8, false);
     b.sprite("effect/fairy_box", "effect", 20, 20);
-    for (int r = 0; r < ContentManifest::kRarities; ++r) b.sprite(ContentManifest::capsule(r), "effect", 40, 48);
-    for (int p = 0; p < 3; ++p) b.sheet(ContentManifest::promotionEffect(p), "effect", 8, 128, 128, 12, true);
+    for (int r = 0; r < ContentManifest::kRarities; ++r)
+        b.sprite(ContentManifest::capsule(r), "effect", 40, 48);
+    for (int p = 0; p < 3; ++p)
+        b.sheet(ContentManifest::promotionEffect(p), "effect", 8, 128, 128, 12, true);
     b.sheet("effect/next_scene", "effect", 8, 128, 128, 12, true);
     b.sheet("effect/result_star", "effect", 4, 32, 32, 8, true);
     b.sprite("effect/new_badge", "effect", 40, 20);
@@ -142,7 +147,8 @@ std::vector<ContentAsset> build() {
     b.sprite("ui/skill_glow", "ui", 64, 64);
     b.sprite("ui/star_small", "ui", 9, 9);
     b.sprite("ui/star_small_empty", "ui", 9, 9);
-    for (int r = 0; r < ContentManifest::kRarities; ++r) b.sprite(num("ui/soul_frame_%d", r), "ui", 36, 36);
+    for (int r = 0; r < ContentManifest::kRarities; ++r)
+        b.sprite(num("ui/soul_frame_%d", r), "ui", 36, 36);
 
     for (int i = 0; i < ContentManifest::kSoundEffects; ++i)
         b.sound(ContentManifest::soundEffect(i), "se", AssetKind::Sound);
@@ -171,7 +177,8 @@ const std::vector<ContentAsset>& ContentManifest::all() {
 const ContentAsset* ContentManifest::find(const std::string& name) {
     static const std::map<std::string, size_t> index = [] {
         std::map<std::string, size_t> m;
-        for (size_t i = 0; i < all().size(); ++i) m[all()[i].name] = i;
+        for (size_t i = 0; i < all().size(); ++i)
+            m[all()[i].name] = i;
         return m;
     }();
     auto it = index.find(name);
@@ -186,22 +193,41 @@ std::vector<const ContentAsset*> ContentManifest::inCategory(const std::string& 
 }
 
 const std::vector<std::string>& ContentManifest::categories() {
-    static const std::vector<std::string> c = {"chara", "monster", "stage", "icon", "effect", "ui", "se", "bgm"};
+    static const std::vector<std::string> c = {"chara",  "monster", "stage", "icon",
+                                               "effect", "ui",      "se",    "bgm"};
     return c;
 }
 
-std::string ContentManifest::standSprite(int t) { return num("chara/stand_%d", t); }
-std::string ContentManifest::dotTexture(int t) { return num("chara/dot_%d", t); }
-std::string ContentManifest::dotSprite(int t) { return num("chara/dotsprite_%d", t); }
-std::string ContentManifest::monsterSprite(int i) { return num("monster/%d", i); }
-std::string ContentManifest::stageBackground(int i) { return num("stage/bg_%d", i); }
-std::string ContentManifest::itemIcon(int n) { return num("icon/icon%03d", n); }
-std::string ContentManifest::capsule(int r) { return num("effect/capsule_%d", r); }
-std::string ContentManifest::promotionEffect(int p) { return num("effect/promotion_%d", p); }
-std::string ContentManifest::soundEffect(int i) { return num("se/se_%02d", i); }
+std::string ContentManifest::standSprite(int t) {
+    return num("chara/stand_%d", t);
+}
+std::string ContentManifest::dotTexture(int t) {
+    return num("chara/dot_%d", t);
+}
+std::string ContentManifest::dotSprite(int t) {
+    return num("chara/dotsprite_%d", t);
+}
+std::string ContentManifest::monsterSprite(int i) {
+    return num("monster/%d", i);
+}
+std::string ContentManifest::stageBackground(int i) {
+    return num("stage/bg_%d", i);
+}
+std::string ContentManifest::itemIcon(int n) {
+    return num("icon/icon%03d", n);
+}
+std::string ContentManifest::capsule(int r) {
+    return num("effect/capsule_%d", r);
+}
+std::string ContentManifest::promotionEffect(int p) {
+    return num("effect/promotion_%d", p);
+}
+std::string ContentManifest::soundEffect(int i) {
+    return num("se/se_%02d", i);
+}
 
 const std::vector<std::string>& ContentManifest::attackIcons() {
-    static const std::vector<std::string> n = {"icon/player_attack", "icon/player_heal", "icon/player_buf",
+    static const std::vector<std::string> n = {"icon/player_attack", "icon/player_heal",  "icon/player_buf",
                                                "icon/player_debuf",  "icon/enemy_attack", "icon/enemy_heal",
                                                "icon/enemy_buf",     "icon/enemy_debuf"};
     return n;
@@ -214,4 +240,6 @@ std::vector<const ContentAsset*> ContentManifest::musicRotation() {
     return out;
 }
 
-const ContentAsset* ContentManifest::gachaMusic() { return find("bgm/gacha"); }
+const ContentAsset* ContentManifest::gachaMusic() {
+    return find("bgm/gacha");
+}

@@ -15,13 +15,13 @@ struct ContentAsset {
     std::string name;     // resource name, e.g. "chara/stand_12", "se/se_03", "bgm/Harbor_of_Dawn"
     std::string category; // chara, monster, stage, icon, effect, ui, se, bgm
     AssetKind kind = AssetKind::Sprite;
-    int width = 0, height = 0;             // whole picture in pixels
+    int width = 0, height = 0;                // whole picture in pixels
     int frames = 1, frame_w = 0, frame_h = 0; // frames of a sheet (1 for a plain picture)
     int border_left = 0, border_top = 0, border_right = 0, border_bottom = 0; // nine-slice borders
-    float pivot_x = 0.5f, pivot_y = 0.5f;  // fraction of the frame from its left and its top
-    float fps = 0;                          // playback speed of a sheet, frames per second
-    bool loop = false;                      // a sheet that repeats (otherwise it plays once)
-    std::string title;                      // music: the name shown after "♪"
+    float pivot_x = 0.5f, pivot_y = 0.5f; // fraction of the frame from its left and its top
+    float fps = 0;                        // playback speed of a sheet, frames per second
+    bool loop = false;                    // a sheet that repeats (otherwise it plays once)
+    std::string title;                    // music: the name shown after "♪"
 
     // File path relative to the assets folder: sprites/<name>.png, or <name>.wav for sounds.
     std::string path() const;
@@ -51,8 +51,8 @@ public:
     static std::string stageBackground(int index);
     // "player_attack", ..., "enemy_debuf" in the roulette's order.
     static const std::vector<std::string>& attackIcons();
-    static std::string itemIcon(int number); // 1..30 -> "icon/icon001"
-    static std::string capsule(int rare);    // 0..4
+    static std::string itemIcon(int number);            // 1..30 -> "icon/icon001"
+    static std::string capsule(int rare);               // 0..4
     static std::string promotionEffect(int promotions); // 0..2
     static std::string soundEffect(int index);
     // The rotation tracks in order, then the gacha track.

@@ -49,7 +49,8 @@ bool matchesManifest(const std::string& category, const std::vector<std::string>
     }
     int missing = 0;
     for (const ContentAsset* a : ContentManifest::inCategory(category)) {
-        if (!made.count(a->name) && ++missing <= 3) SDL_Log("contentgen: \"%s\" is listed but was not made", a->name.c_str());
+        if (!made.count(a->name) && ++missing <= 3)
+            SDL_Log("contentgen: \"%s\" is listed but was not made", a->name.c_str());
     }
     if (missing > 3) SDL_Log("contentgen: %d more names of %s were not made", missing - 3, category.c_str());
     if (missing > 0) ok = false;
@@ -77,7 +78,8 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
     if (ContentPack::isSoundCategory(cat)) {
         const ClipSet clips = ContentPack::clips(cat);
         std::vector<std::string> names;
-        for (const auto& [n, s] : clips) names.push_back(n);
+        for (const auto& [n, s] : clips)
+            names.push_back(n);
         ok = matchesManifest(cat, names, {});
         // The first file that cannot be written stops the category: the folder is not usable.
         for (const auto& [n, s] : clips)
@@ -97,7 +99,8 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
         }
         ok = matchesManifest(cat, names, sizes);
         for (const auto& [n, im] : pics)
-            if (!useOverride(o, "sprites/" + n + ".png", ok) && !PngWriter::write(im, o.out_dir + "/sprites/" + n + ".png")) {
+            if (!useOverride(o, "sprites/" + n + ".png", ok) &&
+                !PngWriter::write(im, o.out_dir + "/sprites/" + n + ".png")) {
                 ok = false;
                 break;
             }
@@ -144,6 +147,7 @@ bool ContentPack::generate(const Options& options) {
         workers.emplace_back([&ok, c, &options] {
             if (!runCategory(c, options)) ok = false;
         });
-    for (std::thread& t : workers) t.join();
+    for (std::thread& t : workers)
+        t.join();
     return ok;
 }

@@ -24,11 +24,14 @@ void sword(PaintBuffer& pb, int blade, int hilt, int grip, float s = 1.0f, float
 
 Image badge(Symbol sym, bool enemy) {
     PaintBuffer pb(32, 32);
-    const Hue face = sym == Symbol::Sword ? Hue::Red : sym == Symbol::Heart ? Hue::Green
-                     : sym == Symbol::Up  ? Hue::Orange : Hue::Purple;
+    const Hue face = sym == Symbol::Sword   ? Hue::Red
+                     : sym == Symbol::Heart ? Hue::Green
+                     : sym == Symbol::Up    ? Hue::Orange
+                                            : Hue::Purple;
     const int rim = pb.material(enemy ? Hue::DarkSteel : Hue::Gold);
-    const int inner = pb.material(enemy ? Palette::make(Palette::ramp(face)[2].r > 150 ? 350 : 280, 0.45f, 0.30f)
-                                        : Palette::ramp(face));
+    const int inner =
+        pb.material(enemy ? Palette::make(Palette::ramp(face)[2].r > 150 ? 350 : 280, 0.45f, 0.30f)
+                          : Palette::ramp(face));
     pb.part();
     if (enemy) {
         // Spiked rim for the enemy's roulette.
@@ -45,7 +48,9 @@ Image badge(Symbol sym, bool enemy) {
     pb.circle(16, 16, enemy ? 10.5f : 11.5f, inner, S::Round);
     const int white = pb.material(Hue::White);
     switch (sym) {
-    case Symbol::Sword: sword(pb, pb.material(Hue::Steel), pb.material(Hue::Gold), pb.material(Hue::Leather), 0.8f, 3.5f, 3); break;
+    case Symbol::Sword:
+        sword(pb, pb.material(Hue::Steel), pb.material(Hue::Gold), pb.material(Hue::Leather), 0.8f, 3.5f, 3);
+        break;
     case Symbol::Heart: {
         const int h = pb.material(enemy ? Hue::Slime : Hue::Pink);
         pb.part();
@@ -63,7 +68,8 @@ Image badge(Symbol sym, bool enemy) {
         const int a = pb.material(up ? Hue::Yellow : Hue::Sky);
         pb.part();
         auto Y = [up](float y) { return up ? y : 32 - y; };
-        pb.polygon({{16, Y(6)}, {25, Y(16)}, {20, Y(16)}, {20, Y(25)}, {12, Y(25)}, {12, Y(16)}, {7, Y(16)}}, a, S::Bevel);
+        pb.polygon({{16, Y(6)}, {25, Y(16)}, {20, Y(16)}, {20, Y(25)}, {12, Y(25)}, {12, Y(16)}, {7, Y(16)}},
+                   a, S::Bevel);
         break;
     }
     }
@@ -80,7 +86,10 @@ Image item(int n) {
     const int white = pb.material(Hue::White);
     pb.part();
     switch (n) {
-    case 1: case 2: case 3: case 4: { // potions
+    case 1:
+    case 2:
+    case 3:
+    case 4: { // potions
         const Hue liquid = n == 1 ? Hue::Red : n == 2 ? Hue::Blue : n == 3 ? Hue::Green : Hue::Gold;
         const int glass = pb.material(Palette::make(200, 0.3f, 0.82f));
         pb.circle(16, 20, 9, glass);
@@ -95,7 +104,9 @@ Image item(int n) {
         if (n == 4) pb.dot(20, 20, white, 3);
         break;
     }
-    case 5: sword(pb, M(Hue::Steel), M(Hue::Bronze), M(Hue::Leather)); break;
+    case 5:
+        sword(pb, M(Hue::Steel), M(Hue::Bronze), M(Hue::Leather));
+        break;
     case 6:
         pb.polygon({{5, 5}, {27, 5}, {27, 17}, {16, 29}, {5, 17}}, M(Hue::Blue), S::Bevel);
         pb.part();
@@ -111,7 +122,17 @@ Image item(int n) {
         pb.capsule({16, 6}, 1.5f, {24, 2}, 1, M(Hue::Red));
         break;
     case 8:
-        pb.polygon({{6, 6}, {12, 4}, {16, 7}, {20, 4}, {26, 6}, {28, 14}, {24, 16}, {24, 28}, {8, 28}, {8, 16}, {4, 14}},
+        pb.polygon({{6, 6},
+                    {12, 4},
+                    {16, 7},
+                    {20, 4},
+                    {26, 6},
+                    {28, 14},
+                    {24, 16},
+                    {24, 28},
+                    {8, 28},
+                    {8, 16},
+                    {4, 14}},
                    M(Hue::Steel), S::Bevel);
         pb.part(false);
         pb.line({16, 8}, {16, 27}, M(Hue::DarkSteel), 1);
@@ -132,7 +153,9 @@ Image item(int n) {
         pb.part();
         pb.circle(16, 21, 4.5f, M(Hue::GemRed), S::Round, 1);
         break;
-    case 11: case 12: case 13: {
+    case 11:
+    case 12:
+    case 13: {
         const Hue g = n == 11 ? Hue::GemRed : n == 12 ? Hue::GemBlue : Hue::GemGreen;
         pb.polygon({{9, 8}, {23, 8}, {28, 14}, {16, 28}, {4, 14}}, M(g), S::Bevel);
         pb.part(false);
@@ -165,7 +188,8 @@ Image item(int n) {
         pb.capsule({6, 6}, 2.5f, {26, 6}, 2.5f, M(Hue::Sand));
         pb.capsule({6, 26}, 2.5f, {26, 26}, 2.5f, M(Hue::Sand));
         pb.part(false);
-        for (int i = 0; i < 4; ++i) pb.line({11, 11.0f + i * 3}, {21, 11.0f + i * 3}, M(Hue::Brown), 1);
+        for (int i = 0; i < 4; ++i)
+            pb.line({11, 11.0f + i * 3}, {21, 11.0f + i * 3}, M(Hue::Brown), 1);
         pb.circle(16, 26, 2.5f, M(Hue::Red), S::Flat, 2);
         break;
     case 17:
@@ -240,8 +264,10 @@ Image item(int n) {
     case 27: {
         std::vector<Vec2> star;
         for (int i = 0; i < 10; ++i) {
-            static const float c[10] = {0, 0.588f, 0.951f, 0.951f, 0.588f, 0, -0.588f, -0.951f, -0.951f, -0.588f};
-            static const float sn[10] = {-1, -0.809f, -0.309f, 0.309f, 0.809f, 1, 0.809f, 0.309f, -0.309f, -0.809f};
+            static const float c[10] = {0, 0.588f,  0.951f,  0.951f,  0.588f,
+                                        0, -0.588f, -0.951f, -0.951f, -0.588f};
+            static const float sn[10] = {-1, -0.809f, -0.309f, 0.309f,  0.809f,
+                                         1,  0.809f,  0.309f,  -0.309f, -0.809f};
             const float r = i % 2 ? 5.5f : 13;
             star.push_back({16 + c[i] * r, 17 + sn[i] * r});
         }
@@ -259,7 +285,8 @@ Image item(int n) {
         pb.rect(7, 3, 18, 3, M(Hue::Wood), S::Bevel);
         pb.rect(7, 26, 18, 3, M(Hue::Wood), S::Bevel);
         pb.part();
-        pb.polygon({{9, 6}, {23, 6}, {17, 16}, {23, 26}, {9, 26}, {15, 16}}, pb.material(Palette::make(200, 0.3f, 0.82f)));
+        pb.polygon({{9, 6}, {23, 6}, {17, 16}, {23, 26}, {9, 26}, {15, 16}},
+                   pb.material(Palette::make(200, 0.3f, 0.82f)));
         pb.part(false);
         pb.polygon({{11, 25}, {21, 25}, {16, 20}}, M(Hue::Sand), S::Flat, 2);
         break;
@@ -283,7 +310,9 @@ PictureSet IconGenerator::generateAll() {
     PictureSet out;
     const auto& names = ContentManifest::attackIcons();
     const Symbol syms[4] = {Symbol::Sword, Symbol::Heart, Symbol::Up, Symbol::Down};
-    for (int i = 0; i < 8; ++i) out.emplace_back(names[i], badge(syms[i % 4], i >= 4));
-    for (int n = 1; n <= ContentManifest::kItemIcons; ++n) out.emplace_back(ContentManifest::itemIcon(n), item(n));
+    for (int i = 0; i < 8; ++i)
+        out.emplace_back(names[i], badge(syms[i % 4], i >= 4));
+    for (int n = 1; n <= ContentManifest::kItemIcons; ++n)
+        out.emplace_back(ContentManifest::itemIcon(n), item(n));
     return out;
 }

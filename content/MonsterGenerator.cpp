@@ -22,30 +22,66 @@ struct Look {
 // Body, accent and eye colours per family and tier (tier 4 = boss).
 Look lookOf(int family, int tier) {
     static const Look looks[12][5] = {
-        {{Hue::Slime, Hue::Green, Hue::Black}, {Hue::Sky, Hue::Blue, Hue::Black}, {Hue::Violet, Hue::Purple, Hue::Black},
-         {Hue::Lava, Hue::Fire, Hue::Black}, {Hue::Sky, Hue::Gold, Hue::Black}},
-        {{Hue::Brown, Hue::Leather, Hue::GemRed}, {Hue::Purple, Hue::Violet, Hue::Yellow}, {Hue::Black, Hue::Crimson, Hue::GemRed},
-         {Hue::Ice, Hue::Sky, Hue::GemBlue}, {Hue::Shadow, Hue::Crimson, Hue::Gold}},
-        {{Hue::Grey, Hue::Cream, Hue::Yellow}, {Hue::Brown, Hue::Bone, Hue::GemRed}, {Hue::White, Hue::Black, Hue::GemBlue},
-         {Hue::Fire, Hue::Lava, Hue::Yellow}, {Hue::Shadow, Hue::Crimson, Hue::GemRed}},
-        {{Hue::Red, Hue::Cream, Hue::Black}, {Hue::Blue, Hue::Sky, Hue::Black}, {Hue::Purple, Hue::Slime, Hue::Black},
-         {Hue::Gold, Hue::Cream, Hue::Black}, {Hue::Crimson, Hue::Gold, Hue::Black}},
-        {{Hue::Bone, Hue::Leather, Hue::GemRed}, {Hue::Bone, Hue::Bronze, Hue::GemGreen}, {Hue::Bone, Hue::Purple, Hue::GemPurple},
-         {Hue::Bone, Hue::DarkSteel, Hue::GemBlue}, {Hue::Bone, Hue::Violet, Hue::GemGreen}},
-        {{Hue::White, Hue::Sky, Hue::Black}, {Hue::Ice, Hue::Blue, Hue::GemBlue}, {Hue::Violet, Hue::Purple, Hue::Yellow},
-         {Hue::Teal, Hue::Gold, Hue::Yellow}, {Hue::Night, Hue::Violet, Hue::GemRed}},
-        {{Hue::Stone, Hue::Moss, Hue::Yellow}, {Hue::Moss, Hue::Forest, Hue::GemGreen}, {Hue::Steel, Hue::DarkSteel, Hue::GemRed},
-         {Hue::Ice, Hue::GemPurple, Hue::GemPurple}, {Hue::Sand, Hue::Gold, Hue::GemBlue}},
-        {{Hue::Green, Hue::Olive, Hue::GemRed}, {Hue::Yellow, Hue::Black, Hue::Black}, {Hue::Black, Hue::Crimson, Hue::GemRed},
-         {Hue::Sand, Hue::Brown, Hue::Black}, {Hue::Purple, Hue::Gold, Hue::GemGreen}},
-        {{Hue::Green, Hue::Pink, Hue::Yellow}, {Hue::Forest, Hue::Orange, Hue::Yellow}, {Hue::Olive, Hue::Yellow, Hue::GemRed},
-         {Hue::Forest, Hue::Crimson, Hue::GemPurple}, {Hue::DarkWood, Hue::Pink, Hue::Gold}},
-        {{Hue::Fire, Hue::Yellow, Hue::Black}, {Hue::Ice, Hue::White, Hue::Navy}, {Hue::Slime, Hue::White, Hue::Forest},
-         {Hue::Yellow, Hue::White, Hue::Brown}, {Hue::Violet, Hue::Pink, Hue::White}},
-        {{Hue::Green, Hue::Olive, Hue::Yellow}, {Hue::Red, Hue::Maroon, Hue::Yellow}, {Hue::Blue, Hue::Navy, Hue::Yellow},
-         {Hue::Black, Hue::Purple, Hue::GemRed}, {Hue::Crimson, Hue::Maroon, Hue::Yellow}},
-        {{Hue::SkinGreen, Hue::Leather, Hue::Yellow}, {Hue::Red, Hue::Black, Hue::Yellow}, {Hue::Olive, Hue::DarkSteel, Hue::GemRed},
-         {Hue::Brown, Hue::Cream, Hue::Yellow}, {Hue::SkinGreen, Hue::Gold, Hue::GemRed}},
+        {{Hue::Slime, Hue::Green, Hue::Black},
+         {Hue::Sky, Hue::Blue, Hue::Black},
+         {Hue::Violet, Hue::Purple, Hue::Black},
+         {Hue::Lava, Hue::Fire, Hue::Black},
+         {Hue::Sky, Hue::Gold, Hue::Black}},
+        {{Hue::Brown, Hue::Leather, Hue::GemRed},
+         {Hue::Purple, Hue::Violet, Hue::Yellow},
+         {Hue::Black, Hue::Crimson, Hue::GemRed},
+         {Hue::Ice, Hue::Sky, Hue::GemBlue},
+         {Hue::Shadow, Hue::Crimson, Hue::Gold}},
+        {{Hue::Grey, Hue::Cream, Hue::Yellow},
+         {Hue::Brown, Hue::Bone, Hue::GemRed},
+         {Hue::White, Hue::Black, Hue::GemBlue},
+         {Hue::Fire, Hue::Lava, Hue::Yellow},
+         {Hue::Shadow, Hue::Crimson, Hue::GemRed}},
+        {{Hue::Red, Hue::Cream, Hue::Black},
+         {Hue::Blue, Hue::Sky, Hue::Black},
+         {Hue::Purple, Hue::Slime, Hue::Black},
+         {Hue::Gold, Hue::Cream, Hue::Black},
+         {Hue::Crimson, Hue::Gold, Hue::Black}},
+        {{Hue::Bone, Hue::Leather, Hue::GemRed},
+         {Hue::Bone, Hue::Bronze, Hue::GemGreen},
+         {Hue::Bone, Hue::Purple, Hue::GemPurple},
+         {Hue::Bone, Hue::DarkSteel, Hue::GemBlue},
+         {Hue::Bone, Hue::Violet, Hue::GemGreen}},
+        {{Hue::White, Hue::Sky, Hue::Black},
+         {Hue::Ice, Hue::Blue, Hue::GemBlue},
+         {Hue::Violet, Hue::Purple, Hue::Yellow},
+         {Hue::Teal, Hue::Gold, Hue::Yellow},
+         {Hue::Night, Hue::Violet, Hue::GemRed}},
+        {{Hue::Stone, Hue::Moss, Hue::Yellow},
+         {Hue::Moss, Hue::Forest, Hue::GemGreen},
+         {Hue::Steel, Hue::DarkSteel, Hue::GemRed},
+         {Hue::Ice, Hue::GemPurple, Hue::GemPurple},
+         {Hue::Sand, Hue::Gold, Hue::GemBlue}},
+        {{Hue::Green, Hue::Olive, Hue::GemRed},
+         {Hue::Yellow, Hue::Black, Hue::Black},
+         {Hue::Black, Hue::Crimson, Hue::GemRed},
+         {Hue::Sand, Hue::Brown, Hue::Black},
+         {Hue::Purple, Hue::Gold, Hue::GemGreen}},
+        {{Hue::Green, Hue::Pink, Hue::Yellow},
+         {Hue::Forest, Hue::Orange, Hue::Yellow},
+         {Hue::Olive, Hue::Yellow, Hue::GemRed},
+         {Hue::Forest, Hue::Crimson, Hue::GemPurple},
+         {Hue::DarkWood, Hue::Pink, Hue::Gold}},
+        {{Hue::Fire, Hue::Yellow, Hue::Black},
+         {Hue::Ice, Hue::White, Hue::Navy},
+         {Hue::Slime, Hue::White, Hue::Forest},
+         {Hue::Yellow, Hue::White, Hue::Brown},
+         {Hue::Violet, Hue::Pink, Hue::White}},
+        {{Hue::Green, Hue::Olive, Hue::Yellow},
+         {Hue::Red, Hue::Maroon, Hue::Yellow},
+         {Hue::Blue, Hue::Navy, Hue::Yellow},
+         {Hue::Black, Hue::Purple, Hue::GemRed},
+         {Hue::Crimson, Hue::Maroon, Hue::Yellow}},
+        {{Hue::SkinGreen, Hue::Leather, Hue::Yellow},
+         {Hue::Red, Hue::Black, Hue::Yellow},
+         {Hue::Olive, Hue::DarkSteel, Hue::GemRed},
+         {Hue::Brown, Hue::Cream, Hue::Yellow},
+         {Hue::SkinGreen, Hue::Gold, Hue::GemRed}},
     };
     return looks[family][tier];
 }
@@ -86,8 +122,13 @@ void glowEye(PaintBuffer& pb, const M& m, float x, float y, float r) {
 
 void crown(PaintBuffer& pb, const M& m, float x, float y, float w) {
     pb.part();
-    pb.polygon({{x - w, y}, {x - w, y - w * 0.9f}, {x - w * 0.5f, y - w * 0.45f}, {x, y - w * 1.1f},
-                {x + w * 0.5f, y - w * 0.45f}, {x + w, y - w * 0.9f}, {x + w, y}},
+    pb.polygon({{x - w, y},
+                {x - w, y - w * 0.9f},
+                {x - w * 0.5f, y - w * 0.45f},
+                {x, y - w * 1.1f},
+                {x + w * 0.5f, y - w * 0.45f},
+                {x + w, y - w * 0.9f},
+                {x + w, y}},
                m.gold, S::Bevel);
     pb.part(false);
     pb.circle(x, y - w * 0.3f, w * 0.22f, m.mouth, S::Flat, 2);
@@ -123,7 +164,8 @@ void slime(PaintBuffer& pb, const M& m, int tier, bool boss) {
     }
     if (tier == 3) {
         pb.part(false);
-        for (int i = 0; i < 5; ++i) pb.circle(16.0f + i * 8, 54, 1.5f, m.accent, S::Flat, 2);
+        for (int i = 0; i < 5; ++i)
+            pb.circle(16.0f + i * 8, 54, 1.5f, m.accent, S::Flat, 2);
     }
     if (boss) crown(pb, m, 32, 29, 9);
 }
@@ -132,7 +174,8 @@ void bat(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.part();
     // Wings spread, membranes with scalloped edges.
     pb.polygon({{28, 30}, {4, 16}, {2, 36}, {8, 32}, {12, 42}, {18, 36}, {24, 44}}, m.accent, S::Bevel);
-    pb.polygon({{36, 30}, {60, 16}, {62, 36}, {56, 32}, {52, 42}, {46, 36}, {40, 44}}, m.accent, S::Bevel, -1);
+    pb.polygon({{36, 30}, {60, 16}, {62, 36}, {56, 32}, {52, 42}, {46, 36}, {40, 44}}, m.accent, S::Bevel,
+               -1);
     pb.part(false);
     pb.line({28, 30}, {4, 17}, m.body, 1);
     pb.line({36, 30}, {60, 17}, m.body, 1);
@@ -188,18 +231,21 @@ void beast(PaintBuffer& pb, const M& m, int tier, bool boss) {
     }
     if (tier == 2) { // stripes
         pb.part(false);
-        for (int i = 0; i < 4; ++i) pb.line({30.0f + i * 5, 31}, {28.0f + i * 5, 38}, m.accent, 1);
+        for (int i = 0; i < 4; ++i)
+            pb.line({30.0f + i * 5, 31}, {28.0f + i * 5, 38}, m.accent, 1);
     }
     if (tier == 3) { // flame mane
         pb.part();
         for (int i = 0; i < 4; ++i)
-            pb.polygon({{20.0f + i * 5, 32}, {23.0f + i * 5, 20.0f - (i % 2) * 3}, {26.0f + i * 5, 32}}, m.accent, S::Flat, 1);
+            pb.polygon({{20.0f + i * 5, 32}, {23.0f + i * 5, 20.0f - (i % 2) * 3}, {26.0f + i * 5, 32}},
+                       m.accent, S::Flat, 1);
     }
     if (boss) {
         pb.part();
         pb.rect(28, 32, 16, 4, m.gold, S::Bevel);
         pb.part();
-        for (int i = 0; i < 3; ++i) pb.polygon({{30.0f + i * 5, 32}, {32.0f + i * 5, 26}, {34.0f + i * 5, 32}}, m.gold, S::Flat, 1);
+        for (int i = 0; i < 3; ++i)
+            pb.polygon({{30.0f + i * 5, 32}, {32.0f + i * 5, 26}, {34.0f + i * 5, 32}}, m.gold, S::Flat, 1);
     }
 }
 
@@ -216,7 +262,8 @@ void mushroom(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.ellipse(32, 40, 22, 3, m.accent, S::Flat, -1);
     pb.part(false, false);
     const int spot = pb.material(tier == 3 ? Hue::White : Hue::Cream, false);
-    for (auto [x, y, r] : {std::tuple{22.0f, 27.0f, 3.5f}, {36.0f, 24.0f, 2.5f}, {44.0f, 32.0f, 3.0f}, {15.0f, 35.0f, 2.0f}})
+    for (auto [x, y, r] :
+         {std::tuple{22.0f, 27.0f, 3.5f}, {36.0f, 24.0f, 2.5f}, {44.0f, 32.0f, 3.0f}, {15.0f, 35.0f, 2.0f}})
         pb.circle(x, y, r, spot, S::Flat, 3);
     cuteEye(pb, m, 27, 48, 2.4f);
     cuteEye(pb, m, 36, 48, 2.4f);
@@ -224,7 +271,8 @@ void mushroom(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.line({30, 53}, {33, 53}, m.ink, 1);
     if (tier == 2) {
         pb.part(false, false);
-        for (int i = 0; i < 4; ++i) pb.circle(14.0f + i * 12, 18.0f + (i % 2) * 4, 1.5f, pb.material(Hue::Slime, false), S::Flat, 3);
+        for (int i = 0; i < 4; ++i)
+            pb.circle(14.0f + i * 12, 18.0f + (i % 2) * 4, 1.5f, pb.material(Hue::Slime, false), S::Flat, 3);
     }
     if (boss) crown(pb, m, 32, 21, 7);
 }
@@ -237,7 +285,8 @@ void skeleton(PaintBuffer& pb, const M& m, int tier, bool boss) {
         pb.part();
         pb.circle(12, 11, 4, pb.material(Hue::GemGreen), S::Round, 1);
     } else {
-        pb.polygon({{10, 48}, {6, 18}, {9, 14}, {13, 46}}, tier == 1 ? pb.material(Hue::Bronze) : m.metal, S::Bevel, 1);
+        pb.polygon({{10, 48}, {6, 18}, {9, 14}, {13, 46}}, tier == 1 ? pb.material(Hue::Bronze) : m.metal,
+                   S::Bevel, 1);
         pb.rect(6, 46, 10, 2.5f, m.accent, S::Flat);
     }
     if (tier == 2 || boss) {
@@ -251,7 +300,8 @@ void skeleton(PaintBuffer& pb, const M& m, int tier, bool boss) {
         pb.ellipse(32, 44, 6, 3, m.bone, S::Round);
         pb.part();
         pb.capsule({32, 28}, 1.5f, {32, 44}, 1.5f, m.bone);
-        for (int i = 0; i < 3; ++i) pb.ellipse(32, 31.0f + i * 4, 8 - i, 1.5f, m.bone, S::Flat);
+        for (int i = 0; i < 3; ++i)
+            pb.ellipse(32, 31.0f + i * 4, 8 - i, 1.5f, m.bone, S::Flat);
         if (tier == 3) {
             pb.part();
             pb.polygon({{22, 28}, {42, 28}, {40, 42}, {24, 42}}, m.accent, S::Bevel);
@@ -268,7 +318,8 @@ void skeleton(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.ellipse(33, 20, 2.5f, 3, m.ink, S::Flat, 1);
     pb.dot(26, 20, m.glow, 3);
     pb.dot(33, 20, m.glow, 3);
-    for (int x = 26; x <= 33; x += 2) pb.line({static_cast<float>(x), 26}, {static_cast<float>(x), 29}, m.ink, 1);
+    for (int x = 26; x <= 33; x += 2)
+        pb.line({static_cast<float>(x), 26}, {static_cast<float>(x), 29}, m.ink, 1);
     if (tier == 1) {
         pb.part();
         pb.ellipse(30, 15, 10, 6, pb.material(Hue::Bronze), S::Round);
@@ -291,7 +342,8 @@ void skeleton(PaintBuffer& pb, const M& m, int tier, bool boss) {
 void ghost(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.part();
     pb.ellipse(32, 28, 15, 15, m.body, S::Round);
-    pb.polygon({{17, 28}, {47, 28}, {52, 46}, {56, 58}, {44, 52}, {38, 58}, {32, 50}, {24, 56}, {20, 46}}, m.body, S::Vertical);
+    pb.polygon({{17, 28}, {47, 28}, {52, 46}, {56, 58}, {44, 52}, {38, 58}, {32, 50}, {24, 56}, {20, 46}},
+               m.body, S::Vertical);
     pb.part();
     pb.capsule({21, 42}, 3.5f, {15, 47}, 3, m.body);
     pb.capsule({43, 42}, 3.5f, {48, 47}, 3, m.body, S::Cylinder, -1);
@@ -303,7 +355,8 @@ void ghost(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.ellipse(29, 35.5f, 2, 2, m.ink, S::Flat, 1);
     if (tier == 1) {
         pb.part(false, false);
-        for (int i = 0; i < 3; ++i) pb.circle(14.0f + i * 18, 12.0f + (i % 2) * 6, 2.5f, m.glow, S::Flat, 3);
+        for (int i = 0; i < 3; ++i)
+            pb.circle(14.0f + i * 18, 12.0f + (i % 2) * 6, 2.5f, m.glow, S::Flat, 3);
     }
     if (tier == 3) { // lantern
         pb.part();
@@ -315,7 +368,8 @@ void ghost(PaintBuffer& pb, const M& m, int tier, bool boss) {
     }
     if (boss) {
         pb.part();
-        for (int i = 0; i < 6; ++i) pb.circle(14.0f + i * 7, 50.0f + (i % 2), 2, m.metal, S::Round);
+        for (int i = 0; i < 6; ++i)
+            pb.circle(14.0f + i * 7, 50.0f + (i % 2), 2, m.metal, S::Round);
         crown(pb, m, 32, 14, 7);
     }
 }
@@ -350,7 +404,8 @@ void golem(PaintBuffer& pb, const M& m, int tier, bool boss) {
     if (tier == 3) {
         pb.part();
         for (int i = 0; i < 3; ++i)
-            pb.polygon({{20.0f + i * 10, 22}, {24.0f + i * 10, 6.0f + (i % 2) * 6}, {28.0f + i * 10, 22}}, m.accent, S::Bevel, 1);
+            pb.polygon({{20.0f + i * 10, 22}, {24.0f + i * 10, 6.0f + (i % 2) * 6}, {28.0f + i * 10, 22}},
+                       m.accent, S::Bevel, 1);
         pb.part();
         pb.polygon({{22, 8}, {42, 8}, {44, 24}, {20, 24}}, m.body, S::Bevel);
         pb.part(false, false);
@@ -374,7 +429,8 @@ void insect(PaintBuffer& pb, const M& m, int tier, bool boss) {
         pb.ellipse(38, 36, 13, 10, m.body, S::Round);
         pb.polygon({{50, 36}, {58, 40}, {50, 40}}, m.accent, S::Flat);
         pb.part(false);
-        for (int i = 0; i < 3; ++i) pb.rect(32.0f + i * 6, 27, 2.5f, 18, m.accent, S::Flat);
+        for (int i = 0; i < 3; ++i)
+            pb.rect(32.0f + i * 6, 27, 2.5f, 18, m.accent, S::Flat);
         pb.part();
         pb.circle(22, 34, 8, m.accent, S::Round);
         cuteEye(pb, m, 19, 33, 2.6f);
@@ -425,7 +481,8 @@ void insect(PaintBuffer& pb, const M& m, int tier, bool boss) {
     glowEye(pb, m, 14, 38, 1.5f);
     if (boss) {
         pb.part(false);
-        for (int i = 0; i < 4; ++i) pb.circle(28.0f + i * 6, 34, 1.5f, m.gold, S::Flat, 2);
+        for (int i = 0; i < 4; ++i)
+            pb.circle(28.0f + i * 6, 34, 1.5f, m.gold, S::Flat, 2);
         crown(pb, m, 20, 31, 5);
     }
 }
@@ -441,7 +498,8 @@ void plant(PaintBuffer& pb, const M& m, int tier, bool boss) {
         pb.capsule({16, 36}, 3, {16, 26}, 3, m.body);
         pb.capsule({40, 36}, 3, {48, 32}, 3, m.body, S::Cylinder, -1);
         pb.part(false);
-        for (int i = 0; i < 5; ++i) pb.line({30.0f, 22.0f + i * 7}, {27, 21.0f + i * 7}, m.white, 3);
+        for (int i = 0; i < 5; ++i)
+            pb.line({30.0f, 22.0f + i * 7}, {27, 21.0f + i * 7}, m.white, 3);
         pb.part();
         pb.circle(32, 14, 5, m.accent, S::Round);
         cuteEye(pb, m, 28, 34, 2.4f);
@@ -464,23 +522,39 @@ void plant(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.circle(28, 26, 9, m.body, S::Round);
     pb.part(false, false);
     pb.polygon({{19, 24}, {28, 28}, {19, 32}}, m.mouth, S::Flat, 1);
-    for (int i = 0; i < 3; ++i) pb.polygon({{20.0f + i * 2, 24.5f}, {21.0f + i * 2, 27}, {22.0f + i * 2, 25}}, m.white, S::Flat, 3);
+    for (int i = 0; i < 3; ++i)
+        pb.polygon({{20.0f + i * 2, 24.5f}, {21.0f + i * 2, 27}, {22.0f + i * 2, 25}}, m.white, S::Flat, 3);
     glowEye(pb, m, 30, 22, 1.8f);
     if (tier == 1 || tier == 3) {
         pb.part();
         pb.capsule({40, 40}, 1.5f, {54, 24}, 1, leaf);
         pb.capsule({24, 44}, 1.5f, {8, 36}, 1, leaf);
         pb.part(false);
-        for (int i = 0; i < 3; ++i) pb.dot(44.0f + i * 4, 34.0f - i * 4, m.accent, 3);
+        for (int i = 0; i < 3; ++i)
+            pb.dot(44.0f + i * 4, 34.0f - i * 4, m.accent, 3);
     }
     if (boss) crown(pb, m, 28, 13, 6);
 }
 
 void wisp(PaintBuffer& pb, const M& m, int tier, bool boss) {
-    const Ramp& r = Palette::ramp(tier == 0 ? Hue::Fire : tier == 1 ? Hue::Ice : tier == 2 ? Hue::Slime : Hue::Yellow);
-    const int outer = pb.material(r), inner = pb.material(Palette::ramp(tier == 0 ? Hue::Yellow : Hue::White), false);
+    const Ramp& r = Palette::ramp(tier == 0   ? Hue::Fire
+                                  : tier == 1 ? Hue::Ice
+                                  : tier == 2 ? Hue::Slime
+                                              : Hue::Yellow);
+    const int outer = pb.material(r),
+              inner = pb.material(Palette::ramp(tier == 0 ? Hue::Yellow : Hue::White), false);
     pb.part();
-    pb.polygon({{32, 4}, {38, 16}, {46, 10}, {48, 28}, {52, 40}, {44, 56}, {20, 56}, {12, 40}, {16, 24}, {22, 30}, {24, 12}},
+    pb.polygon({{32, 4},
+                {38, 16},
+                {46, 10},
+                {48, 28},
+                {52, 40},
+                {44, 56},
+                {20, 56},
+                {12, 40},
+                {16, 24},
+                {22, 30},
+                {24, 12}},
                outer, S::Vertical);
     pb.circle(32, 42, 15, outer, S::Round);
     pb.part(false, false);
@@ -495,7 +569,8 @@ void wisp(PaintBuffer& pb, const M& m, int tier, bool boss) {
     }
     if (boss) {
         pb.part();
-        for (int i = 0; i < 4; ++i) pb.circle(10.0f + i * 15, 10.0f + (i % 2) * 8, 3, outer, S::Round, 1);
+        for (int i = 0; i < 4; ++i)
+            pb.circle(10.0f + i * 15, 10.0f + (i % 2) * 8, 3, outer, S::Round, 1);
         crown(pb, m, 32, 26, 6);
     }
 }
@@ -528,15 +603,18 @@ void dragon(PaintBuffer& pb, const M& m, int tier, bool boss) {
     pb.dot(4, 25, m.ink, 1);
     // Near wing: finger bones with a scalloped membrane between them.
     pb.part();
-    pb.polygon({{36, 36}, {40, 6}, {45, 16}, {52, 4}, {54, 18}, {61, 14}, {58, 25}, {62, 28}, {50, 32}, {44, 38}},
-               m.accent, S::Bevel);
+    pb.polygon(
+        {{36, 36}, {40, 6}, {45, 16}, {52, 4}, {54, 18}, {61, 14}, {58, 25}, {62, 28}, {50, 32}, {44, 38}},
+        m.accent, S::Bevel);
     pb.part(false);
-    for (Vec2 tip : {Vec2{40, 6}, Vec2{52, 4}, Vec2{61, 14}, Vec2{62, 28}}) pb.line({37, 35}, tip, m.body, 2);
+    for (Vec2 tip : {Vec2{40, 6}, Vec2{52, 4}, Vec2{61, 14}, Vec2{62, 28}})
+        pb.line({37, 35}, tip, m.body, 2);
     pb.part();
     pb.circle(38, 34, 3, m.body, S::Round);
     if (tier >= 2 || boss) {
         pb.part();
-        for (int i = 0; i < 3; ++i) pb.polygon({{34.0f + i * 5, 35}, {36.0f + i * 5, 30}, {38.0f + i * 5, 36}}, m.bone, S::Flat);
+        for (int i = 0; i < 3; ++i)
+            pb.polygon({{34.0f + i * 5, 35}, {36.0f + i * 5, 30}, {38.0f + i * 5, 36}}, m.bone, S::Flat);
     }
     if (boss) {
         pb.part(false, false);
@@ -591,8 +669,8 @@ Image paint(int index) {
     const bool boss = index >= ContentManifest::kRegularMonsters;
     int family, tier;
     if (boss) {
-        static const int bossFamily[16] = {Slime, Bat, Beast, Mushroom, Skeleton, Ghost, Golem, Insect,
-                                           Plant, Wisp, Dragon, Goblin, Dragon, Skeleton, Golem, Dragon};
+        static const int bossFamily[16] = {Slime, Bat,  Beast,  Mushroom, Skeleton, Ghost,    Golem, Insect,
+                                           Plant, Wisp, Dragon, Goblin,   Dragon,   Skeleton, Golem, Dragon};
         family = bossFamily[index - ContentManifest::kRegularMonsters];
         tier = 4;
     } else {
@@ -605,26 +683,52 @@ Image paint(int index) {
     // The last four bosses are darker takes on their families.
     const int extra = index - ContentManifest::kRegularMonsters - 12;
     if (extra >= 0) {
-        static const Look alt[4] = {{Hue::Blue, Hue::Gold, Hue::Yellow}, {Hue::Bone, Hue::Night, Hue::GemRed},
-                                    {Hue::Lava, Hue::Shadow, Hue::Fire}, {Hue::Black, Hue::Gold, Hue::GemPurple}};
+        static const Look alt[4] = {{Hue::Blue, Hue::Gold, Hue::Yellow},
+                                    {Hue::Bone, Hue::Night, Hue::GemRed},
+                                    {Hue::Lava, Hue::Shadow, Hue::Fire},
+                                    {Hue::Black, Hue::Gold, Hue::GemPurple}};
         look = alt[extra];
     }
     const M m = mats(pb, look);
     // Bosses are the same families drawn half as large again, with regalia.
     pb.setTransform(boss ? 0 : 0, boss ? 0 : 0, boss ? 1.5f : 1.0f);
     switch (family) {
-    case Slime: slime(pb, m, tier, boss); break;
-    case Bat: bat(pb, m, tier, boss); break;
-    case Beast: beast(pb, m, tier, boss); break;
-    case Mushroom: mushroom(pb, m, tier, boss); break;
-    case Skeleton: skeleton(pb, m, boss ? (extra >= 0 ? 3 : 2) : tier, boss); break;
-    case Ghost: ghost(pb, m, tier, boss); break;
-    case Golem: golem(pb, m, boss ? (extra >= 0 ? 3 : 1) : tier, boss); break;
-    case Insect: insect(pb, m, tier, boss); break;
-    case Plant: plant(pb, m, tier, boss); break;
-    case Wisp: wisp(pb, m, tier, boss); break;
-    case Dragon: dragon(pb, m, tier, boss); break;
-    case Goblin: goblin(pb, m, tier, boss); break;
+    case Slime:
+        slime(pb, m, tier, boss);
+        break;
+    case Bat:
+        bat(pb, m, tier, boss);
+        break;
+    case Beast:
+        beast(pb, m, tier, boss);
+        break;
+    case Mushroom:
+        mushroom(pb, m, tier, boss);
+        break;
+    case Skeleton:
+        skeleton(pb, m, boss ? (extra >= 0 ? 3 : 2) : tier, boss);
+        break;
+    case Ghost:
+        ghost(pb, m, tier, boss);
+        break;
+    case Golem:
+        golem(pb, m, boss ? (extra >= 0 ? 3 : 1) : tier, boss);
+        break;
+    case Insect:
+        insect(pb, m, tier, boss);
+        break;
+    case Plant:
+        plant(pb, m, tier, boss);
+        break;
+    case Wisp:
+        wisp(pb, m, tier, boss);
+        break;
+    case Dragon:
+        dragon(pb, m, tier, boss);
+        break;
+    case Goblin:
+        goblin(pb, m, tier, boss);
+        break;
     }
     Image img = pb.render(boss ? 2 : 1, true);
     if (boss) {
@@ -637,7 +741,8 @@ Image paint(int index) {
                 int near = 99;
                 for (int dy = -2; dy <= 2; ++dy)
                     for (int dx = -2; dx <= 2; ++dx)
-                        if (img.get(x + dx, y + dy).a == 255) near = std::min(near, std::max(std::abs(dx), std::abs(dy)));
+                        if (img.get(x + dx, y + dy).a == 255)
+                            near = std::min(near, std::max(std::abs(dx), std::abs(dy)));
                 if (near <= 2) out.set(x, y, withAlpha(aura, near == 1 ? 150 : 70));
             }
         return out;
@@ -647,10 +752,13 @@ Image paint(int index) {
 
 } // namespace
 
-Image MonsterGenerator::monster(int index) { return paint(index); }
+Image MonsterGenerator::monster(int index) {
+    return paint(index);
+}
 
 PictureSet MonsterGenerator::generateAll() {
     PictureSet out;
-    for (int i = 0; i < ContentManifest::kMonsters; ++i) out.emplace_back(ContentManifest::monsterSprite(i), paint(i));
+    for (int i = 0; i < ContentManifest::kMonsters; ++i)
+        out.emplace_back(ContentManifest::monsterSprite(i), paint(i));
     return out;
 }

@@ -27,8 +27,8 @@ struct Style {
     int root; // MIDI note of the tonic
     const int* scale;
     std::vector<std::vector<int>> progressions; // eight chord degrees per section kind
-    std::string form;                            // I intro, A/B/C sections by progression
-    std::vector<std::string> rhythms;            // 32-step motif rhythms: x onset, - hold, . rest
+    std::string form;                           // I intro, A/B/C sections by progression
+    std::vector<std::string> rhythms;           // 32-step motif rhythms: x onset, - hold, . rest
     Bass bass;
     Drums drums;
     Harmony harmony;
@@ -52,31 +52,97 @@ ChipInstrument inst(Wave w, float duty, float a, float d, float s, float r, floa
 
 std::vector<Style> styles() {
     return {
-        {"Harbor_of_Dawn", 112, 62, kMajor, {{0, 4, 5, 3, 0, 4, 3, 4}, {3, 4, 2, 5, 3, 4, 0, 4}}, "IAABAB",
-         {"x-x-x-x-x---x-x-x-x-x-x-x-------", "x--x--x-x-x-x---x--x--x-x-------", "x-xxx-x-x-x-x---x-x-xxx-x-------"},
-         Bass::Pulse, Drums::Rock, Harmony::Arp, inst(Wave::Pulse, 0.25f, 0.01f, 0.1f, 0.6f, 0.12f, 1.0f, 0.25f),
-         inst(Wave::Pulse, 0.125f, 0.005f, 0.08f, 0.3f, 0.05f, 0.5f), 0.25f, 11},
-        {"Whispering_Woods", 92, 64, kDorian, {{0, 3, 0, 3, 6, 3, 0, 4}, {5, 3, 0, 6, 5, 3, 4, 4}}, "IAABA",
-         {"x---x-x-x-------x---x-x-x-------", "x-----x-x---x---x-----x-x-------", "x---x---x-x-x---x---x---x-------"},
-         Bass::Calm, Drums::Soft, Harmony::Arp, inst(Wave::Sine, 0.5f, 0.03f, 0.3f, 0.6f, 0.3f, 1.0f, 0.2f),
-         inst(Wave::Pulse, 0.25f, 0.01f, 0.2f, 0.2f, 0.1f, 0.45f), 0.4f, 22},
-        {"Ember_Road", 144, 57, kMinor, {{0, 5, 6, 0, 0, 5, 3, 4}, {5, 6, 0, 0, 5, 6, 4, 4}}, "IAABABA",
-         {"x-x-x-xxx-x-x---x-x-x-xxx-------", "x-xx-xx-x-x-x---x-xx-xx-x-x-----", "xxx-x-x-xxx-x---xxx-x-x-x-------"},
-         Bass::Drive, Drums::Gallop, Harmony::Stab, inst(Wave::Pulse, 0.5f, 0.005f, 0.1f, 0.55f, 0.08f, 0.9f, 0.3f),
-         inst(Wave::Pulse, 0.25f, 0.005f, 0.06f, 0.0f, 0.04f, 0.5f), 0.2f, 33},
-        {"Starlit_Ruins", 100, 59, kHarmonic, {{0, 5, 3, 4, 0, 5, 1, 4}, {3, 0, 5, 4, 3, 0, 4, 4}}, "IAABA",
-         {"x-----x-x-x-x---x-----x-x-------", "x---x---x-----x-x---x---x-------", "x-x---x-x-x---x-x-x---x---------"},
-         Bass::Calm, Drums::Soft, Harmony::Pad, inst(Wave::Pulse, 0.125f, 0.02f, 0.2f, 0.6f, 0.25f, 1.0f, 0.3f),
-         inst(Wave::Triangle, 0.5f, 0.2f, 0.3f, 0.7f, 0.3f, 0.5f), 0.35f, 44},
-        {"Festival_of_Wings", 132, 65, kMajor, {{0, 3, 4, 0, 5, 1, 4, 0}, {3, 4, 5, 2, 3, 4, 0, 0}}, "IAABBA",
-         {"x-x-x-x-xx-xx---x-x-x-x-x-x-----", "xx-xx-x-x-x-x---xx-xx-x-x-------", "x-x-xx-xx-x-x---x-x-xx-xx-------"},
-         Bass::Walk, Drums::March, Harmony::Stab, inst(Wave::Pulse, 0.25f, 0.005f, 0.08f, 0.65f, 0.1f, 1.0f, 0.2f),
-         inst(Wave::Pulse, 0.5f, 0.005f, 0.05f, 0.0f, 0.04f, 0.45f), 0.2f, 55},
+        {"Harbor_of_Dawn",
+         112,
+         62,
+         kMajor,
+         {{0, 4, 5, 3, 0, 4, 3, 4}, {3, 4, 2, 5, 3, 4, 0, 4}},
+         "IAABAB",
+         {"x-x-x-x-x---x-x-x-x-x-x-x-------", "x--x--x-x-x-x---x--x--x-x-------",
+          "x-xxx-x-x-x-x---x-x-xxx-x-------"},
+         Bass::Pulse,
+         Drums::Rock,
+         Harmony::Arp,
+         inst(Wave::Pulse, 0.25f, 0.01f, 0.1f, 0.6f, 0.12f, 1.0f, 0.25f),
+         inst(Wave::Pulse, 0.125f, 0.005f, 0.08f, 0.3f, 0.05f, 0.5f),
+         0.25f,
+         11},
+        {"Whispering_Woods",
+         92,
+         64,
+         kDorian,
+         {{0, 3, 0, 3, 6, 3, 0, 4}, {5, 3, 0, 6, 5, 3, 4, 4}},
+         "IAABA",
+         {"x---x-x-x-------x---x-x-x-------", "x-----x-x---x---x-----x-x-------",
+          "x---x---x-x-x---x---x---x-------"},
+         Bass::Calm,
+         Drums::Soft,
+         Harmony::Arp,
+         inst(Wave::Sine, 0.5f, 0.03f, 0.3f, 0.6f, 0.3f, 1.0f, 0.2f),
+         inst(Wave::Pulse, 0.25f, 0.01f, 0.2f, 0.2f, 0.1f, 0.45f),
+         0.4f,
+         22},
+        {"Ember_Road",
+         144,
+         57,
+         kMinor,
+         {{0, 5, 6, 0, 0, 5, 3, 4}, {5, 6, 0, 0, 5, 6, 4, 4}},
+         "IAABABA",
+         {"x-x-x-xxx-x-x---x-x-x-xxx-------", "x-xx-xx-x-x-x---x-xx-xx-x-x-----",
+          "xxx-x-x-xxx-x---xxx-x-x-x-------"},
+         Bass::Drive,
+         Drums::Gallop,
+         Harmony::Stab,
+         inst(Wave::Pulse, 0.5f, 0.005f, 0.1f, 0.55f, 0.08f, 0.9f, 0.3f),
+         inst(Wave::Pulse, 0.25f, 0.005f, 0.06f, 0.0f, 0.04f, 0.5f),
+         0.2f,
+         33},
+        {"Starlit_Ruins",
+         100,
+         59,
+         kHarmonic,
+         {{0, 5, 3, 4, 0, 5, 1, 4}, {3, 0, 5, 4, 3, 0, 4, 4}},
+         "IAABA",
+         {"x-----x-x-x-x---x-----x-x-------", "x---x---x-----x-x---x---x-------",
+          "x-x---x-x-x---x-x-x---x---------"},
+         Bass::Calm,
+         Drums::Soft,
+         Harmony::Pad,
+         inst(Wave::Pulse, 0.125f, 0.02f, 0.2f, 0.6f, 0.25f, 1.0f, 0.3f),
+         inst(Wave::Triangle, 0.5f, 0.2f, 0.3f, 0.7f, 0.3f, 0.5f),
+         0.35f,
+         44},
+        {"Festival_of_Wings",
+         132,
+         65,
+         kMajor,
+         {{0, 3, 4, 0, 5, 1, 4, 0}, {3, 4, 5, 2, 3, 4, 0, 0}},
+         "IAABBA",
+         {"x-x-x-x-xx-xx---x-x-x-x-x-x-----", "xx-xx-x-x-x-x---xx-xx-x-x-------",
+          "x-x-xx-xx-x-x---x-x-xx-xx-------"},
+         Bass::Walk,
+         Drums::March,
+         Harmony::Stab,
+         inst(Wave::Pulse, 0.25f, 0.005f, 0.08f, 0.65f, 0.1f, 1.0f, 0.2f),
+         inst(Wave::Pulse, 0.5f, 0.005f, 0.05f, 0.0f, 0.04f, 0.45f),
+         0.2f,
+         55},
         // The gacha: an ostinato that climbs, a drum roll building under it.
-        {"gacha", 128, 57, kHarmonic, {{0, 0, 5, 5, 6, 6, 4, 4}, {0, 5, 3, 4, 0, 5, 4, 4}}, "AABB",
-         {"x-x-x-x-x-x-x-x-x---x---x---x---", "x---x---x---x---x-x-x-x-x-x-x-x-", "x-------x-------x-x-x-x-x-x-x-x-"},
-         Bass::Drive, Drums::Roll, Harmony::Arp, inst(Wave::Pulse, 0.125f, 0.005f, 0.1f, 0.5f, 0.1f, 0.8f, 0.15f),
-         inst(Wave::Pulse, 0.25f, 0.005f, 0.05f, 0.25f, 0.04f, 0.5f), 0.3f, 66},
+        {"gacha",
+         128,
+         57,
+         kHarmonic,
+         {{0, 0, 5, 5, 6, 6, 4, 4}, {0, 5, 3, 4, 0, 5, 4, 4}},
+         "AABB",
+         {"x-x-x-x-x-x-x-x-x---x---x---x---", "x---x---x---x---x-x-x-x-x-x-x-x-",
+          "x-------x-------x-x-x-x-x-x-x-x-"},
+         Bass::Drive,
+         Drums::Roll,
+         Harmony::Arp,
+         inst(Wave::Pulse, 0.125f, 0.005f, 0.1f, 0.5f, 0.1f, 0.8f, 0.15f),
+         inst(Wave::Pulse, 0.25f, 0.005f, 0.05f, 0.25f, 0.04f, 0.5f),
+         0.3f,
+         66},
     };
 }
 
@@ -133,7 +199,8 @@ struct Composer {
         for (int s = 0; s < 32; ++s) {
             if (rhythm[s] != 'x') continue;
             int len = 1;
-            while (s + len < 32 && rhythm[s + len] == '-') ++len;
+            while (s + len < 32 && rhythm[s + len] == '-')
+                ++len;
             int deg = first + contour[k++];
             if (s % 8 == 0) deg = nearestChordTone(deg, chords[s / 16]);
             placed.push_back({s, len, deg});
@@ -145,31 +212,38 @@ struct Composer {
             hi = std::max(hi, p.degree);
         }
         int shift = 0;
-        while (pitchOf(hi + shift) > st.root + 28 && pitchOf(lo + shift - 7) >= st.root) shift -= 7;
-        while (pitchOf(lo + shift) < st.root + 5) shift += 7;
+        while (pitchOf(hi + shift) > st.root + 28 && pitchOf(lo + shift - 7) >= st.root)
+            shift -= 7;
+        while (pitchOf(lo + shift) < st.root + 5)
+            shift += 7;
         int last = first;
         for (const Placed& p : placed) {
             last = p.degree + shift;
-            lead.notes.push_back({bar * 16 + p.step, p.len, pitchOf(last), p.step % 4 == 0 ? 1.0f : 0.85f, 0});
+            lead.notes.push_back(
+                {bar * 16 + p.step, p.len, pitchOf(last), p.step % 4 == 0 ? 1.0f : 0.85f, 0});
         }
         if (cadence) {
             // Close the phrase on the chord's root, held.
             ChipNote& n = lead.notes.back();
-            const int home = nearestChordTone(last, chords[1]) - ((nearestChordTone(last, chords[1]) - chords[1]) % 7 + 7) % 7;
+            const int home = nearestChordTone(last, chords[1]) -
+                             ((nearestChordTone(last, chords[1]) - chords[1]) % 7 + 7) % 7;
             n.pitch = pitchOf(home < 7 ? home + 7 : home);
         }
         return last;
     }
 
     void addBass(ChipChannel& bass, int bar, int chord, int nextChord) {
-        const int root = pitchOf(chord) - 24, fifth = pitchOf(chord + 4) - 24, third = pitchOf(chord + 2) - 24;
+        const int root = pitchOf(chord) - 24, fifth = pitchOf(chord + 4) - 24,
+                  third = pitchOf(chord + 2) - 24;
         const int b = bar * 16;
         switch (st.bass) {
         case Bass::Drive:
-            for (int i = 0; i < 8; ++i) bass.notes.push_back({b + i * 2, 2, i == 7 ? root + 12 : root, 1.0f, 0});
+            for (int i = 0; i < 8; ++i)
+                bass.notes.push_back({b + i * 2, 2, i == 7 ? root + 12 : root, 1.0f, 0});
             break;
         case Bass::Pulse:
-            for (int i = 0; i < 4; ++i) bass.notes.push_back({b + i * 4, 3, i == 2 ? fifth : root, 1.0f, 0});
+            for (int i = 0; i < 4; ++i)
+                bass.notes.push_back({b + i * 4, 3, i == 2 ? fifth : root, 1.0f, 0});
             bass.notes.push_back({b + 14, 2, root + 12, 0.8f, 0});
             break;
         case Bass::Calm:
@@ -180,7 +254,8 @@ struct Composer {
             const int next = pitchOf(nextChord) - 24;
             const int approach = next > root ? next - 1 : next + 1;
             const int notes[4] = {root, third, fifth, approach};
-            for (int i = 0; i < 4; ++i) bass.notes.push_back({b + i * 4, 3, notes[i], 1.0f, 0});
+            for (int i = 0; i < 4; ++i)
+                bass.notes.push_back({b + i * 4, 3, notes[i], 1.0f, 0});
             break;
         }
         }
@@ -188,19 +263,23 @@ struct Composer {
 
     void addHarmony(ChipChannel& pad, int bar, int chord) {
         const int b = bar * 16;
-        const int tones[4] = {pitchOf(chord) - 12 + 12, pitchOf(chord + 2), pitchOf(chord + 4), pitchOf(chord + 7)};
+        const int tones[4] = {pitchOf(chord) - 12 + 12, pitchOf(chord + 2), pitchOf(chord + 4),
+                              pitchOf(chord + 7)};
         switch (st.harmony) {
         case Harmony::Arp: {
             static const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
-            for (int i = 0; i < 16; ++i) pad.notes.push_back({b + i, 1, tones[order[i % 8]], i % 4 == 0 ? 1.0f : 0.7f, 0});
+            for (int i = 0; i < 16; ++i)
+                pad.notes.push_back({b + i, 1, tones[order[i % 8]], i % 4 == 0 ? 1.0f : 0.7f, 0});
             break;
         }
         case Harmony::Stab:
             for (int i = 0; i < 4; ++i)
-                for (int t = 0; t < 3; ++t) pad.notes.push_back({b + i * 4 + 2, 1, tones[t], 0.6f, 0});
+                for (int t = 0; t < 3; ++t)
+                    pad.notes.push_back({b + i * 4 + 2, 1, tones[t], 0.6f, 0});
             break;
         case Harmony::Pad:
-            for (int t = 0; t < 3; ++t) pad.notes.push_back({b, 15, tones[t], 0.55f, 0});
+            for (int t = 0; t < 3; ++t)
+                pad.notes.push_back({b, 15, tones[t], 0.55f, 0});
             break;
         }
     }
@@ -208,39 +287,53 @@ struct Composer {
     void addDrums(ChipChannel& kit, int bar, bool fill, float intensity) {
         const int b = bar * 16;
         // Instruments: 0 kick, 1 snare, 2 closed hat, 3 open hat.
-        auto hit = [&](int s, int which, float vel) { kit.notes.push_back({b + s, 1, which == 0 ? 40 : which == 1 ? 64 : 100, vel, which}); };
+        auto hit = [&](int s, int which, float vel) {
+            kit.notes.push_back({b + s, 1, which == 0 ? 40 : which == 1 ? 64 : 100, vel, which});
+        };
         switch (st.drums) {
         case Drums::Rock:
-            for (int s : {0, 8, 10}) hit(s, 0, 1.0f);
-            for (int s : {4, 12}) hit(s, 1, 0.9f);
-            for (int s = 0; s < 16; s += 2) hit(s, 2, s % 4 ? 0.5f : 0.7f);
+            for (int s : {0, 8, 10})
+                hit(s, 0, 1.0f);
+            for (int s : {4, 12})
+                hit(s, 1, 0.9f);
+            for (int s = 0; s < 16; s += 2)
+                hit(s, 2, s % 4 ? 0.5f : 0.7f);
             break;
         case Drums::March:
-            for (int s : {0, 4, 8, 12}) hit(s, 0, 0.9f);
-            for (int s : {4, 12, 14}) hit(s, 1, s == 14 ? 0.5f : 0.9f);
-            for (int s = 2; s < 16; s += 4) hit(s, 3, 0.5f);
+            for (int s : {0, 4, 8, 12})
+                hit(s, 0, 0.9f);
+            for (int s : {4, 12, 14})
+                hit(s, 1, s == 14 ? 0.5f : 0.9f);
+            for (int s = 2; s < 16; s += 4)
+                hit(s, 3, 0.5f);
             break;
         case Drums::Soft:
             hit(0, 0, 0.7f);
             hit(8, 2, 0.4f);
             hit(12, 1, 0.35f);
-            for (int s = 2; s < 16; s += 4) hit(s, 2, 0.3f);
+            for (int s = 2; s < 16; s += 4)
+                hit(s, 2, 0.3f);
             break;
         case Drums::Gallop:
-            for (int s : {0, 3, 6, 8, 11, 14}) hit(s, 0, 0.95f);
-            for (int s : {4, 12}) hit(s, 1, 1.0f);
-            for (int s = 0; s < 16; ++s) hit(s, 2, s % 2 ? 0.35f : 0.55f);
+            for (int s : {0, 3, 6, 8, 11, 14})
+                hit(s, 0, 0.95f);
+            for (int s : {4, 12})
+                hit(s, 1, 1.0f);
+            for (int s = 0; s < 16; ++s)
+                hit(s, 2, s % 2 ? 0.35f : 0.55f);
             break;
         case Drums::Roll: {
             hit(0, 0, 1.0f);
             hit(8, 0, 0.9f);
             const int every = intensity > 0.75f ? 1 : intensity > 0.5f ? 2 : 4;
-            for (int s = 0; s < 16; s += every) hit(s, 1, 0.3f + 0.6f * intensity * static_cast<float>(s) / 16.0f);
+            for (int s = 0; s < 16; s += every)
+                hit(s, 1, 0.3f + 0.6f * intensity * static_cast<float>(s) / 16.0f);
             break;
         }
         }
         if (fill)
-            for (int s = 8; s < 16; ++s) hit(s, 1, 0.5f + 0.05f * static_cast<float>(s));
+            for (int s = 8; s < 16; ++s)
+                hit(s, 1, 0.5f + 0.05f * static_cast<float>(s));
     }
 
     ChipSong build() {
@@ -280,7 +373,8 @@ struct Composer {
                 addBass(bass, bar + b, chord, next);
                 addHarmony(pad, bar + b, chord);
                 const float intensity = static_cast<float>(b + 1) / static_cast<float>(bars);
-                if (!(intro && b < 2 && st.drums != Drums::Roll)) addDrums(kit, bar + b, b == bars - 1 && !intro, intensity);
+                if (!(intro && b < 2 && st.drums != Drums::Roll))
+                    addDrums(kit, bar + b, b == bars - 1 && !intro, intensity);
                 if (!intro && b % 2 == 0) {
                     const bool second = (b / 2) % 2 == 1;
                     degree = placeMotif(lead, bar + b, second && b == 6 ? r2 : r1, second && b == 6 ? c2 : c1,
@@ -297,7 +391,9 @@ struct Composer {
 
 } // namespace
 
-int MusicGenerator::trackCount() { return static_cast<int>(styles().size()); }
+int MusicGenerator::trackCount() {
+    return static_cast<int>(styles().size());
+}
 
 ChipSong MusicGenerator::compose(int track) {
     const std::vector<Style> all = styles();
@@ -324,6 +420,7 @@ ClipSet MusicGenerator::generateAll() {
     ClipSet out;
     const std::vector<Style> all = styles();
     for (int t = 0; t < static_cast<int>(all.size()); ++t)
-        out.emplace_back("bgm/" + all[t].name, AudioLevels::normalise(ChiptuneSequencer::render(compose(t)), 0));
+        out.emplace_back("bgm/" + all[t].name,
+                         AudioLevels::normalise(ChiptuneSequencer::render(compose(t)), 0));
     return out;
 }

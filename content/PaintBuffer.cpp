@@ -13,7 +13,9 @@ int quantise(float lum, int bias) {
     return std::clamp(s + bias, 1, 4);
 }
 
-float lumOf(float nx, float ny, float nz) { return nx * kLx + ny * kLy + nz * kLz; }
+float lumOf(float nx, float ny, float nz) {
+    return nx * kLx + ny * kLy + nz * kLz;
+}
 
 bool pointInPolygon(const std::vector<Vec2>& p, float x, float y) {
     bool in = false;
@@ -45,12 +47,16 @@ void PaintBuffer::setTransform(float ox, float oy, float scale, bool flipX) {
     flip_ = flipX;
 }
 
-void PaintBuffer::part(bool innerLine, bool castsShadow) { parts_.push_back(PartInfo{innerLine, castsShadow}); }
+void PaintBuffer::part(bool innerLine, bool castsShadow) {
+    parts_.push_back(PartInfo{innerLine, castsShadow});
+}
 
 int PaintBuffer::mapX(float x) const {
     return static_cast<int>(std::floor(ox_ + (flip_ ? -x : x) * scale_));
 }
-int PaintBuffer::mapY(float y) const { return static_cast<int>(std::floor(oy_ + y * scale_)); }
+int PaintBuffer::mapY(float y) const {
+    return static_cast<int>(std::floor(oy_ + y * scale_));
+}
 
 Vec2 PaintBuffer::toDesign(float bx, float by) const {
     const float x = (bx - ox_) / scale_;
@@ -75,7 +81,8 @@ template <typename F> void PaintBuffer::scan(float x0, float y0, float x1, float
     const int py0 = std::max(0, static_cast<int>(std::floor(oy_ + y0 * scale_)) - 1);
     const int py1 = std::min(h_ - 1, static_cast<int>(std::ceil(oy_ + y1 * scale_)) + 1);
     for (int py = py0; py <= py1; ++py)
-        for (int px = px0; px <= px1; ++px) f(px, py, toDesign(px + 0.5f, py + 0.5f));
+        for (int px = px0; px <= px1; ++px)
+            f(px, py, toDesign(px + 0.5f, py + 0.5f));
 }
 
 void PaintBuffer::ellipse(float cx, float cy, float rx, float ry, int mat, Shading s, int bias) {
@@ -87,10 +94,18 @@ void PaintBuffer::ellipse(float cx, float cy, float rx, float ry, int mat, Shadi
         if (flip_) u = -u;
         float lum = 0;
         switch (s) {
-        case Shading::Flat: lum = 0.2f; break;
-        case Shading::Vertical: lum = 0.6f - 0.9f * (v + 1.0f); break;
-        case Shading::Bevel: lum = d2 > 0.55f ? (u * kLx + v * kLy > 0 ? 0.7f : -0.5f) : 0.2f; break;
-        default: lum = lumOf(u, v, std::sqrt(1.0f - d2)); break;
+        case Shading::Flat:
+            lum = 0.2f;
+            break;
+        case Shading::Vertical:
+            lum = 0.6f - 0.9f * (v + 1.0f);
+            break;
+        case Shading::Bevel:
+            lum = d2 > 0.55f ? (u * kLx + v * kLy > 0 ? 0.7f : -0.5f) : 0.2f;
+            break;
+        default:
+            lum = lumOf(u, v, std::sqrt(1.0f - d2));
+            break;
         }
         put(px, py, mat, quantise(lum, bias));
     });
@@ -186,9 +201,13 @@ void PaintBuffer::line(Vec2 a, Vec2 b, int mat, int shade) {
     }
 }
 
-void PaintBuffer::dot(float x, float y, int mat, int shade) { put(mapX(x), mapY(y), mat, shade); }
+void PaintBuffer::dot(float x, float y, int mat, int shade) {
+    put(mapX(x), mapY(y), mat, shade);
+}
 
-void PaintBuffer::pixel(int x, int y, int mat, int shade) { put(x, y, mat, shade); }
+void PaintBuffer::pixel(int x, int y, int mat, int shade) {
+    put(x, y, mat, shade);
+}
 
 void PaintBuffer::cutEllipse(float cx, float cy, float rx, float ry) {
     const int keep = clip_;

@@ -36,7 +36,8 @@ int PixelFont::draw(Image& img, int x, int y, const std::string& text, Rgba colo
     for (char c : text) {
         if (const char* rows = rowsOf(c)) {
             for (int i = 0; i < 15 && rows[i]; ++i)
-                if (rows[i] == '#') img.fillRect(x + (i % 3) * scale, y + (i / 3) * scale, scale, scale, colour);
+                if (rows[i] == '#')
+                    img.fillRect(x + (i % 3) * scale, y + (i / 3) * scale, scale, scale, colour);
         }
         x += 4 * scale;
     }

@@ -15,9 +15,13 @@ int Rng::range(int lo, int hi) {
     return lo + static_cast<int>((static_cast<uint64_t>(next()) * span) >> 32);
 }
 
-float Rng::unit() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
+float Rng::unit() {
+    return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f);
+}
 
-float Rng::range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+float Rng::range(float lo, float hi) {
+    return lo + (hi - lo) * unit();
+}
 
 uint64_t Rng::seedFor(const char* name, int index) {
     // FNV-1a over the name, then the index mixed in.

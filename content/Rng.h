@@ -17,7 +17,9 @@ public:
     float range(float lo, float hi);
     bool chance(int percent) { return range(0, 100) < percent; }
 
-    template <typename T> const T& pick(const std::vector<T>& v) { return v[range(0, static_cast<int>(v.size()))]; }
+    template <typename T> const T& pick(const std::vector<T>& v) {
+        return v[range(0, static_cast<int>(v.size()))];
+    }
 
     // A seed for a sub-stream, derived from a name and a number, so each asset has its own stream.
     static uint64_t seedFor(const char* name, int index);

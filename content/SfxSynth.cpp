@@ -46,10 +46,18 @@ void renderVoice(const SfxParams& p, std::vector<float>& out) {
         if (phase >= 1.0f) phase -= static_cast<float>(static_cast<int>(phase));
         float v = 0;
         switch (p.wave) {
-        case SfxParams::Wave::Square: v = phase < duty ? 1.0f - duty : -duty; break; // no DC
-        case SfxParams::Wave::Saw: v = 1.0f - 2.0f * phase; break;
-        case SfxParams::Wave::Sine: v = trig::sinTurns(phase); break;
-        case SfxParams::Wave::Triangle: v = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase; break;
+        case SfxParams::Wave::Square:
+            v = phase < duty ? 1.0f - duty : -duty;
+            break; // no DC
+        case SfxParams::Wave::Saw:
+            v = 1.0f - 2.0f * phase;
+            break;
+        case SfxParams::Wave::Sine:
+            v = trig::sinTurns(phase);
+            break;
+        case SfxParams::Wave::Triangle:
+            v = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+            break;
         case SfxParams::Wave::Noise:
             // A new random level 32 times per period: the pitch colours the hiss.
             noisePhase += f * dt * 32.0f;
@@ -73,8 +81,10 @@ void renderVoice(const SfxParams& p, std::vector<float>& out) {
         }
         // Envelope: linear attack, punchy sustain, curved decay.
         float env;
-        if (t < p.attack) env = t / p.attack;
-        else if (t < p.attack + p.sustain) env = 1.0f + p.punch * (1.0f - (t - p.attack) / p.sustain);
+        if (t < p.attack)
+            env = t / p.attack;
+        else if (t < p.attack + p.sustain)
+            env = 1.0f + p.punch * (1.0f - (t - p.attack) / p.sustain);
         else {
             const float d = 1.0f - (t - p.attack - p.sustain) / p.decay;
             env = d * d;
@@ -87,6 +97,7 @@ void renderVoice(const SfxParams& p, std::vector<float>& out) {
 
 std::vector<float> SfxSynth::render(const std::vector<SfxParams>& voices) {
     std::vector<float> out;
-    for (const SfxParams& p : voices) renderVoice(p, out);
+    for (const SfxParams& p : voices)
+        renderVoice(p, out);
     return out;
 }

@@ -23,7 +23,9 @@ inline float sinTurns(float t) {
     return sign * x * (1.0f - x2 / 6.0f * (1.0f - x2 / 20.0f * (1.0f - x2 / 42.0f)));
 }
 
-inline float cosTurns(float t) { return sinTurns(t + 0.25f); }
+inline float cosTurns(float t) {
+    return sinTurns(t + 0.25f);
+}
 
 } // namespace trig
 

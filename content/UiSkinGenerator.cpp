@@ -11,8 +11,10 @@
 namespace {
 
 constexpr Rgba kInk = hex(0x120c20);
-constexpr Rgba kGoldHi = hex(0xfff0a0), kGold = hex(0xf0c040), kGoldMid = hex(0xc88a28), kGoldLo = hex(0x7a4a18);
-constexpr Rgba kNavyHi = hex(0x34458a), kNavy = hex(0x25306a), kNavyLo = hex(0x1a2150), kNavyDeep = hex(0x121838);
+constexpr Rgba kGoldHi = hex(0xfff0a0), kGold = hex(0xf0c040), kGoldMid = hex(0xc88a28),
+               kGoldLo = hex(0x7a4a18);
+constexpr Rgba kNavyHi = hex(0x34458a), kNavy = hex(0x25306a), kNavyLo = hex(0x1a2150),
+               kNavyDeep = hex(0x121838);
 
 // Inside test of a rounded rectangle, by pixel.
 bool inRound(int x, int y, int w, int h, int r) {
@@ -30,7 +32,9 @@ void layer(Image& im, int inset, int r, const std::function<Rgba(int, int)>& col
             if (inRound(x, y, w, h, std::max(0, r))) im.set(x + inset, y + inset, colour(x, y));
 }
 
-Rgba vgrad(Rgba top, Rgba bottom, int y, int h) { return mix(top, bottom, h > 1 ? y * 256 / (h - 1) : 0); }
+Rgba vgrad(Rgba top, Rgba bottom, int y, int h) {
+    return mix(top, bottom, h > 1 ? y * 256 / (h - 1) : 0);
+}
 
 // The house frame: ink edge, bevelled gold trim, ink line, then the body.
 Image framed(int w, int h, int r, int trim, Rgba bodyTop, Rgba bodyBottom, bool goldTrim = true) {
@@ -40,7 +44,9 @@ Image framed(int w, int h, int r, int trim, Rgba bodyTop, Rgba bodyBottom, bool 
     layer(im, 0, r, [](int, int) { return kInk; });
     layer(im, 1, r - 1, [&](int x, int y) {
         const int iw = w - 2, ih = h - 2;
-        return y < trim / 2 + 1 || x < trim / 2 + 1 ? hi : (y >= ih - trim / 2 - 1 || x >= iw - trim / 2 - 1 ? lo : mid);
+        return y < trim / 2 + 1 || x < trim / 2 + 1
+                   ? hi
+                   : (y >= ih - trim / 2 - 1 || x >= iw - trim / 2 - 1 ? lo : mid);
     });
     layer(im, 1 + trim, r - 1 - trim, [](int, int) { return kInk; });
     const int bh = h - 2 * (2 + trim);
@@ -50,7 +56,8 @@ Image framed(int w, int h, int r, int trim, Rgba bodyTop, Rgba bodyBottom, bool 
 
 void studs(Image& im, int off) {
     const int w = im.width(), h = im.height();
-    for (auto [x, y] : {std::pair{off, off}, {w - 1 - off, off}, {off, h - 1 - off}, {w - 1 - off, h - 1 - off}}) {
+    for (auto [x, y] :
+         {std::pair{off, off}, {w - 1 - off, off}, {off, h - 1 - off}, {w - 1 - off, h - 1 - off}}) {
         im.set(x, y - 1, kGoldHi);
         im.set(x - 1, y, kGoldHi);
         im.set(x, y, kGold);
@@ -62,7 +69,8 @@ void studs(Image& im, int off) {
 Image window() {
     Image im = framed(48, 48, 6, 2, kNavyHi, kNavyLo);
     // A faint highlight line under the top trim.
-    for (int x = 7; x < 41; ++x) im.set(x, 5, mix(kNavyHi, hex(0xffffff), 40));
+    for (int x = 7; x < 41; ++x)
+        im.set(x, 5, mix(kNavyHi, hex(0xffffff), 40));
     studs(im, 3);
     return im;
 }
@@ -72,12 +80,14 @@ Image button(int state) {
     const Rgba bot = state == 0 ? hex(0x2a4aa8) : state == 1 ? hex(0x203a80) : hex(0x44475a);
     Image im = framed(48, 24, 5, 1, top, bot, state != 2);
     if (state == 0)
-        for (int x = 6; x < 42; ++x) im.set(x, 4, mix(top, hex(0xffffff), 110));
+        for (int x = 6; x < 42; ++x)
+            im.set(x, 4, mix(top, hex(0xffffff), 110));
     if (state == 1) {
         // Pressed: the face sits one pixel lower and loses its shine.
         Image moved(48, 24);
         moved.copyFrom(im, 0, 0, 48, 23, 0, 1);
-        for (int x = 0; x < 48; ++x) moved.set(x, 0, Rgba{});
+        for (int x = 0; x < 48; ++x)
+            moved.set(x, 0, Rgba{});
         return moved;
     }
     return im;
@@ -86,8 +96,10 @@ Image button(int state) {
 Image bar(int w, int h, Rgba top, Rgba bot, Rgba shine) {
     Image im(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) im.set(x, y, y == 1 ? shine : vgrad(top, bot, y, h));
-    for (int x = 0; x < w; ++x) im.set(x, h - 1, mix(bot, kInk, 90));
+        for (int x = 0; x < w; ++x)
+            im.set(x, y, y == 1 ? shine : vgrad(top, bot, y, h));
+    for (int x = 0; x < w; ++x)
+        im.set(x, h - 1, mix(bot, kInk, 90));
     return im;
 }
 
@@ -104,7 +116,8 @@ Image tab(bool on) {
     layer(im, 2, 3, [&](int, int y) { return vgrad(top, bot, y, 16); });
     // Tabs are open at the bottom.
     for (int x = 2; x < 46; ++x)
-        for (int y = 16; y < 20; ++y) im.set(x, y, bot);
+        for (int y = 16; y < 20; ++y)
+            im.set(x, y, bot);
     for (int y = 17; y < 20; ++y) {
         im.set(0, y, kInk);
         im.set(47, y, kInk);
@@ -124,7 +137,8 @@ Image toggle(bool on) {
         for (int x = 0; x < 32; ++x) {
             const int dx = x - kx, dy = y - 8;
             const int d2 = dx * dx + dy * dy;
-            if (d2 <= 36) im.set(x, y, d2 > 25 ? kInk : (dx + dy < -3 ? kGoldHi : dx + dy > 3 ? kGoldMid : kGold));
+            if (d2 <= 36)
+                im.set(x, y, d2 > 25 ? kInk : (dx + dy < -3 ? kGoldHi : dx + dy > 3 ? kGoldMid : kGold));
         }
     return im;
 }
@@ -143,16 +157,19 @@ Image knob() {
 
 Image dropdown() {
     Image im = framed(64, 20, 3, 1, kNavy, kNavyLo);
-    for (int y = 4; y < 16; ++y) im.set(47, y, kGoldLo);
+    for (int y = 4; y < 16; ++y)
+        im.set(47, y, kGoldLo);
     for (int i = 0; i < 4; ++i)
-        for (int x = 52 + i; x < 60 - i; ++x) im.set(x, 8 + i, i == 0 ? kGoldHi : kGold);
+        for (int x = 52 + i; x < 60 - i; ++x)
+            im.set(x, 8 + i, i == 0 ? kGoldHi : kGold);
     return im;
 }
 
 Image arrow() {
     Image im(10, 8);
     for (int i = 0; i < 5; ++i)
-        for (int x = i; x < 10 - i; ++x) im.set(x, 1 + i, x == i || x == 9 - i ? kGoldMid : kGold);
+        for (int x = i; x < 10 - i; ++x)
+            im.set(x, 1 + i, x == i || x == 9 - i ? kGoldMid : kGold);
     return im;
 }
 
@@ -189,7 +206,8 @@ Image counter(bool diamond) {
             im.set(6 + i, 14 - i, hex(0xe8eef8));
             im.set(7 + i, 14 - i, hex(0x9aa6c8));
         }
-        for (int i = 0; i < 4; ++i) im.set(5 + i, 12 + i - 3 + 3 - i + i, kGold);
+        for (int i = 0; i < 4; ++i)
+            im.set(5 + i, 12 + i - 3 + 3 - i + i, kGold);
         im.fillRect(5, 12, 4, 2, kGold);
         im.set(4, 15, hex(0x8a5a30));
         im.set(5, 14, hex(0x8a5a30));
@@ -198,7 +216,8 @@ Image counter(bool diamond) {
 }
 
 Image autoButton(bool on) {
-    Image im = framed(40, 20, 5, 1, on ? hex(0x4cd07a) : hex(0x5a5e70), on ? hex(0x2a8a4a) : hex(0x3a3d4c), on);
+    Image im =
+        framed(40, 20, 5, 1, on ? hex(0x4cd07a) : hex(0x5a5e70), on ? hex(0x2a8a4a) : hex(0x3a3d4c), on);
     const std::string s = "AUTO";
     const int w = PixelFont::width(s, 1);
     PixelFont::draw(im, (40 - w) / 2 + 1, 8, s, hex(0x10301a), 1);
@@ -213,10 +232,14 @@ Image skillButton() {
             const float dx = x + 0.5f - 24, dy = y + 0.5f - 24, d = std::sqrt(dx * dx + dy * dy);
             if (d > 23.5f) continue;
             Rgba c;
-            if (d > 22.5f) c = kInk;
-            else if (d > 19.5f) c = dx + dy < -8 ? kGoldHi : dx + dy > 8 ? kGoldMid : kGold;
-            else if (d > 18.5f) c = kInk;
-            else c = mix(hex(0xd04a6a), hex(0x6a1a4a), static_cast<int>((dy + 18) / 36 * 256));
+            if (d > 22.5f)
+                c = kInk;
+            else if (d > 19.5f)
+                c = dx + dy < -8 ? kGoldHi : dx + dy > 8 ? kGoldMid : kGold;
+            else if (d > 18.5f)
+                c = kInk;
+            else
+                c = mix(hex(0xd04a6a), hex(0x6a1a4a), static_cast<int>((dy + 18) / 36 * 256));
             im.set(x, y, c);
         }
     // A burst emblem: an eight-pointed star.
@@ -239,7 +262,9 @@ Image skillGlow() {
             if (d > 31 || d < 22) continue;
             const float t = 1.0f - std::abs(d - 26.5f) / 4.5f;
             const bool spoke = (x + y) % 6 == 0 || std::abs(x - y) % 6 == 0;
-            im.set(x, y, withAlpha(spoke ? hex(0xffffff) : hex(0xffd860), static_cast<uint8_t>(std::max(0.0f, t) * 200)));
+            im.set(x, y,
+                   withAlpha(spoke ? hex(0xffffff) : hex(0xffd860),
+                             static_cast<uint8_t>(std::max(0.0f, t) * 200)));
         }
     return im;
 }
@@ -250,7 +275,8 @@ Image smallStar(bool filled) {
     Image im(9, 9);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
-            if (rows[y][x] == '#') im.set(x, y, filled ? (y < 4 ? kGoldHi : y < 6 ? kGold : kGoldMid) : hex(0x3a4070));
+            if (rows[y][x] == '#')
+                im.set(x, y, filled ? (y < 4 ? kGoldHi : y < 6 ? kGold : kGoldMid) : hex(0x3a4070));
     return im;
 }
 
@@ -259,7 +285,9 @@ Image soulFrame(int rare) {
     const Rgba rim = hex(rims[rare]);
     Image im(36, 36);
     layer(im, 0, 5, [](int, int) { return kInk; });
-    layer(im, 1, 4, [&](int x, int y) { return x + y < 20 ? mix(rim, hex(0xffffff), 90) : x + y > 48 ? mix(rim, kInk, 90) : rim; });
+    layer(im, 1, 4, [&](int x, int y) {
+        return x + y < 20 ? mix(rim, hex(0xffffff), 90) : x + y > 48 ? mix(rim, kInk, 90) : rim;
+    });
     layer(im, 3, 2, [](int, int) { return kInk; });
     layer(im, 4, 2, [](int, int y) { return vgrad(hex(0x2a3466), hex(0x161c40), y, 28); });
     if (rare >= 3)
@@ -284,7 +312,8 @@ PictureSet UiSkinGenerator::generateAll() {
     out.emplace_back("ui/panel", framed(32, 32, 4, 1, hex(0x151b40), hex(0x1c2450), false));
     {
         Image r = framed(64, 32, 4, 1, hex(0x2e3c80), hex(0x1e2858));
-        for (int x = 6; x < 58; ++x) r.set(x, 4, mix(hex(0x2e3c80), hex(0xffffff), 30));
+        for (int x = 6; x < 58; ++x)
+            r.set(x, 4, mix(hex(0x2e3c80), hex(0xffffff), 30));
         out.emplace_back("ui/row", r);
     }
     out.emplace_back("ui/button_normal", button(0));

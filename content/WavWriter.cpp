@@ -10,7 +10,8 @@
 namespace {
 
 void put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
@@ -37,7 +38,8 @@ bool WavWriter::write(const std::vector<int16_t>& samples, const std::string& pa
     put16(b, 16);
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     put32(b, dataBytes);
-    for (int16_t s : samples) put16(b, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        put16(b, static_cast<uint16_t>(s));
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         SDL_Log("contentgen: cannot write %s: %s", path.c_str(), std::strerror(errno));

@@ -13,7 +13,8 @@ const std::filesystem::path kAssets = ORVANE_TEST_ASSETS;
 
 TEST(ContentManifest, ListsEveryPieceTheGameNeedsOnce) {
     std::set<std::string> names;
-    for (const ContentAsset& a : ContentManifest::all()) EXPECT_TRUE(names.insert(a.name).second) << a.name;
+    for (const ContentAsset& a : ContentManifest::all())
+        EXPECT_TRUE(names.insert(a.name).second) << a.name;
     for (int t = 0; t <= 100; ++t)
         for (const std::string& n :
              {ContentManifest::standSprite(t), ContentManifest::dotTexture(t), ContentManifest::dotSprite(t)})
@@ -26,15 +27,19 @@ TEST(ContentManifest, ListsEveryPieceTheGameNeedsOnce) {
     EXPECT_EQ(ContentManifest::attackIcons()[7], "icon/enemy_debuf");
     EXPECT_TRUE(names.count("icon/icon001") && names.count("icon/icon030"));
     EXPECT_TRUE(names.count("se/se_00") && names.count("se/se_37") && !names.count("se/se_38"));
-    for (int r = 0; r < 5; ++r) EXPECT_TRUE(names.count(ContentManifest::capsule(r)));
-    for (int p = 0; p < 3; ++p) EXPECT_TRUE(names.count(ContentManifest::promotionEffect(p)));
-    for (const char* n : {"effect/hit_tap", "effect/hit_turn", "effect/hit_soul", "effect/hit_monster",
-                          "effect/hit_skill", "effect/heal", "effect/buff", "effect/debuff", "effect/defeat",
-                          "effect/defeat_boss", "effect/levelup", "effect/expball", "effect/expball_move",
-                          "effect/expball_kira", "effect/diamond", "effect/roulette_box", "effect/icon_burst",
-                          "effect/fairy", "effect/fairy_box", "effect/next_scene", "effect/result_star",
-                          "effect/new_badge", "effect/cutin_frame", "ui/window", "ui/button_normal",
-                          "ui/button_pressed", "ui/button_disabled", "ui/auto_on", "ui/auto_off"})
+    for (int r = 0; r < 5; ++r)
+        EXPECT_TRUE(names.count(ContentManifest::capsule(r)));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(names.count(ContentManifest::promotionEffect(p)));
+    for (const char* n :
+         {"effect/hit_tap",      "effect/hit_turn",     "effect/hit_soul",    "effect/hit_monster",
+          "effect/hit_skill",    "effect/heal",         "effect/buff",        "effect/debuff",
+          "effect/defeat",       "effect/defeat_boss",  "effect/levelup",     "effect/expball",
+          "effect/expball_move", "effect/expball_kira", "effect/diamond",     "effect/roulette_box",
+          "effect/icon_burst",   "effect/fairy",        "effect/fairy_box",   "effect/next_scene",
+          "effect/result_star",  "effect/new_badge",    "effect/cutin_frame", "ui/window",
+          "ui/button_normal",    "ui/button_pressed",   "ui/button_disabled", "ui/auto_on",
+          "ui/auto_off"})
         EXPECT_TRUE(names.count(n)) << n;
 }
 
@@ -55,7 +60,8 @@ TEST(ContentManifest, MetadataIsConsistent) {
     EXPECT_EQ(ContentManifest::find("monster/48")->width, 96);
     const auto rotation = ContentManifest::musicRotation();
     ASSERT_GE(rotation.size(), 5u);
-    for (const ContentAsset* m : rotation) EXPECT_FALSE(m->title.empty()) << m->name;
+    for (const ContentAsset* m : rotation)
+        EXPECT_FALSE(m->title.empty()) << m->name;
     ASSERT_NE(ContentManifest::gachaMusic(), nullptr);
     EXPECT_EQ(ContentManifest::find("chara/stand_12")->path(), "sprites/chara/stand_12.png");
     EXPECT_EQ(ContentManifest::find("se/se_03")->path(), "se/se_03.wav");

@@ -20,7 +20,8 @@ std::vector<char> bytesOf(const fs::path& p) {
 struct TempDir {
     fs::path path;
     explicit TempDir(const char* tag) {
-        path = fs::temp_directory_path() / (std::string("orvane-content-") + tag + "-" + std::to_string(::getpid()));
+        path = fs::temp_directory_path() /
+               (std::string("orvane-content-") + tag + "-" + std::to_string(::getpid()));
         fs::remove_all(path);
     }
     ~TempDir() { fs::remove_all(path); }

@@ -14,9 +14,12 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]] [--overrides DIR]\n"
-                         "categories:");
-    for (const std::string& c : ContentManifest::categories()) std::fprintf(stderr, " %s", c.c_str());
+    std::fprintf(
+        stderr,
+        "usage: orvane_contentgen OUTDIR [--only CATEGORY] [--contact-sheets [DIR]] [--overrides DIR]\n"
+        "categories:");
+    for (const std::string& c : ContentManifest::categories())
+        std::fprintf(stderr, " %s", c.c_str());
     std::fprintf(stderr, "\n");
     return 2;
 }
