@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace content {
+
 std::vector<int16_t> AudioLevels::normalise(const std::vector<float>& in, int fadeSamples) {
     std::vector<float> x = in;
     const int n = static_cast<int>(x.size());
@@ -24,3 +26,5 @@ std::vector<int16_t> AudioLevels::normalise(const std::vector<float>& in, int fa
     }
     return out;
 }
+
+} // namespace content

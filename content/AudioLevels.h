@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace content {
+
 // Brings every clip and track to the same peak, just under full scale, and into 16-bit samples.
 class AudioLevels {
 public:
@@ -10,3 +12,5 @@ public:
     // fadeSamples: short ramps at both ends so a clip never starts or stops with a click (0 for loops).
     static std::vector<int16_t> normalise(const std::vector<float>& in, int fadeSamples);
 };
+
+} // namespace content

@@ -8,6 +8,8 @@
 #include "content/ContentManifest.h"
 #include "content/Rng.h"
 
+namespace content {
+
 namespace {
 
 constexpr int W = 270, H = 480;
@@ -298,3 +300,5 @@ PictureSet BackgroundGenerator::generateAll() {
         out.emplace_back(ContentManifest::stageBackground(i), background(i));
     return out;
 }
+
+} // namespace content

@@ -6,6 +6,8 @@
 #include "content/ContentManifest.h"
 #include "content/Rng.h"
 
+namespace content {
+
 namespace {
 
 using D = CharacterDesign;
@@ -172,3 +174,5 @@ const std::vector<CharacterDesign>& CharacterDesign::all() {
     }();
     return designs;
 }
+
+} // namespace content

@@ -3,6 +3,8 @@
 
 #include "content/Palette.h"
 
+namespace content {
+
 // The look of one playable character, decided once per texture id and shared by its standing picture,
 // its fighting figure and its soul-row icon.
 struct CharacterDesign {
@@ -70,3 +72,5 @@ struct CharacterDesign {
     // The design of every texture id, 0 (the starting hero) to 100; rarity of texture id t is (t-1)/20.
     static const std::vector<CharacterDesign>& all();
 };
+
+} // namespace content

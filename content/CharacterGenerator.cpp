@@ -4,6 +4,8 @@
 #include "content/PaintBuffer.h"
 #include "content/Rng.h"
 
+namespace content {
+
 namespace {
 
 using D = CharacterDesign;
@@ -1088,3 +1090,5 @@ PictureSet CharacterGenerator::generateAll() {
     }
     return out;
 }
+
+} // namespace content

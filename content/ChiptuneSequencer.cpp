@@ -5,6 +5,8 @@
 
 #include "content/Trig.h"
 
+namespace content {
+
 namespace {
 
 float noteFreq(float pitch) {
@@ -111,3 +113,5 @@ std::vector<float> ChiptuneSequencer::render(const ChipSong& song) {
     }
     return mixbuf;
 }
+
+} // namespace content

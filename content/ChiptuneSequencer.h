@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+namespace content {
+
 // A small chiptune sequencer: channels of notes on a sixteenth-note grid, each channel with its
 // instruments (pulse, triangle, saw, sine or noise with an ADSR envelope, vibrato and pitch slide).
 // The song is rendered as one seamless loop: what rings past the end is folded back onto the start.
@@ -43,3 +45,5 @@ public:
     // Samples per sixteenth for a tempo, rounded so every bar has a whole number of samples.
     static int samplesPerStep(int bpm);
 };
+
+} // namespace content

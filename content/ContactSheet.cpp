@@ -5,6 +5,8 @@
 
 #include "content/PixelFont.h"
 
+namespace content {
+
 namespace {
 
 constexpr Rgba kBack = hex(0x1c2238);
@@ -100,3 +102,5 @@ Image ContactSheet::ofClips(const std::string& title, const ClipSet& clips) {
     }
     return sheet;
 }
+
+} // namespace content

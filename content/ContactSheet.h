@@ -1,6 +1,8 @@
 #pragma once
 #include "content/ContentTypes.h"
 
+namespace content {
+
 // One review picture per category: every piece on a grid with its name under it.
 class ContactSheet {
 public:
@@ -9,3 +11,5 @@ public:
     static Image ofPictures(const std::string& title, const PictureSet& pictures, int group = 1);
     static Image ofClips(const std::string& title, const ClipSet& clips);
 };
+
+} // namespace content

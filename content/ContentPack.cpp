@@ -22,6 +22,8 @@
 #include "content/UiSkinGenerator.h"
 #include "content/WavWriter.h"
 
+namespace content {
+
 namespace {
 
 // Checks a category's pieces against the manifest: every listed name made once, sizes as listed.
@@ -151,3 +153,5 @@ bool ContentPack::generate(const Options& options) {
         t.join();
     return ok;
 }
+
+} // namespace content

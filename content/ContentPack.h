@@ -4,6 +4,8 @@
 
 #include "content/ContentTypes.h"
 
+namespace content {
+
 // Runs the generators and writes the pack: pictures under sprites/, sounds as WAV, and optionally one
 // contact sheet per category.
 class ContentPack {
@@ -23,3 +25,5 @@ public:
     static ClipSet clips(const std::string& category);
     static bool isSoundCategory(const std::string& category) { return category == "se" || category == "bgm"; }
 };
+
+} // namespace content

@@ -10,6 +10,8 @@
 #include "content/Rng.h"
 #include "content/Trig.h"
 
+namespace content {
+
 namespace {
 
 using S = Shading;
@@ -640,3 +642,5 @@ PictureSet EffectGenerator::generateAll() {
     out.emplace_back("effect/cutin_frame", cutinFrame());
     return out;
 }
+
+} // namespace content

@@ -5,6 +5,8 @@
 #include "content/ContentManifest.h"
 #include "content/PaintBuffer.h"
 
+namespace content {
+
 namespace {
 
 using S = Shading;
@@ -316,3 +318,5 @@ PictureSet IconGenerator::generateAll() {
         out.emplace_back(ContentManifest::itemIcon(n), item(n));
     return out;
 }
+
+} // namespace content

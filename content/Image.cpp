@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace content {
+
 Rgba mix(Rgba a, Rgba b, int t) {
     t = std::clamp(t, 0, 256);
     auto m = [t](int x, int y) { return static_cast<uint8_t>((x * (256 - t) + y * t + 128) >> 8); };
@@ -86,3 +88,5 @@ Image Image::crop(int x, int y, int w, int h) const {
     out.copyFrom(*this, x, y, w, h, 0, 0);
     return out;
 }
+
+} // namespace content

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace content {
+
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Rgba&) const = default;
@@ -54,3 +56,5 @@ private:
     int w_ = 0, h_ = 0;
     std::vector<Rgba> px_;
 };
+
+} // namespace content

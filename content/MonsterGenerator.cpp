@@ -8,6 +8,8 @@
 #include "content/PaintBuffer.h"
 #include "content/Rng.h"
 
+namespace content {
+
 namespace {
 
 using S = Shading;
@@ -762,3 +764,5 @@ PictureSet MonsterGenerator::generateAll() {
         out.emplace_back(ContentManifest::monsterSprite(i), paint(i));
     return out;
 }
+
+} // namespace content

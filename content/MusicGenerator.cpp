@@ -8,6 +8,8 @@
 #include "content/ContentManifest.h"
 #include "content/Rng.h"
 
+namespace content {
+
 namespace {
 
 using Wave = ChipInstrument::Wave;
@@ -424,3 +426,5 @@ ClipSet MusicGenerator::generateAll() {
                          AudioLevels::normalise(ChiptuneSequencer::render(compose(t)), 0));
     return out;
 }
+
+} // namespace content

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace content {
+
 namespace {
 
 // Light from the upper left, towards the viewer (normalised).
@@ -304,3 +306,5 @@ Image PaintBuffer::render(int shadow, bool selout) const {
     }
     return out;
 }
+
+} // namespace content

@@ -6,6 +6,8 @@
 #include "content/Image.h"
 #include "content/Palette.h"
 
+namespace content {
+
 struct Vec2 {
     float x = 0, y = 0;
 };
@@ -97,3 +99,5 @@ private:
     bool flip_ = false;
     int clip_ = 0;
 };
+
+} // namespace content

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace content {
+
 namespace {
 
 float wrapHue(float h) {
@@ -145,3 +147,5 @@ const Ramp& Palette::ramp(Hue h) {
     }();
     return table[static_cast<size_t>(h)];
 }
+
+} // namespace content

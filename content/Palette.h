@@ -3,6 +3,8 @@
 
 #include "content/Image.h"
 
+namespace content {
+
 // Five shades of one colour, darkest first: 0 outline, 1 shadow, 2 base, 3 light, 4 highlight.
 // Shadows lean towards blue-violet and highlights towards warm yellow, so every ramp sits in one
 // coherent palette.
@@ -90,3 +92,5 @@ public:
     // The darkest ink, used where no ramp is nearer to hand.
     static Rgba ink() { return hex(0x1a1028); }
 };
+
+} // namespace content

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace content {
+
 namespace {
 
 struct Glyph {
@@ -47,3 +49,5 @@ int PixelFont::draw(Image& img, int x, int y, const std::string& text, Rgba colo
 int PixelFont::width(const std::string& text, int scale) {
     return text.empty() ? 0 : static_cast<int>(text.size()) * 4 * scale - scale;
 }
+
+} // namespace content

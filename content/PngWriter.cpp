@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace content {
+
 bool PngWriter::write(const Image& img, const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -23,3 +25,5 @@ bool PngWriter::write(const Image& img, const std::string& path) {
     }
     return true;
 }
+
+} // namespace content

@@ -1,5 +1,7 @@
 #include "content/Rng.h"
 
+namespace content {
+
 uint32_t Rng::next() {
     state_ += 0x9E3779B97F4A7C15ull;
     uint64_t z = state_;
@@ -33,3 +35,5 @@ uint64_t Rng::seedFor(const char* name, int index) {
     h ^= static_cast<uint64_t>(static_cast<uint32_t>(index)) * 0x9E3779B97F4A7C15ull;
     return h;
 }
+
+} // namespace content

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace content {
+
 // The content generators' own random source: a SplitMix64 stream with explicit integer maths, so the
 // pack comes out byte-identical on every machine and standard library.
 class Rng {
@@ -27,3 +29,5 @@ public:
 private:
     uint64_t state_;
 };
+
+} // namespace content

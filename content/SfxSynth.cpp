@@ -5,6 +5,8 @@
 #include "content/Rng.h"
 #include "content/Trig.h"
 
+namespace content {
+
 namespace {
 
 void renderVoice(const SfxParams& p, std::vector<float>& out) {
@@ -101,3 +103,5 @@ std::vector<float> SfxSynth::render(const std::vector<SfxParams>& voices) {
         renderVoice(p, out);
     return out;
 }
+
+} // namespace content

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace content {
+
 // One voice of the effect synth, in the manner of the classic sfxr tools: an oscillator with pitch
 // slides, vibrato, arpeggio jump, duty sweep, a punchy envelope and simple low/high-pass filters.
 struct SfxParams {
@@ -34,3 +36,5 @@ public:
     // Mixes the voices into one clip of floating-point samples.
     static std::vector<float> render(const std::vector<SfxParams>& voices);
 };
+
+} // namespace content

@@ -3,6 +3,8 @@
 #include "content/AudioLevels.h"
 #include "content/ContentManifest.h"
 
+namespace content {
+
 namespace {
 
 using W = SfxParams::Wave;
@@ -437,3 +439,5 @@ ClipSet SoundEffectGenerator::generateAll() {
                          AudioLevels::normalise(SfxSynth::render(voices(i)), 64));
     return out;
 }
+
+} // namespace content

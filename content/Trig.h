@@ -1,5 +1,7 @@
 #pragma once
 
+namespace content {
+
 // Sine and cosine from plain arithmetic, so generated pixels and samples never depend on the maths
 // library's rounding. Angles in turns (1 = a full circle).
 namespace trig {
@@ -53,3 +55,5 @@ inline float pow2(float x) {
 }
 
 } // namespace trig
+
+} // namespace content

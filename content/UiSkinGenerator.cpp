@@ -8,6 +8,8 @@
 #include "content/ContentManifest.h"
 #include "content/PixelFont.h"
 
+namespace content {
+
 namespace {
 
 constexpr Rgba kInk = hex(0x120c20);
@@ -367,3 +369,5 @@ PictureSet UiSkinGenerator::generateAll() {
     }
     return out;
 }
+
+} // namespace content

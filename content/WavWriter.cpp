@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace content {
+
 namespace {
 
 void put32(std::vector<uint8_t>& b, uint32_t v) {
@@ -48,3 +50,5 @@ bool WavWriter::write(const std::vector<int16_t>& samples, const std::string& pa
     const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     return std::fclose(f) == 0 && ok;
 }
+
+} // namespace content

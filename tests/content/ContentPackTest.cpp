@@ -30,8 +30,8 @@ struct TempDir {
 // The same generators give the same bytes: the pack is made twice and compared file by file.
 TEST(ContentPack, SameSeedsGiveTheSameBytes) {
     TempDir a("a"), b("b");
-    ASSERT_TRUE(ContentPack::generate({a.path.string(), "", "", ""}));
-    ASSERT_TRUE(ContentPack::generate({b.path.string(), "", "", ""}));
+    ASSERT_TRUE(content::ContentPack::generate({a.path.string(), "", "", ""}));
+    ASSERT_TRUE(content::ContentPack::generate({b.path.string(), "", "", ""}));
     size_t files = 0;
     for (const ContentAsset& asset : ContentManifest::all()) {
         const auto x = bytesOf(a.path / asset.path()), y = bytesOf(b.path / asset.path());
@@ -44,7 +44,7 @@ TEST(ContentPack, SameSeedsGiveTheSameBytes) {
 
 TEST(ContentPack, OneCategoryAloneAndContactSheets) {
     TempDir out("only"), sheets("sheets");
-    ASSERT_TRUE(ContentPack::generate({out.path.string(), "stage", sheets.path.string(), ""}));
+    ASSERT_TRUE(content::ContentPack::generate({out.path.string(), "stage", sheets.path.string(), ""}));
     EXPECT_TRUE(fs::exists(out.path / "sprites/stage/bg_0.png"));
     EXPECT_FALSE(fs::exists(out.path / "sprites/chara"));
     EXPECT_TRUE(fs::exists(sheets.path / "stage.png"));
@@ -54,7 +54,7 @@ TEST(ContentPack, AnArtistsFileReplacesTheGeneratedOne) {
     TempDir out("out"), art("art");
     fs::create_directories(art.path / "sprites/stage");
     std::ofstream(art.path / "sprites/stage/bg_1.png", std::ios::binary) << "hand-painted";
-    ASSERT_TRUE(ContentPack::generate({out.path.string(), "stage", "", art.path.string()}));
+    ASSERT_TRUE(content::ContentPack::generate({out.path.string(), "stage", "", art.path.string()}));
     const auto replaced = bytesOf(out.path / "sprites/stage/bg_1.png");
     EXPECT_EQ(std::string(replaced.begin(), replaced.end()), "hand-painted");
     EXPECT_GT(bytesOf(out.path / "sprites/stage/bg_0.png").size(), 1000u);
@@ -63,10 +63,10 @@ TEST(ContentPack, AnArtistsFileReplacesTheGeneratedOne) {
 TEST(ContentPack, ReportsFailureInsteadOfPretending) {
     // An unknown category, and an output folder that cannot be created (a file is in the way).
     TempDir blocker("blocked");
-    EXPECT_FALSE(ContentPack::generate({blocker.path.string(), "portraits", "", ""}));
+    EXPECT_FALSE(content::ContentPack::generate({blocker.path.string(), "portraits", "", ""}));
     fs::create_directories(blocker.path);
     std::ofstream(blocker.path / "sprites") << "not a folder";
-    EXPECT_FALSE(ContentPack::generate({blocker.path.string(), "icon", "", ""}));
+    EXPECT_FALSE(content::ContentPack::generate({blocker.path.string(), "icon", "", ""}));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    ContentPack::Options o;
+    content::ContentPack::Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--only" && i + 1 < argc) {
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (o.sheets_dir == "-")
         o.sheets_dir = (std::filesystem::absolute(o.out_dir).parent_path() / "contact-sheets").string();
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = ContentPack::generate(o);
+    const bool ok = content::ContentPack::generate(o);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("orvane_contentgen: %s in %.2f s%s%s\n", ok ? "content pack written" : "FAILED", s,
                 o.sheets_dir.empty() ? "" : "; contact sheets in ", o.sheets_dir.c_str());
