@@ -37,7 +37,7 @@ std::string Resources::spritePath(const std::string& name) {
 }
 
 std::string Resources::soundPath(const std::string& name) {
-    return Paths::join(Paths::join(Paths::assets(), "sounds"), name + ".wav");
+    return Paths::join(Paths::assets(), name + ".wav");
 }
 
 bool Resources::hasSprite(const std::string& name) { return fs::exists(spritePath(name)); }
