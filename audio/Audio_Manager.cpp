@@ -1,0 +1,111 @@
+#include "audio/Audio_Manager.h"
+#include "data/Game_Parameter.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include <algorithm>
+
+float Audio_Manager::volumeOf(int setting) {
+    return static_cast<float>(std::clamp(setting, 0, 100)) / 100.0f;
+}
+
+void Audio_Manager::loadClips(const std::vector<std::string>& music, const std::vector<std::string>& effects,
+                              const std::string& gacha) {
+    bgms.clear();
+    for (auto& name : music)
+        if (auto clip = AudioClip::Load(name)) bgms.push_back(std::move(clip));
+    ses.clear();
+    for (auto& name : effects)
+        ses.push_back(AudioClip::Load(name));
+    gacha_bgm = gacha.empty() ? nullptr : AudioClip::Load(gacha);
+}
+
+void Audio_Manager::Start() {
+    BGM->setVolume(volumeOf(Game_Parameter::bgm));
+    SE->setVolume(volumeOf(Game_Parameter::se));
+    playBGM();
+}
+
+void Audio_Manager::Update() {
+    if (!BGM->isPlaying() && wait_time <= 0 && !is_pause) playBGM();
+    wait_time -= Time::deltaTime();
+}
+
+void Audio_Manager::playBGM() {
+    // A fade still running would otherwise carry on into the new track and swap in the gacha track.
+    if (fade_) StopCoroutine(fade_);
+    fade_ = {};
+    is_pause = false;
+    wait_time = 1;
+    if (bgms.empty()) {
+        if (!warnedNoTracks_) Log::warning("Audio_Manager: no music tracks to play");
+        warnedNoTracks_ = true;
+        BGM->Stop();
+        return;
+    }
+    const auto& track = bgms[static_cast<size_t>(Random::Range(0, static_cast<int>(bgms.size())))];
+    BGM->Stop();
+    BGM->clip = track;
+    BGM->setVolume(volumeOf(Game_Parameter::bgm));
+    BGM->loop = false;
+    BGM->Play();
+
+    text->setText("♪" + track->name());
+    GameObject& title = text->gameObject();
+    // A title still on screen starts over, so every track gets its whole animation.
+    if (title.activeSelf()) title.SetActive(false);
+    title.SetActive(true);
+}
+
+void Audio_Manager::StopBGM() {
+    is_pause = true;
+    if (fade_) StopCoroutine(fade_);
+    fade_ = StartCoroutine(_fadeToGachaBGM());
+}
+
+Routine Audio_Manager::_fadeToGachaBGM() {
+    while (BGM->volume() > 0) {
+        BGM->setVolume(std::max(0.0f, BGM->volume() - 0.4f * Time::deltaTime()));
+        co_await WaitForEndOfFrame{};
+    }
+    if (!gacha_bgm)
+        Log::warning("Audio_Manager: no gacha track; the music stays silent until the rotation resumes");
+    BGM->clip = gacha_bgm;
+    BGM->setVolume(volumeOf(Game_Parameter::bgm));
+    BGM->loop = true;
+    BGM->Play();
+}
+
+bool Audio_Manager::validSE(int num) const {
+    return num >= 0 && num < static_cast<int>(ses.size()) && ses[static_cast<size_t>(num)] != nullptr;
+}
+
+void Audio_Manager::playSE(int num) {
+    if (!validSE(num) || SE->volume() <= 0) return;
+    SE->PlayOneShot(ses[static_cast<size_t>(num)]);
+}
+
+void Audio_Manager::playSE_one(int num) {
+    if (!validSE(num) || SE->volume() <= 0 || SE->isPlaying()) return;
+    SE->clip = ses[static_cast<size_t>(num)];
+    SE->Play();
+}
+
+void Audio_Manager::playSEContinuous(int num, int count) {
+    // One repeated effect at a time, so stopSECoContinuous always silences what is repeating.
+    stopSECoContinuous();
+    cor = StartCoroutine(_playSEContinuous(num, count));
+}
+
+void Audio_Manager::stopSECoContinuous() {
+    if (cor) StopCoroutine(cor);
+    cor = {};
+}
+
+Routine Audio_Manager::_playSEContinuous(int num, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (validSE(num)) SE->PlayOneShot(ses[static_cast<size_t>(num)]);
+        co_await WaitForSeconds{0.8f};
+    }
+}

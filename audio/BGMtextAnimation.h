@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Tween.h"
+
+class Text;
+
+// The now-playing title: each time it is shown it slides in from the left, stays 3 s, drifts out to the
+// right while fading (5.8 s in all) and then hides itself.
+class BGMtextAnimation : public Component {
+public:
+    // Its own rectangle's placement.
+    Transform* rect = nullptr;
+    // Home anchored position, read on creation.
+    Vector2 pos{};
+    Ref<Text> text;
+    TweenHandle seq;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "platform/Ref.h"
+#include "platform/Texture.h"
+#include <memory>
+#include <optional>
+
+class SpriteRenderer;
+
+// Makes the sprite renderer on its object draw another texture (a character's small picture) through a
+// per-renderer property block, leaving the shared material alone. Reapplied after every frame's updates,
+// so it holds whatever sprite the renderer is given.
+class OverrideSprite : public Component {
+public:
+    Ref<SpriteRenderer> sr;
+    std::optional<MaterialPropertyBlock> block; // made on the first need
+    std::shared_ptr<Texture> texture;           // may be set in the scene
+    static inline int idMainTex = -1;           // "_MainTex", looked up once
+
+    std::shared_ptr<Texture> overrideTexture() const { return texture; }
+    void setOverrideTexture(std::shared_ptr<Texture> t);
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void prepare();
+    bool warnedNoRenderer_ = false;
+};
