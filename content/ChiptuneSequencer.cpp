@@ -111,7 +111,16 @@ std::vector<float> ChiptuneSequencer::render(const ChipSong& song) {
         for (size_t i = 0; i < len; ++i)
             mixbuf[i] += chan[i] * c.gain;
     }
-    return mixbuf;
+    // A gentle low-pass takes the edge off the square waves' fizz. It runs round the loop twice, so
+    // its state at the end matches the start.
+    std::vector<float> out(len);
+    float y = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < len; ++i) {
+            y += (mixbuf[i] - y) * 0.6f;
+            out[i] = y;
+        }
+    return out;
 }
 
 } // namespace content

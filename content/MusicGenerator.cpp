@@ -190,8 +190,9 @@ struct Composer {
     }
 
     // Writes two bars of melody from a rhythm and contour over two chords; returns the last degree.
-    int placeMotif(ChipChannel& lead, int bar, const std::string& rhythm, const std::vector<int>& contour,
-                   const std::vector<int>& chords, int startDegree, bool cadence) {
+    int placeMotif(ChipChannel& lead, ChipChannel* second, int bar, const std::string& rhythm,
+                   const std::vector<int>& contour, const std::vector<int>& chords, int startDegree,
+                   bool cadence) {
         const int first = nearestChordTone(startDegree, chords[0]);
         struct Placed {
             int step, len, degree;
@@ -219,17 +220,20 @@ struct Composer {
         while (pitchOf(lo + shift) < st.root + 5)
             shift += 7;
         int last = first;
-        for (const Placed& p : placed) {
-            last = p.degree + shift;
-            lead.notes.push_back(
-                {bar * 16 + p.step, p.len, pitchOf(last), p.step % 4 == 0 ? 1.0f : 0.85f, 0});
-        }
+        for (Placed& p : placed)
+            p.degree += shift;
         if (cadence) {
             // Close the phrase on the chord's root, held.
-            ChipNote& n = lead.notes.back();
-            const int home = nearestChordTone(last, chords[1]) -
-                             ((nearestChordTone(last, chords[1]) - chords[1]) % 7 + 7) % 7;
-            n.pitch = pitchOf(home < 7 ? home + 7 : home);
+            const int near = nearestChordTone(placed.back().degree, chords[1]);
+            const int home = near - ((near - chords[1]) % 7 + 7) % 7;
+            placed.back().degree = home < 7 ? home + 7 : home;
+        }
+        for (const Placed& p : placed) {
+            last = p.degree;
+            lead.notes.push_back(
+                {bar * 16 + p.step, p.len, pitchOf(last), p.step % 4 == 0 ? 1.0f : 0.85f, 0});
+            // On a repeat a second voice follows a third below.
+            if (second) second->notes.push_back({bar * 16 + p.step, p.len, pitchOf(last - 2), 0.8f, 1});
         }
         return last;
     }
@@ -356,10 +360,13 @@ struct Composer {
         kit.instruments = {kick, snare, hat, open};
         kit.gain = 0.45f;
 
+        pad.instruments.push_back(inst(Wave::Pulse, 0.5f, 0.01f, 0.1f, 0.5f, 0.1f, 0.55f, 0.15f));
         int bar = 0, degree = 7;
         const int sections = static_cast<int>(st.form.size());
+        int seen[128] = {};
         for (int si = 0; si < sections; ++si) {
             const char kind = st.form[si];
+            const bool repeat = seen[static_cast<unsigned char>(kind)]++ > 0;
             const bool intro = kind == 'I';
             const std::vector<int>& prog = st.progressions[kind == 'B' ? 1 : 0];
             const int bars = intro ? 4 : 8;
@@ -379,8 +386,9 @@ struct Composer {
                     addDrums(kit, bar + b, b == bars - 1 && !intro, intensity);
                 if (!intro && b % 2 == 0) {
                     const bool second = (b / 2) % 2 == 1;
-                    degree = placeMotif(lead, bar + b, second && b == 6 ? r2 : r1, second && b == 6 ? c2 : c1,
-                                        {chord, next}, b == 0 ? 7 : degree, b == 6);
+                    degree =
+                        placeMotif(lead, repeat ? &pad : nullptr, bar + b, second && b == 6 ? r2 : r1,
+                                   second && b == 6 ? c2 : c1, {chord, next}, b == 0 ? 7 : degree, b == 6);
                 }
             }
             bar += bars;
