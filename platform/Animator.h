@@ -58,6 +58,7 @@ private:
 
     int state_ = -1;
     float time_ = 0; // seconds into the current state
+    bool fresh_ = false; // just entered: events at the very start still fire
     std::vector<std::string> triggers_;
     std::unordered_map<std::string, ControlEvent<>> events_;
     std::vector<std::string> warned_;

@@ -8,7 +8,7 @@ struct Mix_Chunk;
 // open, its decoded samples. The length comes from the file itself, so it is known without a device.
 class AudioClip {
 public:
-    // "bgm/field_1" → assets/sounds/bgm/field_1.wav; cached by name; null (logged once) when missing.
+    // "bgm/field_1" → assets/bgm/field_1.wav; cached by name; null (logged once) when missing.
     static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
     // A clip of a given length with no samples (tests, silent placeholders).
     static std::shared_ptr<AudioClip> silent(std::string name, float seconds);

@@ -40,4 +40,7 @@ public:
     // The world rectangle the camera shows.
     Rect worldRect() const;
     bool sees(int layer) const { return LayerMask::contains(cullingMask, layer < 0 ? 0 : layer); }
+
+protected:
+    void Awake() override;
 };

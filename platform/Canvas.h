@@ -26,6 +26,8 @@ public:
     float constantScaleFactor = 1; // ConstantPixelSize
     bool overrideSorting = false;  // nested canvases: draw in sortingOrder instead of the parent's order
     int sortingOrder = 0;
+    // Camera and world canvases sort among the world's renderers by layer and order, like a renderer.
+    std::string sortingLayerName = "Default";
 
     bool isRootCanvas() const;
     // The nearest root canvas above (itself for a root).

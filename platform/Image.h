@@ -14,6 +14,8 @@ public:
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
 
     std::shared_ptr<Sprite> sprite;
+    // Drawn instead of `sprite` while set (a control's pressed or disabled look).
+    std::shared_ptr<Sprite> overrideSprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
@@ -22,6 +24,7 @@ public:
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f) { fillAmount_ = Mathf::Clamp01(f); }
+    const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
     // Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
 

@@ -25,6 +25,8 @@ public:
     static float wheelDelta() { return wheel_; }
     // True when the last finger events came from a mouse (a desktop without touches).
     static bool fromMouse() { return fromMouse_; }
+    // Where the mouse is (screen pixels, lower-left origin), pressed or not; the wheel scrolls what is there.
+    static Vector2 mousePosition() { return mousePosition_; }
 
     // Backend side.
     static void queueFingerDown(int id, Vector2 p, bool mouse = false);
@@ -32,6 +34,7 @@ public:
     static void queueFingerUp(int id, Vector2 p, bool mouse = false);
     static void queueKey(Key k);
     static void queueWheel(float dy);
+    static void setMousePosition(Vector2 p) { mousePosition_ = p; }
     static void beginFrame();
     static void reset();
 
@@ -50,4 +53,5 @@ private:
     static inline std::vector<Key> keysQueued_, keysDown_;
     static inline float wheelQueued_ = 0, wheel_ = 0;
     static inline bool fromMouse_ = false;
+    static inline Vector2 mousePosition_{};
 };

@@ -35,11 +35,15 @@ public:
     // Draw order key; the render system reads it.
     int sortingLayerRank() const;
 
+protected:
+    // Derived renderers that add their own creation step call this first.
+    void Awake() override;
+
 private:
     friend class RenderSystem;
     std::string sortingLayerName_ = "Default";
     std::shared_ptr<Material> ownMaterial_;
     MaterialPropertyBlock block_;
     bool visible_ = false;
-    bool everVisible_ = false;
+    int candidateFrame_ = -10; // the last prepared frame in which it was active and enabled
 };

@@ -218,6 +218,14 @@ void Scene::runApplicationPause(bool paused) {
     }
 }
 
+void Scene::sendBecameInvisible(GameObject& o) {
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (c->alive() && c->awoken_ && c->enabled_ && o.activeInHierarchy_)
+            guarded(c, "OnBecameInvisible", [c] { c->OnBecameInvisible(); });
+}
+
 void Scene::collectDestroy(GameObject& o, std::vector<GameObject*>& out) {
     if (o.collected_) return;
     o.collected_ = true;

@@ -61,6 +61,8 @@ public:
     void runLateUpdates();
     void runGUI();
     void runApplicationPause(bool paused);
+    // OnBecameInvisible of an object's active components (the renderers' visibility tracking sends it).
+    void sendBecameInvisible(GameObject& o);
     void flushDestroyed();
 
     // Runs one engine call of a component; an error stops that call only and is logged.

@@ -49,7 +49,6 @@ private:
     Vector2 offsetOutOfBounds(Vector2 delta = {}) const;
     Rect contentRectInView() const;
     Rect viewRect() const;
-    float toCanvasUnits() const; // canvas units per screen pixel
     void setContentPosition(Vector2 anchored);
     static float rubber(float overStretch, float viewSize);
 
@@ -58,4 +57,5 @@ private:
     Vector2 dragStartContent_{};
     Vector2 dragStartPointer_{};
     Vector2 prevPosition_{};
+    bool havePrev_ = false;
 };

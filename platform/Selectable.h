@@ -48,8 +48,6 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     int pressPointer_ = -1;
-    std::shared_ptr<Sprite> normalSprite_;
-    bool haveNormalSprite_ = false;
     State shown_ = State::Normal;
     bool shownValid_ = false;
 };

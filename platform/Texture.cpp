@@ -36,3 +36,11 @@ int Texture::height() {
     SDL_Surface* s = surface();
     return s ? s->h : 0;
 }
+
+void Texture::setSurface(SDL_Surface* owned) {
+    if (surface_ && surface_ != owned) SDL_FreeSurface(surface_);
+    surface_ = owned;
+    tried_ = true;
+    failed_ = owned == nullptr;
+    ++version;
+}

@@ -20,6 +20,8 @@ public:
     int width();
     int height();
     bool failed() const { return failed_; }
+    // Replaces the pixels (a new capture into the same texture); bumps the version.
+    void setSurface(SDL_Surface* owned);
 
     // For the renderer: an opaque GPU object and how to free it.
     void* gpu = nullptr;

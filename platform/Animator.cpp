@@ -1,0 +1,160 @@
+#include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include <algorithm>
+#include <cmath>
+
+const AnimatorController::State* Animator::current() const {
+    if (!controller || state_ < 0 || state_ >= static_cast<int>(controller->states().size())) return nullptr;
+    return &controller->states()[state_];
+}
+
+const std::string& Animator::currentName() const {
+    static const std::string none;
+    const auto* s = current();
+    return s ? s->name : none;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (!isTriggerSet(name)) triggers_.push_back(name);
+}
+
+void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
+
+bool Animator::isTriggerSet(const std::string& name) const {
+    return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+    int i = controller ? controller->stateIndex(state) : -1;
+    if (i < 0) {
+        Log::warning("animator on " + name() + " has no state \"" + state + "\"");
+        return;
+    }
+    enter(i, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+    AnimatorStateInfo info;
+    const auto* s = current();
+    if (!s) return info;
+    info.name = s->name;
+    info.length = s->clip ? s->clip->length() : 0;
+    info.loop = s->clip && s->clip->loop;
+    info.normalizedTime = info.length > 0 ? time_ / info.length : 1;
+    return info;
+}
+
+void Animator::OnEnable() {
+    triggers_.clear();
+    if (controller && !controller->states().empty()) enter(controller->defaultState(), 0);
+}
+
+void Animator::enter(int state, float normalizedTime) {
+    state_ = state;
+    const auto* s = current();
+    float len = s && s->clip ? s->clip->length() : 0;
+    time_ = normalizedTime * len;
+    fresh_ = true;
+    if (s && s->clip) s->clip->sample(gameObject(), time_);
+}
+
+void Animator::LateUpdate() { advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+
+bool Animator::tryTransitions() {
+    const auto* s = current();
+    if (!s) return false;
+    float len = s->clip ? s->clip->length() : 0;
+    float norm = len > 0 ? time_ / len : 1;
+    // Transitions from any state are looked at first, then the state's own, in the order added.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& t : controller->transitions()) {
+            bool any = t.from < 0;
+            if ((pass == 0) != any) continue;
+            if (!any && t.from != state_) continue;
+            if (any && t.to == state_ && !t.canTransitionToSelf) {
+                if (!t.trigger.empty()) ResetTrigger(t.trigger); // already there: the trigger is used up
+                continue;
+            }
+            if (t.exitTime >= 0 && norm + 1e-6f < t.exitTime) continue;
+            if (!t.trigger.empty()) {
+                if (!isTriggerSet(t.trigger)) continue;
+                ResetTrigger(t.trigger);
+            } else if (t.exitTime < 0) {
+                continue; // neither a trigger nor an exit time: never taken
+            }
+            enter(t.to, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::advance(float dt) {
+    if (!controller || controller->states().empty()) return;
+    if (state_ < 0) enter(controller->defaultState(), 0);
+    tryTransitions();
+    const auto* s = current();
+    if (!s) return;
+    float before = time_;
+    time_ += dt * speed * s->speed;
+    if (s->clip) {
+        auto clip = s->clip; // an event may change the state; keep the clip alive
+        float len = clip->length();
+        float shown = time_;
+        if (clip->loop && len > 0) shown = std::fmod(time_, len);
+        else if (len > 0) shown = std::min(time_, len);
+        clip->sample(gameObject(), shown);
+        if (!clip->events.empty()) {
+            int stateBefore = state_;
+            fireEvents(*clip, before, time_);
+            if (state_ != stateBefore || !isActiveAndEnabled()) return;
+        }
+    }
+    fresh_ = false;
+    tryTransitions();
+}
+
+void Animator::fireEvents(const AnimationClip& clip, float from, float to) {
+    float len = clip.length();
+    bool first = fresh_;
+    fresh_ = false;
+    auto fireRange = [&](float a, float b, bool includeA) {
+        for (auto& e : clip.events) {
+            if ((includeA ? e.time >= a : e.time > a) && e.time <= b) {
+                fire(e.function);
+                if (!isActiveAndEnabled()) return false;
+            }
+        }
+        return true;
+    };
+    if (!clip.loop || len <= 0) {
+        fireRange(from, to, first);
+        return;
+    }
+    // A looping clip: walk every lap the step crossed.
+    float lapStart = std::floor(from / len) * len;
+    float a = from - lapStart;
+    float remaining = to - from;
+    bool include = first;
+    while (remaining > 0) {
+        float b = std::min(len, a + remaining);
+        if (!fireRange(a, b, include)) return;
+        remaining -= b - a;
+        if (b < len) break;
+        a = 0;
+        include = true; // a new lap begins: its events at 0 fire
+    }
+}
+
+void Animator::fire(const std::string& function) {
+    auto it = events_.find(function);
+    if (it == events_.end() || it->second.listenerCount() == 0) {
+        if (std::find(warned_.begin(), warned_.end(), function) == warned_.end()) {
+            warned_.push_back(function);
+            Log::warning("animation event \"" + function + "\" on " + name() + " has no handler");
+        }
+        return;
+    }
+    it->second.Invoke();
+}

@@ -1,0 +1,23 @@
+#include "platform/Graphic.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/RectMask2D.h"
+#include "platform/RectTransformUtility.h"
+
+Canvas* Graphic::canvas() const { return canvasOf(gameObject()); }
+
+Color Graphic::drawColor() const {
+    Color c{color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    c.a *= CanvasGroup::alphaOf(gameObject());
+    return c;
+}
+
+Rect Graphic::screenRect() const { return RectTransformUtility::screenRectOf(transform()); }
+
+bool Graphic::hitTest(Vector2 screen) const {
+    const Transform& t = transform();
+    if (!RectTransformUtility::RectangleContainsScreenPoint(t, screen, RectTransformUtility::cameraFor(t))) return false;
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (auto* m = p->GetComponent<RectMask2D>(); m && m->enabled() && !m->screenRect().contains(screen)) return false;
+    return true;
+}

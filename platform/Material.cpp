@@ -1,0 +1,116 @@
+#include "platform/Material.h"
+#include <unordered_map>
+
+int PropertyToID(std::string_view name) {
+    static std::unordered_map<std::string, int> ids;
+    auto it = ids.find(std::string(name));
+    if (it != ids.end()) return it->second;
+    int id = static_cast<int>(ids.size()) + 1;
+    ids.emplace(std::string(name), id);
+    return id;
+}
+
+int Material::mainTexId() {
+    static const int id = PropertyToID("_MainTex");
+    return id;
+}
+
+int Material::colorId() {
+    static const int id = PropertyToID("_Color");
+    return id;
+}
+
+MaterialProperties::Tex* MaterialProperties::tex(int id) {
+    for (auto& t : textures_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+const MaterialProperties::Tex* MaterialProperties::tex(int id) const {
+    for (auto& t : textures_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+void MaterialProperties::SetTexture(int id, std::shared_ptr<Texture> t) {
+    Tex* e = tex(id);
+    if (!e) e = &textures_.emplace_back(Tex{id, nullptr});
+    e->texture = std::move(t);
+    e->hasTexture = true;
+}
+
+std::shared_ptr<Texture> MaterialProperties::GetTexture(int id) const {
+    const Tex* e = tex(id);
+    return e ? e->texture : nullptr;
+}
+
+bool MaterialProperties::HasTexture(int id) const {
+    const Tex* e = tex(id);
+    return e && e->hasTexture;
+}
+
+void MaterialProperties::SetTextureOffset(int id, Vector2 v) {
+    Tex* e = tex(id);
+    if (!e) e = &textures_.emplace_back(Tex{id, nullptr});
+    e->offset = v;
+}
+
+Vector2 MaterialProperties::GetTextureOffset(int id) const {
+    const Tex* e = tex(id);
+    return e ? e->offset : Vector2{0, 0};
+}
+
+void MaterialProperties::SetTextureScale(int id, Vector2 v) {
+    Tex* e = tex(id);
+    if (!e) e = &textures_.emplace_back(Tex{id, nullptr});
+    e->scale = v;
+}
+
+Vector2 MaterialProperties::GetTextureScale(int id) const {
+    const Tex* e = tex(id);
+    return e ? e->scale : Vector2{1, 1};
+}
+
+void MaterialProperties::SetColor(int id, Color c) {
+    for (auto& [k, v] : colors_)
+        if (k == id) {
+            v = c;
+            return;
+        }
+    colors_.emplace_back(id, c);
+}
+
+Color MaterialProperties::GetColor(int id, Color fallback) const {
+    for (auto& [k, v] : colors_)
+        if (k == id) return v;
+    return fallback;
+}
+
+bool MaterialProperties::HasColor(int id) const {
+    for (auto& [k, v] : colors_)
+        if (k == id) return true;
+    return false;
+}
+
+void MaterialProperties::SetFloat(int id, float f) {
+    for (auto& [k, v] : floats_)
+        if (k == id) {
+            v = f;
+            return;
+        }
+    floats_.emplace_back(id, f);
+}
+
+float MaterialProperties::GetFloat(int id, float fallback) const {
+    for (auto& [k, v] : floats_)
+        if (k == id) return v;
+    return fallback;
+}
+
+void MaterialProperties::Clear() {
+    textures_.clear();
+    colors_.clear();
+    floats_.clear();
+}
+
+bool MaterialProperties::isEmpty() const { return textures_.empty() && colors_.empty() && floats_.empty(); }

@@ -1,0 +1,204 @@
+#include "platform/RenderSystem.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Graphic.h"
+#include "platform/Log.h"
+#include "platform/RectMask2D.h"
+#include "platform/RectTransformUtility.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include <algorithm>
+#include <memory>
+
+namespace {
+RenderSystem::Frame& current() {
+    static RenderSystem::Frame f;
+    return f;
+}
+int& preparedCount() {
+    static int n = 0;
+    return n;
+}
+std::weak_ptr<int>& installedToken() {
+    static std::weak_ptr<int> t;
+    return t;
+}
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool overlaps(const Bounds& b, const Rect& r) {
+    Vector3 lo = b.min(), hi = b.max();
+    return hi.x >= r.x && lo.x <= r.x + r.width && hi.y >= r.y && lo.y <= r.y + r.height;
+}
+
+void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<RenderSystem::UiItem>& out, size_t& seq,
+              bool isRoot) {
+    if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
+    if (!isRoot)
+        if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) order = c->sortingOrder;
+    if (auto* m = o.GetComponent<RectMask2D>(); m && m->enabled()) {
+        Rect r = m->screenRect();
+        clip = clipped ? intersect(clip, r) : r;
+        clipped = true;
+    }
+    for (auto& comp : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled())
+            out.push_back({g, clip, clipped, order, seq++});
+    for (auto* ch : o.children()) traverse(*ch, order, clip, clipped, out, seq, false);
+}
+
+Bounds graphicBounds(const Graphic& g) {
+    Vector3 c[4];
+    RectTransformUtility::GetWorldCorners(g.transform(), c);
+    Bounds b{c[0], {}};
+    for (int i = 1; i < 4; ++i) b.Encapsulate(c[i]);
+    return b;
+}
+
+struct Candidate {
+    Renderer* renderer;
+    Graphic* graphic;
+    Bounds bounds;
+    int layer;
+    size_t index;
+};
+std::vector<Candidate>& candidates() {
+    static std::vector<Candidate> c;
+    return c;
+}
+
+void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
+        if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z; // farther from the camera first
+        return a.index < b.index;
+    });
+}
+} // namespace
+
+void RenderSystem::ensureInstalled() {
+    Engine* e = Engine::current();
+    if (!e || !installedToken().expired()) return;
+    auto token = std::make_shared<int>(0);
+    installedToken() = token;
+    e->onBeforeRender([token, e] { prepare(e->scene()); });
+}
+
+const RenderSystem::Frame& RenderSystem::frame() { return current(); }
+
+int RenderSystem::preparedFrames() { return preparedCount(); }
+
+void RenderSystem::collect(Scene& scene, Frame& out) {
+    std::vector<Camera*> cams = Camera::allCameras();
+    out.cameras.resize(cams.size());
+    for (size_t i = 0; i < cams.size(); ++i) {
+        out.cameras[i].camera = cams[i];
+        out.cameras[i].items.clear();
+    }
+    out.overlay.clear();
+    size_t lists = 0;
+
+    // World renderers and UI elements that live outside any canvas.
+    auto& cand = candidates();
+    cand.clear();
+    size_t index = 0;
+    for (auto& up : scene.objects()) {
+        GameObject& o = *up;
+        if (!o.activeInHierarchy() || o.isPendingDestroy()) continue;
+        for (auto& comp : o.components()) {
+            Component* c = comp.get();
+            if (!c->alive() || !c->enabled()) continue;
+            if (auto* r = dynamic_cast<Renderer*>(c)) {
+                cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
+            } else if (auto* g = dynamic_cast<Graphic*>(c); g && !canvasOf(o)) {
+                cand.push_back({nullptr, g, graphicBounds(*g), o.layer, index++});
+            }
+        }
+    }
+    for (auto& pass : out.cameras) {
+        Rect view = pass.camera->worldRect();
+        for (auto& c : cand) {
+            if (!pass.camera->sees(c.layer) || !overlaps(c.bounds, view)) continue;
+            WorldItem w;
+            w.renderer = c.renderer;
+            w.graphic = c.graphic;
+            w.layerRank = c.renderer ? c.renderer->sortingLayerRank() : 0;
+            w.order = c.renderer ? c.renderer->sortingOrder : 0;
+            w.z = c.bounds.center.z;
+            w.index = c.index;
+            pass.items.push_back(w);
+        }
+    }
+
+    // Canvases.
+    size_t seq = 0;
+    for (Canvas* root : Canvas::rootCanvases()) {
+        Camera* cam = root->eventCamera();
+        bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
+                       (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !cam);
+        if (overlay) {
+            traverse(root->gameObject(), root->sortingOrder, {}, false, out.overlay, seq, true);
+            continue;
+        }
+        if (out.canvasLists.size() <= lists) out.canvasLists.emplace_back();
+        UiList& list = out.canvasLists[lists];
+        list.canvas = root;
+        list.items.clear();
+        size_t localSeq = 0;
+        traverse(root->gameObject(), root->sortingOrder, {}, false, list.items, localSeq, true);
+        std::stable_sort(list.items.begin(), list.items.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+        for (auto& pass : out.cameras) {
+            bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera ? pass.camera == cam
+                                                                               : pass.camera->sees(root->gameObject().layer);
+            if (!mine) continue;
+            WorldItem w;
+            w.canvasList = static_cast<int>(lists);
+            w.layerRank = SortingLayer::rank(root->sortingLayerName);
+            w.order = root->sortingOrder;
+            w.z = root->transform().position().z;
+            w.index = index++;
+            pass.items.push_back(w);
+        }
+        ++lists;
+    }
+    out.canvasLists.resize(lists);
+    std::stable_sort(out.overlay.begin(), out.overlay.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+    for (auto& pass : out.cameras) sortWorld(pass.items);
+}
+
+void RenderSystem::prepare(Scene& scene) {
+    try {
+        for (Canvas* c : Canvas::rootCanvases()) c->refresh();
+        Frame& f = current();
+        collect(scene, f);
+        const int frameNo = ++preparedCount();
+
+        // Visibility: seen by at least one camera this frame.
+        std::vector<GameObject*> leaving;
+        for (auto& c : candidates()) {
+            Renderer* r = c.renderer;
+            if (!r) continue;
+            bool seen = false;
+            for (auto& pass : f.cameras) {
+                if (pass.camera->sees(c.layer) && overlaps(c.bounds, pass.camera->worldRect())) {
+                    seen = true;
+                    break;
+                }
+            }
+            bool wasSeen = r->visible_ && r->candidateFrame_ == frameNo - 1;
+            r->visible_ = seen;
+            r->candidateFrame_ = frameNo;
+            if (wasSeen && !seen) leaving.push_back(&r->gameObject());
+        }
+        for (GameObject* o : leaving)
+            if (o->alive()) scene.sendBecameInvisible(*o);
+    } catch (const std::exception& e) {
+        Log::error(std::string("drawing lists could not be built: ") + e.what());
+    }
+}
