@@ -70,6 +70,13 @@ void studs(Image& im, int off) {
 
 Image window() {
     Image im = framed(48, 48, 6, 2, kNavyHi, kNavyLo);
+    // The middle slice stretches (or tiles): keep it one flat colour, the shading lives in the borders.
+    layer(im, 4, 2, [](int, int y) {
+        const int ay = y + 4;
+        return ay < 16   ? mix(kNavyHi, kNavy, (ay - 4) * 256 / 12)
+               : ay < 32 ? kNavy
+                         : mix(kNavy, kNavyLo, (ay - 32) * 256 / 12);
+    });
     // A faint highlight line under the top trim.
     for (int x = 7; x < 41; ++x)
         im.set(x, 5, mix(kNavyHi, hex(0xffffff), 40));
