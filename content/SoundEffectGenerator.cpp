@@ -178,22 +178,22 @@ std::vector<SfxParams> SoundEffectGenerator::voices(int i) {
                   }),
              with(v(W::Noise, 5000, 0.01f, 0.06f, 0.3f), [](SfxParams& p) { p.highpass = 0.5f; })};
         break;
-    case 15: // the hero's hit: a quick slash and a crisp impact
-        s = {with(v(W::Noise, 2500, 0.02f, 0.09f, 0.6f),
+    case 15: // the hero's hit: a short swish into a firm, warm impact (it is heard very often)
+        s = {with(v(W::Noise, 1800, 0.01f, 0.07f, 0.45f),
                   [](SfxParams& p) {
-                      p.slide = -4;
-                      p.highpass = 0.3f;
+                      p.slide = -3;
+                      p.lowpass = 0.55f;
                   }),
-             with(v(W::Square, 300, 0.01f, 0.09f, 0.8f),
+             with(v(W::Square, 260, 0.01f, 0.1f, 0.8f),
                   [](SfxParams& p) {
-                      p.slide = -6;
-                      p.duty = 0.5f;
-                      p.punch = 0.5f;
-                      p.start = 0.02f;
+                      p.slide = -5;
+                      p.punch = 0.6f;
+                      p.start = 0.012f;
+                      p.lowpass = 0.5f;
                   }),
-             with(v(W::Noise, 300, 0.01f, 0.08f, 0.6f), [](SfxParams& p) {
-                 p.start = 0.02f;
-                 p.lowpass = 0.5f;
+             with(v(W::Triangle, 140, 0.01f, 0.09f, 0.9f), [](SfxParams& p) {
+                 p.slide = -4;
+                 p.start = 0.012f;
              })};
         break;
     case 16: // the monster's blow: heavy and dull
