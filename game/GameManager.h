@@ -1,5 +1,6 @@
 #pragma once
 #include "data/SingletonComponent.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
 #include <cstdint>
@@ -64,6 +65,27 @@ public:
     Ref<Stage_Sprites> stage_sprite;
     Ref<CharactorSelectItemController> SoulListController;
 
+
+    void setStage();
+    void setLoadStage() { setStage(); }
+    void setLv(int lv, double exp, double max_exp);
+    double getDamage(double attack, double defence);
+    void clearStage();
+    void rewriteDiamondText();
+    void useDiamond(int num);
+    void setFPS();
+    float adHeight();
+    void checkAspectRatio();
+    // Drops (experience balls and texts, reward diamonds).
+    void createExpBall(double exp, Vector3 pos);
+    void createExpText(double exp, Vector3 pos);
+    void dropDiamond(int num);
+
+    // Experience dropped and diamonds gained since start (headless report).
+    double exp_dropped = 0;
+
 protected:
     void Awake() override;
+    void Start() override;
+
 };

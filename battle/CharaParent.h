@@ -1,0 +1,59 @@
+#pragma once
+#include "data/Chara_Status.h"
+#include "data/Game_Parameter.h"
+#include "platform/Component.h"
+#include "platform/Tween.h"
+#include <map>
+#include <memory>
+#include <vector>
+
+class EffectManager;
+class SpriteRenderer;
+class Texture;
+
+// Base of every combatant (hero, monster, souls): its status, its roulette weights, its lunge and its
+// dead flag; turns a drawn attack type into the matching action.
+class CharaParent : public Component {
+public:
+    using AttackType = Game_Parameter::AttackType;
+
+    int32_t chara_number = 0;
+    Ref<SpriteRenderer> child_sprite;
+    std::map<AttackType, float> attack_gacha_list;
+    TweenHandle attack_anim;
+    Vector3 pos;
+    Ref<EffectManager> effect_manager;
+    Chara_Status status;
+    bool is_dead = false;
+    std::shared_ptr<Texture> texture;
+
+    bool isDead() const { return is_dead; }
+    void setIsDead(bool dead) { is_dead = dead; }
+
+    // Carries out the drawn types in order, then the lunge once.
+    void setAttackGacha(const std::vector<AttackType>& type);
+    void attackAction(AttackType type);
+    void autoAttack(AttackType type);
+
+protected:
+    // Engine and virtual operations, in their slot order.
+    void Awake() override;
+
+public:
+    virtual void init();
+    virtual void _attackAutoAnimation();
+    virtual void _attackSkillAnimation();
+    virtual void initAttackGachaList();
+    virtual void attackActionNormal();
+    virtual void attackActionHeal();
+    virtual void attackActionBuff();
+    virtual void attackActionDebuff();
+    virtual float getGachaWaitTime();
+    virtual void deadChara();
+
+protected:
+    // A lunge of `dx` along the local x axis and back, unless one is running. True when it started.
+    bool lunge(float dx);
+    // A short colour flash of the picture: to `c` and back to white.
+    void flash(SpriteRenderer& sr, Color c, float half);
+};

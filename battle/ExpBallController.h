@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Tween.h"
+
+class Rigidbody2D;
+class SpriteRenderer;
+
+// An experience ball: pops out of the monster, falls, flies to the experience bar and adds its
+// experience to the hero when it arrives.
+class ExpBallController : public Component {
+public:
+    double exp = 0;
+    Ref<GameObject> exp_point; // the bar's UI object (tag "ExpBar")
+    Ref<Rigidbody2D> rig;
+    Ref<SpriteRenderer> sp;
+    Ref<GameObject> move_effect;
+    Ref<GameObject> kira_effect;
+    bool is_added = false;
+    TweenHandle tween;
+
+    void enemyDrop(double e);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Routine flight(float t);
+    Routine arrival();
+};

@@ -1,0 +1,29 @@
+#include "effects/SpriteSheetPlayer.h"
+#include "platform/Image.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+
+void SpriteSheetPlayer::show(int f) {
+    frame_ = f;
+    if (frames.empty()) return;
+    auto& s = frames[static_cast<size_t>(f) % frames.size()];
+    if (auto* sr = GetComponent<SpriteRenderer>()) sr->sprite = s;
+    else if (auto* img = GetComponent<Image>()) img->sprite = s;
+}
+
+void SpriteSheetPlayer::OnEnable() {
+    time_ = 0;
+    show(0);
+}
+
+void SpriteSheetPlayer::Update() {
+    if (frames.empty() || fps <= 0) return;
+    time_ += Time::deltaTime();
+    int f = static_cast<int>(time_ * fps);
+    const int n = static_cast<int>(frames.size());
+    if (f >= n && !loop) {
+        if (deactivateAtEnd) (handBack ? *handBack : gameObject()).SetActive(false);
+        return;
+    }
+    if (f != frame_) show(f % n);
+}

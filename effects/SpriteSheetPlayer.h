@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/Component.h"
+#include <memory>
+#include <vector>
+
+struct Sprite;
+
+// Flips a sprite renderer through the frames of a sheet. A sheet that plays once hands its object back
+// (deactivates it) after the last frame, so effects taken from the pool return by themselves.
+class SpriteSheetPlayer : public Component {
+public:
+    std::vector<std::shared_ptr<Sprite>> frames;
+    float fps = 12;
+    bool loop = false;
+    bool deactivateAtEnd = true;
+    // What is handed back at the end: its own object when unset (a picture on a child names the effect).
+    Ref<GameObject> handBack;
+
+    int frame() const { return frame_; }
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void show(int f);
+    float time_ = 0;
+    int frame_ = 0;
+};
