@@ -228,7 +228,9 @@ void TweenManager::kill(Tween& t, bool complete) {
 }
 
 void TweenManager::complete(Tween& t) {
-    if (!t.inUse || t.parent) return;
+    // A completion asked for from the tween's own update callback runs once.
+    if (!t.inUse || t.parent || t.completed) return;
+    t.completed = true;
     if (!t.started) start(t);
     int last = t.loops < 0 ? t.completedLoops : std::max(t.loops, 1) - 1;
     renderAt(t, t.loopDuration(), last);
