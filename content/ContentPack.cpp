@@ -4,10 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "content/BackgroundGenerator.h"
 #include "content/CharacterGenerator.h"
@@ -143,14 +141,35 @@ bool ContentPack::generate(const Options& options) {
     std::vector<std::string> todo;
     for (const std::string& c : cats)
         if (options.only.empty() || options.only == c) todo.push_back(c);
-    std::atomic<bool> ok = true;
-    std::vector<std::thread> workers;
+    // One worker per category. SDL threads, so SDL's per-thread error text is freed when they end.
+    struct Job {
+        std::string category;
+        const Options* options;
+        bool ok;
+    };
+    std::vector<Job> jobs;
     for (const std::string& c : todo)
-        workers.emplace_back([&ok, c, &options] {
-            if (!runCategory(c, options)) ok = false;
-        });
-    for (std::thread& t : workers)
-        t.join();
+        jobs.push_back({c, &options, false});
+    std::vector<SDL_Thread*> workers;
+    for (Job& j : jobs) {
+        SDL_Thread* t = SDL_CreateThread(
+            [](void* p) {
+                Job& job = *static_cast<Job*>(p);
+                job.ok = runCategory(job.category, *job.options);
+                return 0;
+            },
+            j.category.c_str(), &j);
+        // Without a thread the category is made here instead.
+        if (t)
+            workers.push_back(t);
+        else
+            j.ok = runCategory(j.category, options);
+    }
+    for (SDL_Thread* t : workers)
+        SDL_WaitThread(t, nullptr);
+    bool ok = true;
+    for (const Job& j : jobs)
+        ok = ok && j.ok;
     return ok;
 }
 
