@@ -42,32 +42,43 @@ Image ContactSheet::ofPictures(const std::string& title, const PictureSet& sourc
             pictures.emplace_back(source[i].first, cell);
         }
     }
-    // Small pieces are shown doubled so they can be judged.
-    int cellW = 0, cellH = 0;
+    // Small pieces are shown doubled so they can be judged; cells are packed in rows up to 2000 px.
     auto zoomOf = [](const Image& im) { return std::max(im.width(), im.height()) <= 100 ? 2 : 1; };
+    struct Cell {
+        Image shown;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<Cell> cells;
+    int x = 4, y = 20, rowH = 0, sheetW = 0;
     for (const auto& [name, im] : pictures) {
+        Cell c;
         const int z = zoomOf(im);
-        cellW = std::max(cellW, std::min(im.width() * z, 320));
-        cellH = std::max(cellH, im.height() * z);
+        c.shown = z > 1 ? im.scaled(z) : im;
+        if (c.shown.width() > 1980) c.shown = c.shown.crop(0, 0, 1980, c.shown.height());
+        c.w = std::max(c.shown.width(), 64) + 8;
+        c.h = c.shown.height() + 16;
+        if (x + c.w > 2004 && x > 4) {
+            x = 4;
+            y += rowH;
+            rowH = 0;
+        }
+        c.x = x;
+        c.y = y;
+        x += c.w;
+        rowH = std::max(rowH, c.h);
+        sheetW = std::max(sheetW, x + 4);
+        cells.push_back(std::move(c));
     }
-    cellW = std::max(cellW, 64) + 8;
-    cellH += 16;
-    const int cols = std::max(1, std::min(static_cast<int>(pictures.size()), 2000 / cellW));
-    const int rows = (static_cast<int>(pictures.size()) + cols - 1) / cols;
-    Image sheet(cols * cellW + 8, rows * cellH + 24);
+    Image sheet(std::max(sheetW, 200), y + rowH + 4);
     sheet.fill(kBack);
     PixelFont::draw(sheet, 6, 6, title, kLabel, 2);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const int cx = 4 + static_cast<int>(i % cols) * cellW, cy = 20 + static_cast<int>(i / cols) * cellH;
-        for (int y = 0; y < cellH - 10; ++y)
-            for (int x = 0; x < cellW - 4; ++x)
-                sheet.set(cx + x, cy + y, ((x / 8 + y / 8) & 1) ? kCellA : kCellB);
-        const Image& im = pictures[i].second;
-        const int z = zoomOf(im);
-        Image shown = z > 1 ? im.scaled(z) : im;
-        if (shown.width() > cellW - 4) shown = shown.crop(0, 0, cellW - 4, shown.height());
-        sheet.blit(shown, cx + (cellW - 4 - shown.width()) / 2, cy + 1);
-        PixelFont::draw(sheet, cx + 1, cy + cellH - 8, shortName(pictures[i].first), kLabel);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
+        for (int yy = 0; yy < c.h - 10; ++yy)
+            for (int xx = 0; xx < c.w - 4; ++xx)
+                sheet.set(c.x + xx, c.y + yy, ((xx / 8 + yy / 8) & 1) ? kCellA : kCellB);
+        sheet.blit(c.shown, c.x + (c.w - 4 - c.shown.width()) / 2, c.y + 1);
+        PixelFont::draw(sheet, c.x + 1, c.y + c.h - 8, shortName(pictures[i].first), kLabel);
     }
     return sheet;
 }

@@ -104,10 +104,23 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
                 ok = false;
                 break;
             }
-        if (!o.sheets_dir.empty())
-            ok = PngWriter::write(ContactSheet::ofPictures(cat, pics, cat == "chara" ? 3 : 1),
+        if (!o.sheets_dir.empty()) {
+            // Long effect strips are folded into rows of four frames so every frame can be seen.
+            PictureSet shown = pics;
+            for (auto& [n, im] : shown) {
+                const ContentAsset* a = ContentManifest::find(n);
+                if (!a || a->frames <= 4 || a->frame_w * 4 > 512) continue;
+                const int rows = (a->frames + 3) / 4;
+                Image folded(a->frame_w * 4, a->frame_h * rows);
+                for (int f = 0; f < a->frames; ++f)
+                    folded.copyFrom(im, f * a->frame_w, 0, a->frame_w, a->frame_h, (f % 4) * a->frame_w,
+                                    (f / 4) * a->frame_h);
+                im = folded;
+            }
+            ok = PngWriter::write(ContactSheet::ofPictures(cat, shown, cat == "chara" ? 3 : 1),
                                   o.sheets_dir + "/" + cat + ".png") &&
                  ok;
+        }
     }
     return ok;
 }
