@@ -106,3 +106,18 @@ void GameManager::dropDiamond(int num) {
         if (auto* dc = d.GetComponent<DiamondController>()) dc->fairyDrop();
     }
 }
+
+// --- reincarnation -----------------------------------------------------------------------------------------
+
+void GameManager::culcTenseiBonus() {
+    const int s = now_stage;
+    tensei_bonus_num = ((s - 1) / 20) * ((s - 1) / 100 + 1);
+}
+
+void GameManager::tensei() {}
+void GameManager::dropTenseiBonus() {}
+void GameManager::setNewSoul(int, const Chara_Status&) {}
+void GameManager::checkSoulList() {}
+void GameManager::changeSoulEnable(int, bool) {}
+void GameManager::setSkills() {}
+std::string GameManager::getPassiveSkill(const Chara_Status&, bool) { return ""; }

@@ -3,7 +3,9 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
+#include "data/Chara_Status.h"
 #include <cstdint>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -80,6 +82,18 @@ public:
     void createExpBall(double exp, Vector3 pos);
     void createExpText(double exp, Vector3 pos);
     void dropDiamond(int num);
+
+    // Reincarnation: the change of life, the bonus it owes and its payment.
+    void tensei();
+    void culcTenseiBonus();
+    void dropTenseiBonus();
+    // The soul roster.
+    void setNewSoul(int id, const Chara_Status& cs);
+    void checkSoulList();
+    void changeSoulEnable(int id, bool flg);
+    // Passive skills: recomputed totals and the text of one character's skill.
+    void setSkills();
+    std::string getPassiveSkill(const Chara_Status& cs, bool is_next);
 
     // Experience dropped and diamonds gained since start (headless report).
     double exp_dropped = 0;
