@@ -22,6 +22,9 @@ struct KeyValueStore::Entry {
     // The file on disk could not be read and could not be moved aside either: it must not be written
     // over until it has been.
     bool blocked = false;
+    // The last flush failed; further failures are not logged again until one succeeds, since the game
+    // may try again every frame.
+    bool failing = false;
 };
 
 namespace {
@@ -330,7 +333,8 @@ bool KeyValueStore::flush(const std::string& name) {
     const std::string bakPath = path(name + ".bak"), bakTmpPath = path(name + ".bak.tmp");
     std::string error;
     auto failed = [&](const std::string& why) {
-        Log::error("save file " + name + " was not written: " + why);
+        if (!e.failing) Log::error("save file " + name + " was not written: " + why);
+        e.failing = true;
         return false;
     };
 
@@ -375,6 +379,8 @@ bool KeyValueStore::flush(const std::string& name) {
         return failed(why);
     }
     if (!syncFolder(folder(), error)) Log::warning("save file " + name + ": " + error);
+    if (e.failing) Log::info("save file " + name + " is written again");
+    e.failing = false;
     e.source = Source::Main;
     e.onDisk = true;
     return true;

@@ -368,11 +368,13 @@ TEST(KeyValueStore, AFailedWriteLeavesTheOldFileAndTheValuesInMemory) {
     f.set("KEY_NOW_STAGE", int32_t(9));
     LogCapture log;
     EXPECT_FALSE(store.flush("0000.kvf"));
-    EXPECT_TRUE(log.contains("save file 0000.kvf was not written")) << log.text();
+    EXPECT_FALSE(store.flush("0000.kvf")); // tried again next frame: said once, not every frame
+    EXPECT_EQ(log.count("save file 0000.kvf was not written"), 1) << log.text();
     EXPECT_EQ(readAll(dir / "0000.kvf"), before);
     EXPECT_EQ(f.get<int32_t>("KEY_NOW_STAGE"), 9);
     fs::remove(dir / "0000.kvf.tmp");
     EXPECT_TRUE(store.flush("0000.kvf")); // and a later write goes through
+    EXPECT_TRUE(log.contains("save file 0000.kvf is written again")) << log.text();
     EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 9);
 }
 
