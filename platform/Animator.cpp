@@ -93,7 +93,8 @@ bool Animator::tryTransitions() {
 void Animator::advance(float dt) {
     if (!controller || controller->states().empty()) return;
     if (state_ < 0) enter(controller->defaultState(), 0);
-    tryTransitions();
+    // One transition a frame: a trigger taken now does not also let a waiting one through.
+    bool moved = tryTransitions();
     const auto* s = current();
     if (!s) return;
     float before = time_;
@@ -112,7 +113,7 @@ void Animator::advance(float dt) {
         }
     }
     fresh_ = false;
-    tryTransitions();
+    if (!moved) tryTransitions();
 }
 
 void Animator::fireEvents(const AnimationClip& clip, float from, float to) {

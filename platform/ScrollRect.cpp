@@ -96,7 +96,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!c || !isActiveAndEnabled()) return;
     const Transform& view = viewObject()->transform();
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, e.position, RectTransformUtility::cameraFor(view), local))
+    // From where the finger went down, so the content stays under the finger once the drag is recognised.
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, e.pressPosition, RectTransformUtility::cameraFor(view), local))
         return;
     dragging_ = true;
     dragStartPointer_ = local;
