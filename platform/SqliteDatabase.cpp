@@ -7,11 +7,6 @@
 #include <sqlite3.h>
 #include <system_error>
 
-#if __has_include("platform/HttpClient.h")
-#include "platform/HttpClient.h"
-#define ORVANE_HAS_HTTP 1
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,9 +77,13 @@ const SqliteValue* SqliteRow::find(std::string_view column) const {
 }
 
 SqliteDatabase::SqliteDatabase(std::string fileName)
+    : SqliteDatabase(std::move(fileName), HttpClient::Settings{}) {}
+
+SqliteDatabase::SqliteDatabase(std::string fileName, HttpClient::Settings http)
     : fileName_(std::move(fileName)), sourcePath_(Paths::join(Paths::assets(), fileName_)),
       workingPath_(Paths::join(Paths::data(), fileName_)) {
-    usable_ = sourcePath_.find("://") != std::string::npos ? fetchFromUrl() : copyFromFile();
+    // A packaged folder inside an app archive is reached as a URL; everywhere else it is a folder.
+    usable_ = sourcePath_.find("://") != std::string::npos ? fetchFromUrl(http) : copyFromFile();
 }
 
 bool SqliteDatabase::copyFromFile() {
@@ -108,12 +107,8 @@ bool SqliteDatabase::copyFromFile() {
     return true;
 }
 
-bool SqliteDatabase::fetchFromUrl() {
-#ifndef ORVANE_HAS_HTTP
-    Log::error("database " + fileName_ + ": cannot fetch " + sourcePath_ + ": this build has no HTTP client");
-    return false;
-#else
-    HttpClient client;
+bool SqliteDatabase::fetchFromUrl(const HttpClient::Settings& http) {
+    HttpClient client(http);
     const HttpResponse r = client.getBlocking(sourcePath_);
     if (r.isNetworkError || r.status < 200 || r.status >= 300) {
         Log::error("database " + fileName_ + ": cannot fetch " + sourcePath_ + ": " +
@@ -126,7 +121,6 @@ bool SqliteDatabase::fetchFromUrl() {
         return false;
     }
     return true;
-#endif
 }
 
 std::optional<SqliteTable> SqliteDatabase::query(const std::string& sql,

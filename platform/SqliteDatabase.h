@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/HttpClient.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ public:
     // Copies <assets>/<fileName> (a URL when the assets folder is one) to <data>/<fileName>. When the
     // source is missing or cannot be fetched or copied, the object is unusable and says so in the log.
     explicit SqliteDatabase(std::string fileName);
+    // The same, fetching a URL source with these client settings (a test server's certificate, say).
+    SqliteDatabase(std::string fileName, HttpClient::Settings http);
 
     bool usable() const { return usable_; }
     const std::string& fileName() const { return fileName_; }
@@ -63,7 +66,7 @@ public:
 
 private:
     bool copyFromFile();
-    bool fetchFromUrl();
+    bool fetchFromUrl(const HttpClient::Settings& http);
 
     std::string fileName_;
     std::string sourcePath_;

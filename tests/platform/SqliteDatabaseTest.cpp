@@ -1,8 +1,11 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Log.h"
 #include "tests/data/MasterFixture.h"
+#include "tests/platform/TestHttpsServer.h"
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -89,4 +92,35 @@ TEST(SqliteDatabase, AnUnreachableUrlSourceMakesItUnusable) {
     SqliteDatabase db("t.db");
     EXPECT_FALSE(db.usable());
     EXPECT_TRUE(log.contains("cannot fetch https://127.0.0.1:1/assets/t.db"));
+}
+
+// Where the packaged assets live inside an app archive they are reached as a URL.
+TEST(SqliteDatabase, AUrlSourceIsFetchedAndCopied) {
+    MasterFolders folders;
+    folders.sql("t.db", "CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (5);");
+    std::ostringstream bytes;
+    bytes << std::ifstream((fs::path(folders.assets()) / "t.db").string(), std::ios::binary).rdbuf();
+    const std::string body = bytes.str();
+
+    TestCertificate cert;
+    const std::string caFile = (fs::path(folders.root()) / "ca.pem").string();
+    cert.writePem(caFile);
+    TestHttpsServer server(cert);
+    server.http().Get("/pack/t.db", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/octet-stream");
+    });
+    server.start();
+    HttpClient::Settings trust;
+    trust.caFile = caFile;
+    trust.totalTimeout = std::chrono::seconds(5);
+
+    Paths::setAssets(server.url("/pack"));
+    SqliteDatabase db("t.db", trust);
+    ASSERT_TRUE(db.usable());
+    EXPECT_EQ(std::get<int32_t>(*db.query("select v from t")->rows.at(0).find("v")), 5);
+
+    LogCapture log;
+    SqliteDatabase missing("absent.db", trust);
+    EXPECT_FALSE(missing.usable());
+    EXPECT_TRUE(log.contains("HTTP status 404"));
 }
