@@ -78,7 +78,7 @@ ReadResult readFile(const std::string& path) {
     return r;
 }
 
-bool writeFileSynced(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeFileSynced(const std::string& path, std::string_view bytes, bool sync, std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + path + ": " + errnoText(errno);
@@ -96,7 +96,7 @@ bool writeFileSynced(const std::string& path, std::string_view bytes, std::strin
         }
         done += size_t(n);
     }
-    if (::fsync(fd) != 0) {
+    if (sync && ::fsync(fd) != 0) {
         error = "cannot sync " + path + ": " + errnoText(errno);
         ::close(fd);
         ::unlink(path.c_str());
@@ -358,14 +358,14 @@ bool KeyValueStore::flush(const std::string& name) {
     }
     e.blocked = false;
 
-    if (!writeFileSynced(tmpPath, e.file.encode(), error)) return failed(error);
+    if (!writeFileSynced(tmpPath, e.file.encode(), sync_, error)) return failed(error);
 
     if (currentGood) {
         // A hard link makes the backup without copying; where links are not allowed, copy the bytes
         // already read.
         removeIfThere(bakTmpPath, error);
         bool linked = ::link(mainPath.c_str(), bakTmpPath.c_str()) == 0;
-        if (!linked) linked = writeFileSynced(bakTmpPath, current.bytes, error);
+        if (!linked) linked = writeFileSynced(bakTmpPath, current.bytes, sync_, error);
         if (!linked || ::rename(bakTmpPath.c_str(), bakPath.c_str()) != 0) {
             Log::warning("save file " + name + ": the backup was not refreshed (" +
                          (linked ? errnoText(errno) : error) + "); the older backup stays");
@@ -378,7 +378,7 @@ bool KeyValueStore::flush(const std::string& name) {
         removeIfThere(tmpPath, error);
         return failed(why);
     }
-    if (!syncFolder(folder(), error)) Log::warning("save file " + name + ": " + error);
+    if (sync_ && !syncFolder(folder(), error)) Log::warning("save file " + name + ": " + error);
     if (e.failing) Log::info("save file " + name + " is written again");
     e.failing = false;
     e.source = Source::Main;

@@ -35,6 +35,10 @@ public:
     ~KeyValueStore();
 
     const std::string& folder() const;
+    // With syncing off, writes skip fsync: still whole-or-nothing if the process dies (the renames are
+    // atomic), but not if the machine loses power. For headless test runs that write every frame.
+    void setSyncToDisk(bool sync) { sync_ = sync; }
+    bool syncToDisk() const { return sync_; }
     std::string path(std::string_view name) const;
 
     // The file's values in memory, read from disk on the first call (later calls return the same object,
@@ -78,5 +82,6 @@ private:
     std::string setAside(const std::string& fileName, std::string& error);
 
     mutable std::string folder_;
+    bool sync_ = true;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> files_;
 };

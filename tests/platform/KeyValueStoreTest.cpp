@@ -232,6 +232,20 @@ TEST(KeyValueStore, EachWriteKeepsThePreviousGoodVersionAsTheBackup) {
     EXPECT_EQ(log.count("save file 0002.kvf"), 1) << log.text();
 }
 
+TEST(KeyValueStore, WithoutSyncingTheSameFilesAreWritten) {
+    TempFolder dir("kv");
+    {
+        KeyValueStore store(dir.str());
+        store.setSyncToDisk(false);
+        for (int32_t stage = 1; stage <= 2; ++stage)
+            ASSERT_TRUE(store.save("0002.kvf", "KEY_STAGE", stage));
+    }
+    KeyValueStore store(dir.str());
+    EXPECT_EQ(store.load<int32_t>("0002.kvf", "KEY_STAGE"), 2);
+    EXPECT_EQ(KeyValueFile::decode(readAll(dir / "0002.kvf.bak")).file->get<int32_t>("KEY_STAGE"), 1);
+    EXPECT_EQ(filesStartingWith(dir, "0002"), (std::vector<std::string>{"0002.kvf", "0002.kvf.bak"}));
+}
+
 TEST(KeyValueStore, AnUnreadableFileIsKeptAsideAndItsBackupLoaded) {
     struct Case {
         const char* what;
