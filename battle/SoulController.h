@@ -1,8 +1,38 @@
 #pragma once
 #include "battle/CharaParent.h"
 
-// A soul: a character of an earlier life that fights beside the hero on its own timer.
+class Animator;
+class Texture;
+
+// A soul: a character of an earlier life. It waits at a spot of the soul area, and on its own timer jumps
+// onto the monster, hits it and jumps back to a new spot.
 class SoulController : public CharaParent {
 public:
-    virtual void setNewChara(const Chara_Status& cs) { status = cs.Clone(); }
+    Ref<Animator> animator;
+    float attack_time = 1;
+    Ref<GameObject> enemy_object;
+    bool is_attack = false;
+    bool is_play_stop = false;
+    float attack_wait_time = 0;
+    Vector3 rand_pos;
+    Vector3 rand_pos2;
+
+    void init() override;
+    void attackActionNormal() override;
+
+    virtual void setNewChara(const Chara_Status& cs);
+    void setTexture(std::shared_ptr<Texture> t);
+    void setEnabled();
+    Routine _play();
+
+    // The right edge of the soul area for the screen shape.
+    static float rightEdge();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    Vector3 randomSpot() const;
+    void hit();
 };

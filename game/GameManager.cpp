@@ -1,5 +1,12 @@
 #include "game/GameManager.h"
+#include "battle/CharaController.h"
 #include "battle/DiamondController.h"
+#include "battle/MonsterController.h"
+#include "battle/SoulController.h"
+#include "data/Character_Sprites.h"
+#include "gacha/GachaManager.h"
+#include "game/PassiveSkillManager.h"
+#include "platform/Log.h"
 #include "battle/ExpBallController.h"
 #include "battle/ObjectPool.h"
 #include "data/Game_Parameter.h"
@@ -114,10 +121,107 @@ void GameManager::culcTenseiBonus() {
     tensei_bonus_num = ((s - 1) / 20) * ((s - 1) / 100 + 1);
 }
 
-void GameManager::tensei() {}
-void GameManager::dropTenseiBonus() {}
-void GameManager::setNewSoul(int, const Chara_Status&) {}
-void GameManager::checkSoulList() {}
-void GameManager::changeSoulEnable(int, bool) {}
-void GameManager::setSkills() {}
-std::string GameManager::getPassiveSkill(const Chara_Status&, bool) { return ""; }
+void GameManager::tensei() {
+    tensei_num += 1;
+    CharaController& hero = *player_controller;
+    // The outgoing character stays on as a soul.
+    const int k = hero.status.id;
+    if (auto it = soul_list.find(k); it != soul_list.end() && it->second)
+        it->second->setNewChara(hero.status);
+    else
+        setNewSoul(k, hero.status);
+    for (int id : soul_list_ids)
+        if (auto& soul = soul_list[id]) soul->gameObject().SetActive(true);
+    const Chara_Status c = GetComponent<GachaManager>() ? GetComponent<GachaManager>()->Gacha_list() : Chara_Status();
+    if (auto it = soul_list.find(c.id); it != soul_list.end() && it->second) {
+        // Drawn again: the hero goes on from the soul's record, one limit break higher.
+        hero.setNewChara(it->second->status, true);
+        hero.status.break_through += 1;
+        it->second->gameObject().SetActive(false);
+    } else {
+        hero.setNewChara(c, true);
+    }
+    setSkills();
+    SaveManager::Instance()->saveSouls();
+    culcTenseiBonus();
+    now_stage = 1;
+    is_tutorial = false;
+    setStage();
+    if (monster_controller) monster_controller->tensei();
+    SaveManager::Instance()->saveParam();
+    SaveManager::Instance()->savePlayer();
+}
+
+void GameManager::dropTenseiBonus() {
+    if (tensei_bonus_num <= 0) return;
+    if (TenseiBonusWindow) TenseiBonusWindow->SetActive(true);
+    if (tensei_bonus_diamond) tensei_bonus_diamond->setText("×　" + NumberFormat::integer(tensei_bonus_num));
+    dropDiamond(tensei_bonus_num);
+    tensei_bonus_num = 0;
+}
+
+// --- the soul roster ----------------------------------------------------------------------------------------
+
+void GameManager::setNewSoul(int id, const Chara_Status& cs) {
+    if (soul_list.count(id)) {
+        Log::error("a soul for character " + std::to_string(id) + " is already in the roster");
+        return;
+    }
+    if (!soul_template) return;
+    GameObject& fig = ObjectPool::instance().GetSceneObject(soul_template, {0, 0, 0}, Quaternion::identity(), nullptr);
+    if (soul_parent) fig.SetParent(soul_parent.get(), true);
+    auto* soul = fig.GetComponent<SoulController>();
+    if (!soul) return;
+    soul_list[id] = Ref<SoulController>(soul);
+    soul->setNewChara(cs);
+    if (chara_sprites) soul->setTexture(chara_sprites->getDotTexture(cs.texutre_id));
+    soul_list_ids.push_back(id);
+}
+
+void GameManager::checkSoulList() {
+    const int heroId = player_controller ? player_controller->status.id : INT32_MIN;
+    for (int id : soul_list_ids) {
+        auto& soul = soul_list[id];
+        if (soul) soul->gameObject().SetActive(soul->status.id != heroId);
+    }
+}
+
+void GameManager::changeSoulEnable(int id, bool flg) {
+    auto it = soul_list.find(id);
+    if (it == soul_list.end() || !it->second) {
+        Log::error("no soul for character " + std::to_string(id) + " to show or hide");
+        return;
+    }
+    it->second->status.enabled = flg;
+    it->second->setEnabled();
+}
+
+// --- passive skills --------------------------------------------------------------------------------------
+
+void GameManager::setSkills() {
+    if (auto* p = GetComponent<PassiveSkillManager>()) p->setSkills();
+}
+
+std::string GameManager::getPassiveSkill(const Chara_Status& cs, bool is_next) {
+    const bool isHero = player_controller && cs.id == player_controller->status.id;
+    const int bt = isHero ? player_controller->status.break_through : cs.break_through;
+    const int level = bt + 1;
+    switch (PassiveSkillManager::skillOf(cs.id)) {
+    case PassiveSkillManager::Skill::Speed:
+        return is_next ? "SPD -0.03秒" : "全員のSPDを-" + NumberFormat::fixed(bt * 0.03, 2) + "秒(最大-3秒）";
+    case PassiveSkillManager::Skill::Heal:
+        return is_next ? "回復量 +1" : "ポーションの回復量を+" + NumberFormat::integer(level);
+    case PassiveSkillManager::Skill::SkillDamage:
+        return is_next ? "ATK +0.01倍" : "SkillのATKを+" + NumberFormat::fixed(level * 0.01, 2) + "倍";
+    case PassiveSkillManager::Skill::Defence:
+        return is_next ? "DEF +1" : "全員のDEFを+" + NumberFormat::integer(level);
+    case PassiveSkillManager::Skill::Attack:
+        return is_next ? "ATK +1" : "全員のATKを+" + NumberFormat::integer(level);
+    case PassiveSkillManager::Skill::MinimumDamage:
+        return is_next ? "ダメージ +1" : "全員の最低ダメージを+" + NumberFormat::integer(level);
+    case PassiveSkillManager::Skill::MaxHp:
+        return is_next ? "MAXHP +10" : "MAXHPを+" + NumberFormat::integer(level * 10);
+    case PassiveSkillManager::Skill::None: return "";
+    }
+    return "";
+}

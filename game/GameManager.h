@@ -32,6 +32,7 @@ public:
     Ref<Image> exp_bar;
     Ref<CharaController> player_controller;
     Ref<MonsterController> monster_controller;
+    // By id; the order souls joined (the roster's order) is soul_list_ids.
     std::map<int32_t, Ref<SoulController>> soul_list;
     std::vector<int32_t> sort_soul;
     Template soul_template;

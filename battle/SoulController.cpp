@@ -1,0 +1,79 @@
+#include "battle/SoulController.h"
+#include "battle/CharaController.h"
+#include "battle/EffectManager.h"
+#include "effects/OverrideSprite.h"
+#include "game/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/Tweens.h"
+
+void SoulController::Awake() {
+    CharaParent::Awake();
+    animator = Ref<Animator>(GetComponent<Animator>());
+    if (GameObject* e = scene().FindWithTag("Enemy")) enemy_object = Ref<GameObject>(e);
+}
+
+float SoulController::rightEdge() {
+    const int r = GameManager::Instance()->aspect_ratio;
+    return (r == Game_Parameter::RATIO3_4 || r == Game_Parameter::RATIO10_16) ? 400.0f : 280.0f;
+}
+
+Vector3 SoulController::randomSpot() const {
+    const float x = Random::Range(110.0f, rightEdge());
+    const float y = Random::Range(-250.0f, 300.0f);
+    return {x, y, 0};
+}
+
+void SoulController::init() {
+    transform().setPosition(randomSpot());
+    is_attack = false;
+    attack_wait_time = status.getSPDAll();
+    setEnabled();
+}
+
+void SoulController::setNewChara(const Chara_Status& cs) {
+    status = cs.Clone();
+    init();
+}
+
+void SoulController::setTexture(std::shared_ptr<Texture> t) {
+    if (auto* ov = GetComponent<OverrideSprite>()) ov->setOverrideTexture(std::move(t));
+}
+
+void SoulController::setEnabled() {
+    if (auto* sr = GetComponent<SpriteRenderer>()) sr->setEnabled(status.enabled);
+    if (animator) animator->setEnabled(status.enabled);
+}
+
+Routine SoulController::_play() {
+    co_await WaitForSeconds{status.getSPDAll()};
+    attackActionNormal();
+}
+
+void SoulController::Update() {
+    if (GameManager::Instance()->is_game_wait) return;
+    attack_wait_time -= Time::deltaTime();
+    if (attack_wait_time <= 0 && !is_attack) attackActionNormal();
+}
+
+void SoulController::attackActionNormal() {
+    GameManager* gm = GameManager::Instance();
+    if (gm->player_controller && gm->player_controller->isDead()) return;
+    is_attack = true;
+    rand_pos = {Random::Range(-50.0f, 50.0f), Random::Range(-80.0f, 80.0f), 0};
+    rand_pos2 = randomSpot();
+    Vector3 target = enemy_object ? enemy_object->transform().position() + rand_pos : rand_pos;
+    Tweens::LocalJump(transform(), target, 150, 1, 0.5f).OnComplete([this] { hit(); });
+}
+
+void SoulController::hit() {
+    if (animator) animator->SetTrigger("ATTACK");
+    if (effect_manager) effect_manager->friendAttack(transform().position(), status.getAtkAll());
+    Tweens::LocalJump(transform(), rand_pos2, 100, 1, 0.5f).OnComplete([this] {
+        attack_wait_time = status.getSPDAll();
+        is_attack = false;
+    });
+}

@@ -1,0 +1,8 @@
+#include "game/SoulList.h"
+#include "game/GameManager.h"
+#include "platform/NumberFormat.h"
+#include "platform/Text.h"
+
+void SoulList::OnEnable() {
+    if (chara_num) chara_num->setText(NumberFormat::integer(static_cast<int64_t>(GameManager::Instance()->soul_list.size())) + " / 100");
+}
