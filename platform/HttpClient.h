@@ -32,7 +32,7 @@ struct HttpResponse {
 // HTTP(S) GET on libcurl. get() runs on a worker thread and hands its result to the main loop
 // (MainThread::post), so the callback runs between frames on the main thread like any game code.
 // Certificates are always verified. Destroying the client stops its requests; callbacks still due
-// never run.
+// never run. Used from the main thread (getBlocking from any thread).
 class HttpClient {
 public:
     struct Settings {

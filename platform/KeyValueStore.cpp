@@ -19,9 +19,6 @@ struct KeyValueStore::Entry {
     Source source = Source::None;
     bool loaded = false;
     bool onDisk = false;
-    // The file on disk could not be read and could not be moved aside either: it must not be written
-    // over until it has been.
-    bool blocked = false;
     // The last flush failed; further failures are not logged again until one succeeds, since the game
     // may try again every frame.
     bool failing = false;
@@ -226,11 +223,10 @@ std::string KeyValueStore::setAside(const std::string& fileName, std::string& er
 }
 
 void KeyValueStore::readFromDisk(Entry& e) {
-    const std::string& name = e.file.name();
+    const std::string name = e.file.name();
     e.file.clear();
     e.source = Source::None;
     e.onDisk = false;
-    e.blocked = false;
 
     // A temporary left behind is a write that never finished; the file it was meant to replace still
     // holds the last completed one.
@@ -243,7 +239,8 @@ void KeyValueStore::readFromDisk(Entry& e) {
     ReadResult main = readFile(path(name));
     if (!main.exists) {
         if (!exists(path(name + ".bak"))) return; // a file never written: empty, nothing to say
-        Log::warning(std::string("save file ") + name + " was missing" + loadBackup(e));
+        std::string what = "save file " + name + " was missing" + loadBackup(e);
+        (e.source == Source::Backup ? Log::warning : Log::error)(what);
         return;
     }
     auto d = verify(main, name, e.schema);
@@ -258,7 +255,6 @@ void KeyValueStore::readFromDisk(Entry& e) {
     if (std::string aside = setAside(name, error); !aside.empty()) {
         what += "; kept it aside as " + aside;
     } else {
-        e.blocked = true;
         what += " and could not be kept aside (" + error + "), so it will not be written over";
     }
     what += loadBackup(e);
@@ -266,7 +262,7 @@ void KeyValueStore::readFromDisk(Entry& e) {
 }
 
 std::string KeyValueStore::loadBackup(Entry& e) {
-    const std::string& name = e.file.name();
+    const std::string name = e.file.name();
     std::string bak = name + ".bak";
     ReadResult r = readFile(path(bak));
     if (!r.exists) {
@@ -304,7 +300,6 @@ KeyValueFile& KeyValueStore::reject(const std::string& name, std::string_view wh
         if (std::string aside = setAside(name, error); !aside.empty()) {
             what += "; kept it aside as " + aside;
         } else {
-            e.blocked = true;
             what += " and could not be kept aside (" + error + "), so it will not be written over";
         }
         what += loadBackup(e);
@@ -348,7 +343,6 @@ bool KeyValueStore::flush(const std::string& name) {
         if (!currentGood) {
             std::string aside = setAside(name, error);
             if (aside.empty()) {
-                e.blocked = true;
                 return failed("the file on disk could not be read (" + d.error + ") nor kept aside (" +
                               error + ")");
             }
@@ -356,8 +350,6 @@ bool KeyValueStore::flush(const std::string& name) {
                          ") when writing; kept it aside as " + aside);
         }
     }
-    e.blocked = false;
-
     if (!writeFileSynced(tmpPath, e.file.encode(), sync_, error)) return failed(error);
 
     if (currentGood) {
@@ -392,7 +384,6 @@ bool KeyValueStore::deleteFile(const std::string& name) {
     e.file.clear();
     e.source = Source::None;
     e.onDisk = false;
-    e.blocked = false;
     // The backup goes first, so an interrupted delete never leaves a backup to bring the file back.
     bool ok = true;
     std::string error;
