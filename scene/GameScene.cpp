@@ -25,6 +25,12 @@
 #include "effects/OverrideSprite.h"
 #include "effects/SpriteSheetPlayer.h"
 #include "game/GameManager.h"
+#include "game/GenkaitoppaButton.h"
+#include "game/KyouseiTenseiButton.h"
+#include "game/PassiveSkillManager.h"
+#include "game/TenseiButton.h"
+#include "gacha/GachaManager.h"
+#include "battle/SoulController.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
 #include "platform/AudioSource.h"
@@ -45,9 +51,12 @@
 namespace {
 // Where the hero and the monster stand (world units; one unit is one reference pixel of a 1080 × 1920
 // screen, and the camera always shows 1920 units of height).
-constexpr Vector3 kHeroAt{-250, 60, 0};
-constexpr Vector3 kMonsterAt{250, 60, 0};
-constexpr float kFloorY = -40;
+// The hero stands on the right and strikes to the left; the souls wait around and below it.
+constexpr Vector3 kHeroAt{250, 340, 0};
+constexpr Vector3 kMonsterAt{-220, 20, 0};
+constexpr float kFloorY = -300;
+constexpr float kBarsY = 520;
+constexpr float kRouletteY = 650;
 constexpr float kPixelScale = 4; // pixel-art figures are drawn four units to a pixel
 
 struct Built {
@@ -220,6 +229,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         csv.monster_sprites = Ref<Monster_Sprites>(monsterSprites);
     }
     auto& save = managerObj.AddComponent<SaveManager>();
+    // After the save store: the totals and the roulettes must read the loaded hero and souls.
+    auto& gacha = managerObj.AddComponent<GachaManager>();
+    managerObj.AddComponent<PassiveSkillManager>();
 
     auto& fxObj = scene.CreateObject("EffectManager");
     fxObj.tag = "Manager";
@@ -256,8 +268,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         rb.size = size;
     };
     wall("Floor", {0, kFloorY - 20, 0}, {3000, 40});
-    wall("Wall L", {-500, 400, 0}, {40, 1200});
-    wall("Wall R", {500, 400, 0}, {40, 1200});
+    wall("Wall L", {-480, 300, 0}, {40, 1400});
+    wall("Wall R", {480, 300, 0}, {40, 1400});
 
     auto dotFrames = SceneKit::frames(ContentManifest::dotTexture(0), 1);
     for (auto& f : dotFrames) f->pivot = {0.5f, 0.0f};
@@ -307,8 +319,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1; // canvas units stay world units on every screen shape
 
-    auto& heroGacha = roulette(scene, world, canvasObj, "PlayerGacha", {kHeroAt.x, 420, 0}, hero, icons, BattlePrefabs::effect("effect/icon_burst", 120, 80));
-    auto& monsterGacha = roulette(scene, world, canvasObj, "EnemyGacha", {kMonsterAt.x, 420, 0}, monster, icons, BattlePrefabs::effect("effect/icon_burst", 120, 80));
+    auto& heroGacha = roulette(scene, world, canvasObj, "PlayerGacha", {kHeroAt.x, kRouletteY, 0}, hero, icons, prefabs.icon_burst);
+    auto& monsterGacha = roulette(scene, world, canvasObj, "EnemyGacha", {kMonsterAt.x, kRouletteY, 0}, monster, icons, prefabs.icon_burst);
     monster.battle_gacha = Ref<BattleGacha>(monsterGacha);
 
     // Top: stage and diamond counters, level and experience.
@@ -337,18 +349,18 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     gm.exp_bar = Ref<Image>(expFill);
 
     // Hit-point bars and numbers under the fighters.
-    auto [heroHp, heroHpBack] = hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {kHeroAt.x, kFloorY - 60});
+    auto [heroHp, heroHpBack] = hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {kHeroAt.x, kBarsY});
     hero.hp_bar = Ref<Image>(*heroHp);
     hero.hp_bar_back = Ref<Image>(*heroHpBack);
-    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x - 10, kFloorY - 105}, {160, 44}, TextAnchor::MiddleRight);
+    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x - 10, kBarsY}, {160, 44}, TextAnchor::MiddleRight);
     hpText.transform().rect().pivot = {1, 0.5f};
-    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x, kFloorY - 105}, {20, 44});
-    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x + 10, kFloorY - 105}, {160, 44}, TextAnchor::MiddleLeft);
+    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x, kBarsY}, {20, 44});
+    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x + 10, kBarsY}, {160, 44}, TextAnchor::MiddleLeft);
     maxHpText.transform().rect().pivot = {0, 0.5f};
     hero.hp_text = Ref<Text>(hpText);
     hero.max_hp_text = Ref<Text>(maxHpText);
 
-    auto [monHp, monHpBack] = hpBar(canvasObj, "EnemyHP", "ui/enemy_hpbar_fill", {kMonsterAt.x, kFloorY - 60});
+    auto [monHp, monHpBack] = hpBar(canvasObj, "EnemyHP", "ui/enemy_hpbar_fill", {kMonsterAt.x, kBarsY});
     monster.hp_bar = Ref<Image>(*monHp);
     monster.hp_bar_back = Ref<Image>(*monHpBack);
 
@@ -367,7 +379,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     gm.chara_sprites = Ref<Character_Sprites>(charaSprites);
 
     // Bottom panel: skill and auto buttons.
-    Image& panel = SceneKit::image(canvasObj, "BottomPanel", "ui/panel", {0.5f, 0}, {0, 0}, {1600, 760});
+    Image& panel = SceneKit::image(canvasObj, "BottomPanel", "ui/panel", {0.5f, 0}, {0, 0}, {1600, 620});
     panel.transform().rect().pivot = {0.5f, 0};
     panel.raycastTarget = true;
 
@@ -429,6 +441,71 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     tensei.SetActive(false);
     hero.tensei_window = Ref<GameObject>(tensei);
     hero.tutorial_window = Ref<GameObject>(tutorial);
+
+    // Souls: figures of earlier lives around the hero.
+    auto& souls = scene.CreateObject("Souls", &world);
+    gm.soul_parent = Ref<GameObject>(souls);
+    gm.soul_template = Template("Soul", [dotFrames](GameObject& root) {
+        auto& sr = root.AddComponent<SpriteRenderer>();
+        sr.sprite = dotFrames.empty() ? nullptr : dotFrames[0];
+        sr.setSortingLayerName("Chara");
+        sr.sortingOrder = 5;
+        root.transform().setLocalScale({kPixelScale * 0.75f, kPixelScale * 0.75f, 1});
+        root.AddComponent<OverrideSprite>();
+        auto ac = std::make_shared<AnimatorController>();
+        ac->addState("normal", spriteLoop("idle", dotFrames, 3));
+        auto attack = std::make_shared<AnimationClip>("attack");
+        attack->addCurve("", AnimProperty::RotationZ, {{0, 0}, {0.06f, 20}, {0.2f, 0}});
+        ac->addState("attack", attack);
+        ac->addTransition("Any", "attack", "ATTACK");
+        ac->addExitTransition("attack", "normal");
+        root.AddComponent<Animator>().controller = ac;
+        root.AddComponent<SoulController>();
+    });
+
+    // The reincarnation window's button starts the next life; the same draw serves the forced one.
+    auto& tenseiAction = tenseiButton.gameObject().AddComponent<TenseiButton>();
+    tenseiAction.GachaManager = Ref<GachaManager>(gacha);
+    tenseiButton.onClick.AddListener(tenseiAction, &TenseiButton::OnButton);
+
+    // Forced reincarnation: a button in the bottom panel and its confirmation.
+    Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340}, {340, 110}, 38);
+    auto& forcedTensei = forced.gameObject().AddComponent<TenseiButton>();
+    forcedTensei.GachaManager = Ref<GachaManager>(gacha);
+    auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();
+    forced.onClick.AddListener(kyousei, &KyouseiTenseiButton::onButton);
+    GameObject& confirm = window(canvasObj, "KyouseiTenseiWindow", "強制転生", {0, 100}, {860, 560});
+    SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(), {0.5f, 0.5f}, {0, 50}, {780, 200});
+    Button& yes = SceneKit::button(confirm, "Yes", "はい", {0.5f, 0}, {-180, 110}, {300, 120}, 44);
+    Button& no = SceneKit::button(confirm, "No", "いいえ", {0.5f, 0}, {180, 110}, {300, 120}, 44);
+    Ref<GameObject> confirmRef(confirm);
+    yes.onClick.AddListener(kyousei, [confirmRef, k = &kyousei] {
+        if (confirmRef) confirmRef->SetActive(false);
+        k->onCheckButton();
+    });
+    no.onClick.AddListener(confirm, [confirmRef] {
+        if (confirmRef) confirmRef->SetActive(false);
+    });
+    confirm.SetActive(false);
+    kyousei.window = Ref<GameObject>(confirm);
+
+    // The reincarnation bonus: how many diamonds fly in.
+    GameObject& bonus = window(canvasObj, "TenseiBonusWindow", "転生ボーナス", {0, 100}, {760, 480});
+    Image& bonusIcon = SceneKit::image(bonus, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 40}, {96, 96}, Image::Type::Simple);
+    bonusIcon.raycastTarget = false;
+    Text& bonusText = SceneKit::text(bonus, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 40}, {300, 100}, TextAnchor::MiddleLeft);
+    Button& bonusOk = SceneKit::button(bonus, "Close", "OK", {0.5f, 0}, {0, 100}, {280, 110}, 44);
+    Ref<GameObject> bonusRef(bonus);
+    bonusOk.onClick.AddListener(bonus, [bonusRef] {
+        if (bonusRef) bonusRef->SetActive(false);
+    });
+    Text& bonusAuto = SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
+    auto& bonusAutoMode = bonus.AddComponent<AutoMode>();
+    bonusAutoMode.button = Ref<Button>(bonusOk);
+    bonusAutoMode.text = Ref<Text>(bonusAuto);
+    bonus.SetActive(false);
+    gm.TenseiBonusWindow = Ref<GameObject>(bonus);
+    gm.tensei_bonus_diamond = Ref<Text>(bonusText);
 
     save.player = Ref<CharaController>(hero);
     save.enemy = Ref<MonsterController>(monster);
