@@ -20,15 +20,51 @@ namespace {
 using content::CharacterDesign;
 using Role = CharacterDesign::Role;
 
-// ---- the numbers to retune ------------------------------------------------------------------------
-// A balanced star5 character at level 1, and what it gains per level.
-constexpr double kHp = 700, kAtk = 60, kDef = 30, kNextHp = 90, kNextAtk = 35, kNextDef = 5.5;
-constexpr double kSpd = 4.0;        // roulette wait in seconds
-constexpr double kStar1Share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
-constexpr double kJitter = 0.06;    // ± share by which two characters of one role and rarity differ
-// The starting hero: weak enough that the first (tutorial) life ends within its first two minutes.
-constexpr int kHeroHp = 50, kHeroAtk = 10, kHeroDef = 4, kHeroNextHp = 12, kHeroNextAtk = 3, kHeroNextDef = 1;
-constexpr double kHeroSpd = 4.0;
+// ---- the numbers to retune (each can be overridden on the command line as name=value) --------------
+struct Tuning {
+    // A balanced star5 character at level 1, and what it gains per level.
+    double hp = 700, atk = 60, def = 30, next_hp = 110, next_atk = 40, next_def = 4;
+    double spd = 3.5;         // roulette wait in seconds
+    double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
+    double jitter = 0.06;     // ± share by which two characters of one role and rarity differ
+    // The starting hero: weak enough that the first (tutorial) life ends within its first two minutes.
+    double hero_hp = 50, hero_atk = 10, hero_def = 4, hero_next_hp = 12, hero_next_atk = 3, hero_next_def = 1;
+    double hero_spd = 4.0;
+};
+Tuning tuning;
+
+bool overrideTuning(const std::string& arg) {
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string key = arg.substr(0, eq);
+    double* field = nullptr;
+    struct Named {
+        const char* name;
+        double* value;
+    };
+    const Named named[] = {{"hp", &tuning.hp},
+                           {"atk", &tuning.atk},
+                           {"def", &tuning.def},
+                           {"next_hp", &tuning.next_hp},
+                           {"next_atk", &tuning.next_atk},
+                           {"next_def", &tuning.next_def},
+                           {"spd", &tuning.spd},
+                           {"star1_share", &tuning.star1_share},
+                           {"jitter", &tuning.jitter},
+                           {"hero_hp", &tuning.hero_hp},
+                           {"hero_atk", &tuning.hero_atk},
+                           {"hero_def", &tuning.hero_def},
+                           {"hero_next_hp", &tuning.hero_next_hp},
+                           {"hero_next_atk", &tuning.hero_next_atk},
+                           {"hero_next_def", &tuning.hero_next_def},
+                           {"hero_spd", &tuning.hero_spd}};
+    for (const Named& n : named)
+        if (key == n.name) field = n.value;
+    if (!field) return false;
+    *field = std::stod(arg.substr(eq + 1));
+    return true;
+}
+
 // Stages: how many stages share one monster roster, and how many monsters a roster holds.
 constexpr int kStageRows = 250, kBandStages = 15, kBandSize = 5;
 constexpr int kRegularMonsters = 48, kBosses = 16; // numbers 1..48, bosses 49..64
@@ -186,8 +222,10 @@ std::string spdText(double s) {
 
 std::vector<Row> characters() {
     std::vector<Row> rows;
-    rows.push_back({-1, 0, "レイン", "見習い冒険者", "はじまりの勇者", kHeroHp, kHeroAtk, kHeroDef,
-                    kHeroNextHp, kHeroNextAtk, kHeroNextDef, kHeroSpd, 0});
+    const Tuning& k = tuning;
+    rows.push_back({-1, 0, "レイン", "見習い冒険者", "はじまりの勇者", std::lround(k.hero_hp),
+                    std::lround(k.hero_atk), std::lround(k.hero_def), std::lround(k.hero_next_hp),
+                    std::lround(k.hero_next_atk), std::lround(k.hero_next_def), k.hero_spd, 0});
     const auto& designs = CharacterDesign::all();
     std::set<std::string> used = {"レイン"};
     size_t nextF = 0, nextM = 0;
@@ -196,8 +234,8 @@ std::vector<Row> characters() {
         const CharacterDesign& d = designs.at(static_cast<size_t>(t));
         const int rare = id / 20;
         const Style& st = styleOf(d.role, d.feminine);
-        const double share = kStar1Share + (1.0 - kStar1Share) * rare / 4.0;
-        auto jit = [&](int salt) { return 1.0 + kJitter * (2.0 * unit(uint64_t(t), salt) - 1.0); };
+        const double share = k.star1_share + (1.0 - k.star1_share) * rare / 4.0;
+        auto jit = [&](int salt) { return 1.0 + k.jitter * (2.0 * unit(uint64_t(t), salt) - 1.0); };
         Row r;
         r.id = id;
         r.rare = rare;
@@ -207,13 +245,13 @@ std::vector<Row> characters() {
         if (!used.insert(r.name).second) throw std::runtime_error("name used twice: " + r.name);
         r.title = st.title[rare <= 1 ? 0 : rare <= 3 ? 1 : 2];
         r.epithet = st.epithets[mix(uint64_t(t) * 31 + 7) % st.epithets.size()];
-        r.hp = std::lround(kHp * share * st.hp * jit(1));
-        r.atk = std::lround(kAtk * share * st.atk * jit(2));
-        r.def = std::lround(kDef * share * st.def * jit(3));
-        r.next_hp = std::lround(kNextHp * share * st.hp * jit(4));
-        r.next_atk = std::lround(kNextAtk * share * st.atk * jit(5));
-        r.next_def = std::max(1l, std::lround(kNextDef * share * st.def * jit(6)));
-        r.spd = std::round(kSpd * st.spd * jit(7) * 10.0) / 10.0;
+        r.hp = std::lround(k.hp * share * st.hp * jit(1));
+        r.atk = std::lround(k.atk * share * st.atk * jit(2));
+        r.def = std::lround(k.def * share * st.def * jit(3));
+        r.next_hp = std::lround(k.next_hp * share * st.hp * jit(4));
+        r.next_atk = std::lround(k.next_atk * share * st.atk * jit(5));
+        r.next_def = std::max(1l, std::lround(k.next_def * share * st.def * jit(6)));
+        r.spd = std::round(k.spd * st.spd * jit(7) * 10.0) / 10.0;
         r.texutre_id = t;
         rows.push_back(r);
     }
@@ -270,9 +308,16 @@ bool writeFile(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: orvane_mastergen <folder for Chara_Master.csv and Stage_Master.csv>\n";
+    if (argc < 2) {
+        std::cerr << "usage: orvane_mastergen <folder for Chara_Master.csv and Stage_Master.csv> [name=value "
+                     "...]\n";
         return 2;
+    }
+    for (int i = 2; i < argc; ++i) {
+        if (!overrideTuning(argv[i])) {
+            std::cerr << "orvane_mastergen: unknown tuning " << argv[i] << "\n";
+            return 2;
+        }
     }
     const std::string dir = argv[1];
     try {
