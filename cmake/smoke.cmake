@@ -1,0 +1,9 @@
+# The window smoke test: the real game under Xvfb (tests/smoke/window_smoke.sh), with a small checker
+# that tells a real screenshot from a blank one.
+add_executable(orvane_pngcheck ${CMAKE_SOURCE_DIR}/tests/smoke/PngCheck.cc)
+target_link_libraries(orvane_pngcheck PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+
+enable_testing()
+add_test(NAME window_smoke
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/smoke/window_smoke.sh $<TARGET_FILE:orvane> $<TARGET_FILE:orvane_pngcheck>)
+set_tests_properties(window_smoke PROPERTIES TIMEOUT 120 LABELS "smoke;window")
