@@ -156,15 +156,10 @@ void CharaController::attackActionDebuff() {
 
 float CharaController::getGachaWaitTime() { return status.getSPDAll(); }
 
-void CharaController::showNumber(const Template& t, Vector3 p, double value) {
-    if (!t) return;
-    GameObject& go = ObjectPool::instance().GetSceneObject(t, p, Quaternion::identity(), DamageObj.get());
-    if (auto* text = go.GetComponentInChildren<Text>()) text->setText(NumberFormat::general(value));
-}
 
 void CharaController::damage(double dmg, Vector3 p) {
     const double d = std::ceil(dmg);
-    if (Game_Parameter::is_damage_text) showNumber(damage_text, p, d);
+    if (Game_Parameter::is_damage_text) showNumber(damage_text, p, DamageObj.get(), d);
     if (!is_dead && animator) animator->SetTrigger("DAMAGE");
     if (auto* sr = GetComponent<SpriteRenderer>()) flash(*sr, {1, 0, 0, 1}, 0.05f);
     status.hp -= d;
@@ -188,7 +183,7 @@ void CharaController::heal() {
     Vector3 w = transform().position();
     float ox = Random::Range(-100.0f, 100.0f);
     float oy = Random::Range(-100.0f, 100.0f);
-    if (Game_Parameter::is_damage_text) showNumber(heal_text, {w.x + ox, w.y + oy, 0}, a);
+    if (Game_Parameter::is_damage_text) showNumber(heal_text, {w.x + ox, w.y + oy, 0}, DamageObj.get(), a);
     Audio_Manager::Instance()->playSE(33);
     SaveManager::Instance()->savePlayer();
 }

@@ -59,5 +59,4 @@ private:
     Routine _levelup();
     Routine _openTenseiWindow();
     void setBars(float fill);
-    void showNumber(const Template& t, Vector3 p, double value);
 };

@@ -1,5 +1,8 @@
 #include "battle/CharaParent.h"
 #include "battle/EffectManager.h"
+#include "battle/ObjectPool.h"
+#include "platform/NumberFormat.h"
+#include "platform/Text.h"
 #include "game/GameManager.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
@@ -63,4 +66,10 @@ void CharaParent::flash(SpriteRenderer& sr, Color c, float half) {
     // pointer is safe here and keeps the callback small enough not to allocate.
     SpriteRenderer* p = &sr;
     Tweens::Color(sr, c, half).OnComplete([p, half] { Tweens::Color(*p, Color::white(), half); });
+}
+
+void CharaParent::showNumber(const Template& t, Vector3 p, GameObject* layer, double value) {
+    if (!t) return;
+    GameObject& go = ObjectPool::instance().GetSceneObject(t, p, Quaternion::identity(), layer);
+    if (auto* text = go.GetComponentInChildren<Text>()) text->setText(NumberFormat::general(value));
 }

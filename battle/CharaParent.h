@@ -2,6 +2,7 @@
 #include "data/Chara_Status.h"
 #include "data/Game_Parameter.h"
 #include "platform/Component.h"
+#include "platform/Template.h"
 #include "platform/Tween.h"
 #include <map>
 #include <memory>
@@ -56,4 +57,6 @@ protected:
     bool lunge(float dx);
     // A short colour flash of the picture: to `c` and back to white.
     void flash(SpriteRenderer& sr, Color c, float half);
+    // A floating number from the pool at `p` under `layer`, showing `value`.
+    static void showNumber(const Template& t, Vector3 p, GameObject* layer, double value);
 };

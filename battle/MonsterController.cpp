@@ -125,21 +125,16 @@ void MonsterController::attackActionDebuff() {
     if (effect_manager) effect_manager->debuffEffect(false);
 }
 
-void MonsterController::showNumber(const Template& t, Vector3 p, double value) {
-    if (!t) return;
-    GameObject& go = ObjectPool::instance().GetSceneObject(t, p, Quaternion::identity(), DamageObj.get());
-    if (auto* text = go.GetComponentInChildren<Text>()) text->setText(NumberFormat::general(value));
-}
 
 void MonsterController::damage(double dmg, Vector3 p, bool is_friend) {
     const double d = std::ceil(dmg);
-    if (Game_Parameter::is_damage_text) showNumber(is_friend ? damage_text_friend : damage_text, p, d);
+    if (Game_Parameter::is_damage_text) showNumber(is_friend ? damage_text_friend : damage_text, p, DamageObj.get(), d);
     _damage(d, 1);
 }
 
 void MonsterController::skillDamage(double dmg, Vector3 p) {
     const double d = std::ceil(dmg);
-    showNumber(skill_damage_text, p, d);
+    showNumber(skill_damage_text, p, DamageObj.get(), d);
     _damage(d, 10);
 }
 
@@ -184,7 +179,7 @@ void MonsterController::heal() {
         Vector3 w = transform().position();
         float ox = Random::Range(-100.0f, 100.0f);
         float oy = Random::Range(-100.0f, 100.0f);
-        showNumber(heal_text, {w.x + ox, w.y + oy, 0}, a);
+        showNumber(heal_text, {w.x + ox, w.y + oy, 0}, DamageObj.get(), a);
     }
     Audio_Manager::Instance()->playSE(33);
 }

@@ -56,7 +56,6 @@ protected:
 private:
     void setKind(int stage);
     void _damage(double d, int drop_num);
-    void showNumber(const Template& t, Vector3 p, double value);
     void setVisible(bool v);
     Routine dropExpBall(double e, int drop_num);
     Routine _deadChara();

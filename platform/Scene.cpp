@@ -48,21 +48,17 @@ void Scene::EndLoad() {
 }
 
 GameObject& Scene::Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
-    ++suppressAwake_;
-    GameObject& root = CreateObject(t.name(), parent);
-    try {
-        t.build(root);
-    } catch (const std::exception& e) {
-        Log::error("template " + t.name() + " failed to build: " + e.what());
-    }
-    root.transform().setPosition(position);
-    root.transform().setRotation(rotation);
-    --suppressAwake_;
-    if (suppressAwake_ == 0 && root.activeInHierarchy_) activateSubtree(root);
-    return root;
+    return instantiate(t, parent, [&](GameObject& root) {
+        root.transform().setPosition(position);
+        root.transform().setRotation(rotation);
+    });
 }
 
 GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
+    return instantiate(t, parent, [](GameObject&) {});
+}
+
+GameObject& Scene::instantiate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& place) {
     ++suppressAwake_;
     GameObject& root = CreateObject(t.name(), parent);
     try {
@@ -70,6 +66,7 @@ GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
     } catch (const std::exception& e) {
         Log::error("template " + t.name() + " failed to build: " + e.what());
     }
+    place(root);
     --suppressAwake_;
     if (suppressAwake_ == 0 && root.activeInHierarchy_) activateSubtree(root);
     return root;

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ private:
     friend class GameObject;
     friend class Component;
     static void logHookError(const Component* c, const char* hook, const char* what);
+    // Builds a template's tree with creation calls held back, places it, then creates and activates it.
+    GameObject& instantiate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& place);
     void componentAttached(Component& c);
     void activateSubtree(GameObject& o);
     void deactivateSubtree(GameObject& o);

@@ -169,6 +169,12 @@ std::pair<Image*, Image*> hpBar(GameObject& canvas, const std::string& name, con
     return {&front, &back};
 }
 
+// A press of `b` hides `window` (the handler dies with the window).
+void closesOnClick(Button& b, GameObject& window) {
+    GameObject* w = &window;
+    b.onClick.AddListener(window, [w] { w->SetActive(false); });
+}
+
 GameObject& window(GameObject& canvas, const std::string& name, const std::string& title, Vector2 pos, Vector2 size) {
     Image& w = SceneKit::image(canvas, name, "ui/window", {0.5f, 0.5f}, pos, size);
     Image& bar = SceneKit::image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
@@ -478,14 +484,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(), {0.5f, 0.5f}, {0, 50}, {780, 200});
     Button& yes = SceneKit::button(confirm, "Yes", "はい", {0.5f, 0}, {-180, 110}, {300, 120}, 44);
     Button& no = SceneKit::button(confirm, "No", "いいえ", {0.5f, 0}, {180, 110}, {300, 120}, 44);
-    Ref<GameObject> confirmRef(confirm);
-    yes.onClick.AddListener(kyousei, [confirmRef, k = &kyousei] {
-        if (confirmRef) confirmRef->SetActive(false);
-        k->onCheckButton();
-    });
-    no.onClick.AddListener(confirm, [confirmRef] {
-        if (confirmRef) confirmRef->SetActive(false);
-    });
+    closesOnClick(yes, confirm);
+    yes.onClick.AddListener(kyousei, &KyouseiTenseiButton::onCheckButton);
+    closesOnClick(no, confirm);
     confirm.SetActive(false);
     kyousei.window = Ref<GameObject>(confirm);
 
@@ -495,10 +496,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     bonusIcon.raycastTarget = false;
     Text& bonusText = SceneKit::text(bonus, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 40}, {300, 100}, TextAnchor::MiddleLeft);
     Button& bonusOk = SceneKit::button(bonus, "Close", "OK", {0.5f, 0}, {0, 100}, {280, 110}, 44);
-    Ref<GameObject> bonusRef(bonus);
-    bonusOk.onClick.AddListener(bonus, [bonusRef] {
-        if (bonusRef) bonusRef->SetActive(false);
-    });
+    closesOnClick(bonusOk, bonus);
     Text& bonusAuto = SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
     auto& bonusAutoMode = bonus.AddComponent<AutoMode>();
     bonusAutoMode.button = Ref<Button>(bonusOk);
