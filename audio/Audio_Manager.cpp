@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include <algorithm>
+#include <string>
 
 float Audio_Manager::volumeOf(int setting) {
     return static_cast<float>(std::clamp(setting, 0, 100)) / 100.0f;
@@ -21,13 +22,25 @@ void Audio_Manager::loadClips(const std::vector<std::string>& music, const std::
     gacha_bgm = gacha.empty() ? nullptr : AudioClip::Load(gacha);
 }
 
+// Sound is never worth stopping the battle for: a source the scene did not set is reported once and its
+// calls do nothing.
+bool Audio_Manager::present(const Ref<AudioSource>& source, bool& warned, const char* which) {
+    if (source) return true;
+    if (!warned)
+        Log::error(std::string("Audio_Manager on ") + name() + ": no " + which + " source; it stays silent");
+    warned = true;
+    return false;
+}
+
 void Audio_Manager::Start() {
+    if (present(SE, warnedNoSE_, "SE")) SE->setVolume(volumeOf(Game_Parameter::se));
+    if (!present(BGM, warnedNoBGM_, "BGM")) return;
     BGM->setVolume(volumeOf(Game_Parameter::bgm));
-    SE->setVolume(volumeOf(Game_Parameter::se));
     playBGM();
 }
 
 void Audio_Manager::Update() {
+    if (!present(BGM, warnedNoBGM_, "BGM")) return;
     if (!BGM->isPlaying() && wait_time <= 0 && !is_pause) playBGM();
     wait_time -= Time::deltaTime();
 }
@@ -38,6 +51,7 @@ void Audio_Manager::playBGM() {
     fade_ = {};
     is_pause = false;
     wait_time = 1;
+    if (!present(BGM, warnedNoBGM_, "BGM")) return;
     if (bgms.empty()) {
         if (!warnedNoTracks_) Log::warning("Audio_Manager: no music tracks to play");
         warnedNoTracks_ = true;
@@ -51,6 +65,7 @@ void Audio_Manager::playBGM() {
     BGM->loop = false;
     BGM->Play();
 
+    if (!text) return;
     text->setText("♪" + track->name());
     GameObject& title = text->gameObject();
     // A title still on screen starts over, so every track gets its whole animation.
@@ -61,6 +76,7 @@ void Audio_Manager::playBGM() {
 void Audio_Manager::StopBGM() {
     is_pause = true;
     if (fade_) StopCoroutine(fade_);
+    if (!present(BGM, warnedNoBGM_, "BGM")) return;
     fade_ = StartCoroutine(_fadeToGachaBGM());
 }
 
@@ -82,12 +98,12 @@ bool Audio_Manager::validSE(int num) const {
 }
 
 void Audio_Manager::playSE(int num) {
-    if (!validSE(num) || SE->volume() <= 0) return;
+    if (!validSE(num) || !present(SE, warnedNoSE_, "SE") || SE->volume() <= 0) return;
     SE->PlayOneShot(ses[static_cast<size_t>(num)]);
 }
 
 void Audio_Manager::playSE_one(int num) {
-    if (!validSE(num) || SE->volume() <= 0 || SE->isPlaying()) return;
+    if (!validSE(num) || !present(SE, warnedNoSE_, "SE") || SE->volume() <= 0 || SE->isPlaying()) return;
     SE->clip = ses[static_cast<size_t>(num)];
     SE->Play();
 }
@@ -105,7 +121,7 @@ void Audio_Manager::stopSECoContinuous() {
 
 Routine Audio_Manager::_playSEContinuous(int num, int count) {
     for (int i = 0; i < count; ++i) {
-        if (validSE(num)) SE->PlayOneShot(ses[static_cast<size_t>(num)]);
+        if (validSE(num) && present(SE, warnedNoSE_, "SE")) SE->PlayOneShot(ses[static_cast<size_t>(num)]);
         co_await WaitForSeconds{0.8f};
     }
 }

@@ -50,6 +50,9 @@ private:
     Routine _fadeToGachaBGM();
     Routine _playSEContinuous(int num, int count);
     bool validSE(int num) const;
+    bool present(const Ref<AudioSource>& source, bool& warned, const char* which);
     RoutineHandle fade_;
     bool warnedNoTracks_ = false;
+    bool warnedNoBGM_ = false;
+    bool warnedNoSE_ = false;
 };
