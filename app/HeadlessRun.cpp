@@ -24,6 +24,10 @@ int runHeadless(const AppOptions& o) {
     config.timeUrl = o.timeUrl;
     config.headless = true;
     GameScene::build(engine.scene(), config);
+    if (!GameScene::startupError().empty()) {
+        std::fprintf(stderr, "orvane: cannot start a game: %s\n", GameScene::startupError().c_str());
+        return 3;
+    }
     if (o.autoMode) GameScene::setAutoMode(true);
 
     const auto wallStart = std::chrono::steady_clock::now();

@@ -67,7 +67,8 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
-    Ref<GameObject> error_window;
+    Ref<GameObject> manager, world, canvas;
+    std::string startup_error;
 };
 Built g_built;
 
@@ -530,6 +531,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         am.text = Ref<Text>(title);
     }
 
+    g_built.manager = Ref<GameObject>(managerObj);
+    g_built.world = Ref<GameObject>(world);
+    g_built.canvas = Ref<GameObject>(canvasObj);
     g_built.gm = Ref<GameManager>(gm);
     g_built.hero = Ref<CharaController>(hero);
     g_built.monster = Ref<MonsterController>(monster);
@@ -539,14 +543,34 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.save = Ref<SaveManager>(save);
     g_built.autoButton = Ref<AutoButton>(autoButton);
 }
+
+// Broken master data: nothing of the game runs, the screen says why.
+void refuseToStart(Scene& scene, const std::string& message) {
+    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get()})
+        if (o) o->SetActive(false);
+    auto& canvasObj = scene.CreateObject("ErrorCanvas", nullptr, true);
+    auto& canvas = canvasObj.AddComponent<Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 1;
+    GameObject& w = window(canvasObj, "StartupError", "起動できません", {0, 0}, {960, 900});
+    SceneKit::text(w, "Body", "ゲームデータが壊れています。\n\n" + message, 30, SceneKit::cream(), {0.5f, 0.5f}, {0, -40},
+                   {860, 700});
+}
 } // namespace
 
 void GameScene::build(Scene& scene, const GameSceneConfig& config) {
     g_built = Built{};
     scene.BeginLoad();
     buildGame(scene, config);
-    scene.EndLoad();
+    scene.EndLoad(); // the master loader has run
+    if (auto problem = MasterDataCheck::verify(*g_built.manager)) {
+        g_built.startup_error = *problem;
+        refuseToStart(scene, *problem);
+    }
 }
+
+const std::string& GameScene::startupError() { return g_built.startup_error; }
+
 
 Vector2 GameScene::battleFieldPoint() {
     // The middle of the field, between the fighters (screen pixels, lower-left origin).

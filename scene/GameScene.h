@@ -17,6 +17,8 @@ struct GameSceneConfig {
 class GameScene {
 public:
     static void build(Scene& scene, const GameSceneConfig& config);
+    // Why no game was started (broken master data), or empty.
+    static const std::string& startupError();
     // Where a finger taps the battle field, in screen pixels (lower-left origin).
     static Vector2 battleFieldPoint();
     static void setAutoMode(bool on);

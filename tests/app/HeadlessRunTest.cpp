@@ -40,3 +40,26 @@ TEST(HeadlessRun, BadArgumentsAreRefused) {
     std::string cmd = std::string(ORVANE_BINARY) + " --headless --seconds banana >/dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }
+
+TEST(HeadlessRun, BrokenMasterDataRefusesToStartWithOneLine) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orvane-broken-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(ORVANE_TEST_ASSETS, dir / "assets", fs::copy_options::recursive);
+    {
+        std::ofstream cut(dir / "assets" / "text" / "Stage_Master.csv", std::ios::trunc);
+        cut << "1;0;0;0;1,2\n2;0;0\n"; // the second row is cut short
+    }
+    std::string cmd = std::string(ORVANE_BINARY) + " --headless --seconds 5 --assets-dir " + (dir / "assets").string() +
+                      " --data-dir " + (dir / "data").string() + " 2>" + (dir / "err.txt").string();
+    int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    std::ifstream err(dir / "err.txt");
+    std::stringstream ss;
+    ss << err.rdbuf();
+    EXPECT_NE(ss.str().find("Stage_Master"), std::string::npos) << ss.str();
+    EXPECT_NE(ss.str().find("line 2"), std::string::npos) << ss.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "0000.kvf")); // nothing was started, nothing was saved
+    fs::remove_all(dir);
+}
