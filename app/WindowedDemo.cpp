@@ -66,7 +66,9 @@ void WindowedDemo::build(Scene& s) {
         sr.flipX = i % 2 == 1;
         o.transform().setPosition({-3.6f + 1.8f * float(i), 2.5f, 0});
         o.transform().setLocalScale({3, 3, 1});
-        Tweens::MoveY(o.transform(), 3.1f, 0.6f + 0.1f * float(i)).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+        Tweens::MoveY(o.transform(), 3.1f, 0.6f + 0.1f * float(i))
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetEase(Ease::InOutQuad);
     }
     GameObject& sparkle = s.CreateObject("Sparkle");
     sparkle.transform().setPosition({0, -1, 0});

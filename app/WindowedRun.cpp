@@ -6,8 +6,8 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/ScreenCapture.h"
 #include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SdlBackend.h"
 #include "platform/Time.h"
 #include "scene/GameScene.h"
@@ -28,8 +28,9 @@ protected:
             if (t.phase != TouchPhase::Began) continue;
             auto* es = EventSystem::current();
             bool ui = es && es->IsPointerOverGameObject(t.fingerId);
-            Log::info("click-once: finger " + std::to_string(t.fingerId) + " down at (" + std::to_string(int(t.position.x)) +
-                      ", " + std::to_string(int(t.position.y)) + ")" + (ui ? " on the UI" : " on the field"));
+            Log::info("click-once: finger " + std::to_string(t.fingerId) + " down at (" +
+                      std::to_string(int(t.position.x)) + ", " + std::to_string(int(t.position.y)) + ")" +
+                      (ui ? " on the UI" : " on the field"));
         }
     }
 };
@@ -54,7 +55,8 @@ int runWindowed(const AppOptions& o) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!driverChosen && !(x11 && *x11) && !(wayland && *wayland)) return noWindow("no display");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return noWindow(SDL_GetError());
-    if (const char* d = SDL_GetCurrentVideoDriver(); !driverChosen && d && (std::string(d) == "offscreen" || std::string(d) == "dummy")) {
+    if (const char* d = SDL_GetCurrentVideoDriver();
+        !driverChosen && d && (std::string(d) == "offscreen" || std::string(d) == "dummy")) {
         SDL_Quit();
         return noWindow("no display");
     }

@@ -5,21 +5,24 @@
 #include "platform/SpriteRenderer.h"
 #include <algorithm>
 
-AnimationClip& AnimationClip::addCurve(std::string path, AnimProperty p, std::vector<Key> keys, bool stepped) {
+AnimationClip& AnimationClip::addCurve(std::string path, AnimProperty p, std::vector<Key> keys,
+                                       bool stepped) {
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
     curves.push_back({std::move(path), p, std::move(keys), stepped});
     return *this;
 }
 
 AnimationClip& AnimationClip::addSprites(std::string path, std::vector<SpriteKey> keys) {
-    std::sort(keys.begin(), keys.end(), [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
+    std::sort(keys.begin(), keys.end(),
+              [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
     sprites.push_back({std::move(path), std::move(keys)});
     return *this;
 }
 
 AnimationClip& AnimationClip::addEvent(float time, std::string function) {
     events.push_back({time, std::move(function)});
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
     return *this;
 }
 
@@ -29,7 +32,8 @@ float AnimationClip::length() const {
         if (!c.keys.empty()) l = std::max(l, c.keys.back().time);
     for (auto& s : sprites)
         if (!s.keys.empty()) l = std::max(l, s.keys.back().time);
-    for (auto& e : events) l = std::max(l, e.time);
+    for (auto& e : events)
+        l = std::max(l, e.time);
     return l;
 }
 
@@ -48,7 +52,9 @@ float AnimationClip::evaluate(const std::vector<Key>& keys, float t, bool steppe
 }
 
 namespace {
-GameObject* resolve(GameObject& root, const std::string& path) { return path.empty() ? &root : root.Find(path); }
+GameObject* resolve(GameObject& root, const std::string& path) {
+    return path.empty() ? &root : root.Find(path);
+}
 
 void setColorPart(GameObject& o, int part, float v) {
     auto apply = [&](auto* c) {

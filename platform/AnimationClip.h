@@ -11,10 +11,19 @@ class GameObject;
 // on UI objects the position is the anchored position. Colour goes to the object's sprite renderer,
 // image or text.
 enum class AnimProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,
-    ScaleX, ScaleY, ScaleZ,
-    ColorR, ColorG, ColorB, ColorA,
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
     Active // the object is shown while the value is above 0.5
 };
 

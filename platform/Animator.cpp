@@ -19,7 +19,9 @@ void Animator::SetTrigger(const std::string& name) {
     if (!isTriggerSet(name)) triggers_.push_back(name);
 }
 
-void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::ResetTrigger(const std::string& name) {
+    std::erase(triggers_, name);
+}
 
 bool Animator::isTriggerSet(const std::string& name) const {
     return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
@@ -59,7 +61,9 @@ void Animator::enter(int state, float normalizedTime) {
     if (s && s->clip) s->clip->sample(gameObject(), time_);
 }
 
-void Animator::LateUpdate() { advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::LateUpdate() {
+    advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 bool Animator::tryTransitions() {
     const auto* s = current();
@@ -103,8 +107,10 @@ void Animator::advance(float dt) {
         auto clip = s->clip; // an event may change the state; keep the clip alive
         float len = clip->length();
         float shown = time_;
-        if (clip->loop && len > 0) shown = std::fmod(time_, len);
-        else if (len > 0) shown = std::min(time_, len);
+        if (clip->loop && len > 0)
+            shown = std::fmod(time_, len);
+        else if (len > 0)
+            shown = std::min(time_, len);
         clip->sample(gameObject(), shown);
         if (!clip->events.empty()) {
             int stateBefore = state_;

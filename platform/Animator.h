@@ -36,11 +36,12 @@ public:
     const std::string& currentName() const;
 
     // Binds a clip event name to a handler that belongs to `owner` (skipped once the owner is gone).
-    template <class T>
-    void bindEvent(const std::string& function, T& owner, void (T::*method)()) {
+    template <class T> void bindEvent(const std::string& function, T& owner, void (T::*method)()) {
         events_[function].AddListener(owner, method);
     }
-    void bindEvent(const std::string& function, std::function<void()> f) { events_[function].AddListener(std::move(f)); }
+    void bindEvent(const std::string& function, std::function<void()> f) {
+        events_[function].AddListener(std::move(f));
+    }
 
     // Advances by dt seconds now (tests, or a caller that drives it by hand).
     void advance(float dt);
@@ -57,7 +58,7 @@ private:
     const AnimatorController::State* current() const;
 
     int state_ = -1;
-    float time_ = 0; // seconds into the current state
+    float time_ = 0;     // seconds into the current state
     bool fresh_ = false; // just entered: events at the very start still fire
     std::vector<std::string> triggers_;
     std::unordered_map<std::string, ControlEvent<>> events_;

@@ -24,7 +24,8 @@ AnimatorController& AnimatorController::addTransition(const std::string& from, c
     return *this;
 }
 
-AnimatorController& AnimatorController::addExitTransition(const std::string& from, const std::string& to, float exitTime) {
+AnimatorController& AnimatorController::addExitTransition(const std::string& from, const std::string& to,
+                                                          float exitTime) {
     int f = stateIndex(from), t = stateIndex(to);
     if (f < 0 || t < 0) {
         Log::error("animator transition " + from + " -> " + to + " names a state that does not exist");

@@ -14,10 +14,10 @@ public:
         float speed = 1;
     };
     struct Transition {
-        int from = -1;         // -1: from any state
+        int from = -1; // -1: from any state
         int to = 0;
-        std::string trigger;   // "" = leaves when the exit time is reached
-        float exitTime = -1;   // normalized time the state must reach first; -1 = at once
+        std::string trigger;              // "" = leaves when the exit time is reached
+        float exitTime = -1;              // normalized time the state must reach first; -1 = at once
         bool canTransitionToSelf = false; // only for any-state transitions
     };
 

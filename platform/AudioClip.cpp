@@ -48,7 +48,9 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string name, float seconds) {
     return std::make_shared<AudioClip>(std::move(name), "", seconds);
 }
 
-void AudioClip::clearCache() { cache().clear(); }
+void AudioClip::clearCache() {
+    cache().clear();
+}
 
 AudioClip::AudioClip(std::string name, std::string path, float length)
     : name_(std::move(name)), path_(std::move(path)), length_(length) {}

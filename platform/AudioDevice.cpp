@@ -11,12 +11,16 @@ bool opened = false;
 // Handles carry the channel and a generation, so stopping an old sound never stops the channel's new one.
 std::array<int, kChannels> generation{};
 
-int channelOf(int handle) { return handle >= 0 ? handle % kChannels : -1; }
+int channelOf(int handle) {
+    return handle >= 0 ? handle % kChannels : -1;
+}
 bool current(int handle) {
     int ch = channelOf(handle);
     return ch >= 0 && generation[ch] == handle / kChannels;
 }
-int toMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int toMixVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 } // namespace
 
 bool AudioDevice::open() {
@@ -43,7 +47,9 @@ void AudioDevice::close() {
     opened = false;
 }
 
-bool AudioDevice::isOpen() { return opened; }
+bool AudioDevice::isOpen() {
+    return opened;
+}
 
 int AudioDevice::play(Mix_Chunk* chunk, int loops, float volume) {
     if (!opened || !chunk) return -1;
@@ -62,4 +68,6 @@ void AudioDevice::setVolume(int handle, float volume) {
     if (opened && current(handle)) Mix_Volume(channelOf(handle), toMixVolume(volume));
 }
 
-bool AudioDevice::channelPlaying(int handle) { return opened && current(handle) && Mix_Playing(channelOf(handle)) != 0; }
+bool AudioDevice::channelPlaying(int handle) {
+    return opened && current(handle) && Mix_Playing(channelOf(handle)) != 0;
+}

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-double AudioSource::now() { return Time::realtimeAsDouble(); }
+double AudioSource::now() {
+    return Time::realtimeAsDouble();
+}
 
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -14,7 +16,8 @@ void AudioSource::setVolume(float v) {
 void AudioSource::applyVolume() {
     float v = mute ? 0 : volume_;
     AudioDevice::setVolume(mainChannel_, v);
-    for (auto& s : oneShots_) AudioDevice::setVolume(s.channel, v * s.scale);
+    for (auto& s : oneShots_)
+        AudioDevice::setVolume(s.channel, v * s.scale);
 }
 
 void AudioSource::Play() {
@@ -30,7 +33,8 @@ void AudioSource::Stop() {
     playing_ = false;
     AudioDevice::stop(mainChannel_);
     mainChannel_ = -1;
-    for (auto& s : oneShots_) AudioDevice::stop(s.channel);
+    for (auto& s : oneShots_)
+        AudioDevice::stop(s.channel);
     oneShots_.clear();
 }
 
@@ -68,8 +72,14 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
-void AudioSource::Update() { prune(); }
+void AudioSource::Update() {
+    prune();
+}

@@ -4,7 +4,9 @@
 #include "platform/Screen.h"
 #include <algorithm>
 
-void Camera::Awake() { RenderSystem::ensureInstalled(); }
+void Camera::Awake() {
+    RenderSystem::ensureInstalled();
+}
 
 Camera* Camera::main() {
     Scene* s = Scene::current();
@@ -53,7 +55,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     Vector3 p = transform().position();
     float hh = orthographicSize, hw = orthographicSize * aspect();
-    return {hw > 0 ? (w.x - p.x) / (2 * hw) + 0.5f : 0.5f, hh > 0 ? (w.y - p.y) / (2 * hh) + 0.5f : 0.5f, w.z - p.z};
+    return {hw > 0 ? (w.x - p.x) / (2 * hw) + 0.5f : 0.5f, hh > 0 ? (w.y - p.y) / (2 * hh) + 0.5f : 0.5f,
+            w.z - p.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
@@ -66,6 +69,10 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
-Vector3 Camera::WorldToScreenPoint(Vector3 w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(w));
+}

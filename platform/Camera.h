@@ -13,7 +13,7 @@ public:
     float orthographicSize = 5;
     bool orthographic = true; // the only projection; kept so scene code can state it
     Rect rect{0, 0, 1, 1};
-    float depth = 0; // cameras draw in increasing depth
+    float depth = 0;                                  // cameras draw in increasing depth
     float nearClipPlane = -1000, farClipPlane = 1000; // distances along z from the camera
     int cullingMask = LayerMask::Everything;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;

@@ -18,7 +18,9 @@ void Canvas::Awake() {
     refresh();
 }
 
-void Canvas::OnEnable() { refresh(); }
+void Canvas::OnEnable() {
+    refresh();
+}
 
 bool Canvas::isRootCanvas() const {
     GameObject* p = gameObject().parent();
@@ -55,16 +57,21 @@ Rect Canvas::pixelRect() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
     if (root->renderMode == CanvasRenderMode::WorldSpace) return 1;
-    if (root->scaleMode == CanvasScaleMode::ConstantPixelSize) return root->constantScaleFactor > 0 ? root->constantScaleFactor : 1;
+    if (root->scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return root->constantScaleFactor > 0 ? root->constantScaleFactor : 1;
     Rect pr = pixelRect();
-    if (root->referenceResolution.x <= 0 || root->referenceResolution.y <= 0 || pr.width <= 0 || pr.height <= 0) return 1;
+    if (root->referenceResolution.x <= 0 || root->referenceResolution.y <= 0 || pr.width <= 0 ||
+        pr.height <= 0)
+        return 1;
     // Blending on a log scale keeps the scale halfway between "fit width" and "fit height" symmetric.
     float lw = std::log2(pr.width / root->referenceResolution.x);
     float lh = std::log2(pr.height / root->referenceResolution.y);
     return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(root->matchWidthOrHeight)));
 }
 
-Vector2 Canvas::size() const { return transform().rectSize(); }
+Vector2 Canvas::size() const {
+    return transform().rectSize();
+}
 
 int Canvas::effectiveSortingOrder() {
     if (overrideSorting || isRootCanvas()) return sortingOrder;
@@ -100,6 +107,7 @@ std::vector<Canvas*> Canvas::rootCanvases() {
     if (Scene* s = Scene::current())
         for (auto* c : s->FindObjectsOfType<Canvas>())
             if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

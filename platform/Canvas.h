@@ -18,8 +18,8 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 class Canvas : public Component {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    Ref<Camera> worldCamera;     // for ScreenSpaceCamera (falls back to overlay when missing)
-    float planeDistance = 100;   // ScreenSpaceCamera: distance in front of the camera
+    Ref<Camera> worldCamera;   // for ScreenSpaceCamera (falls back to overlay when missing)
+    float planeDistance = 100; // ScreenSpaceCamera: distance in front of the camera
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;

@@ -10,8 +10,7 @@
 // What a control calls when something happens to it (a press, a new value). The scene binds handlers by
 // code; a handler bound to a component is skipped once that component is gone, so a window destroyed
 // while its button still exists cannot be called into.
-template <class... Args>
-class ControlEvent {
+template <class... Args> class ControlEvent {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -19,15 +18,13 @@ public:
     int AddListener(Handler h) { return add(nullptr, std::move(h)); }
     // A handler that belongs to `owner`: not called after the owner is destroyed.
     int AddListener(const Object& owner, Handler h) { return add(owner.lifeToken(), std::move(h)); }
-    template <class T>
-    int AddListener(T& owner, void (T::*method)(Args...)) {
+    template <class T> int AddListener(T& owner, void (T::*method)(Args...)) {
         T* p = &owner;
         return add(owner.lifeToken(), [p, method](Args... a) { (p->*method)(a...); });
     }
     // A handler that ignores the event's arguments (a toggle bound to a plain `onToggle()`).
     template <class T>
-        requires(sizeof...(Args) > 0)
-    int AddListener(T& owner, void (T::*method)()) {
+    requires(sizeof...(Args) > 0) int AddListener(T& owner, void (T::*method)()) {
         T* p = &owner;
         return add(owner.lifeToken(), [p, method](Args...) { (p->*method)(); });
     }

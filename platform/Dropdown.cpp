@@ -13,15 +13,21 @@ namespace {
 constexpr int kListOrder = 30000;
 } // namespace
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
     Hide();
 }
 
-void Dropdown::setValue(int v) { set(v, true); }
-void Dropdown::SetValueWithoutNotify(int v) { set(v, false); }
+void Dropdown::setValue(int v) {
+    set(v, true);
+}
+void Dropdown::SetValueWithoutNotify(int v) {
+    set(v, false);
+}
 
 void Dropdown::set(int v, bool notify) {
     int hi = std::max(0, static_cast<int>(options.size()) - 1);
@@ -33,7 +39,8 @@ void Dropdown::set(int v, bool notify) {
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-    for (auto& t : texts) options.push_back({t, nullptr});
+    for (auto& t : texts)
+        options.push_back({t, nullptr});
     RefreshShownValue();
 }
 
@@ -49,7 +56,8 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[value_] : nullptr;
+    const OptionData* o =
+        value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[value_] : nullptr;
     if (Text* t = captionText.get()) t->setText(o ? o->text : "");
     if (Image* im = captionImage.get()) {
         im->sprite = o ? o->image : nullptr;
@@ -57,9 +65,13 @@ void Dropdown::RefreshShownValue() {
     }
 }
 
-bool Dropdown::isExpanded() const { return list_.alive(); }
+bool Dropdown::isExpanded() const {
+    return list_.alive();
+}
 
-GameObject* Dropdown::list() const { return list_.get(); }
+GameObject* Dropdown::list() const {
+    return list_.get();
+}
 
 void Dropdown::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) Show();
@@ -118,7 +130,8 @@ void Dropdown::Show() {
     scroll.content = &content;
 
     for (int i = 0; i < n; ++i) {
-        GameObject& item = sc.CreateObject("Item " + std::to_string(i) + ": " + options[i].text, &content, true);
+        GameObject& item =
+            sc.CreateObject("Item " + std::to_string(i) + ": " + options[i].text, &content, true);
         auto& ir = item.transform().rect();
         ir.anchorMin = {0, 1};
         ir.anchorMax = {1, 1};

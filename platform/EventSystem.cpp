@@ -23,24 +23,26 @@ bool hits(const RenderSystem::UiItem& it, Vector2 p) {
 }
 
 // The nearest component up the hierarchy that takes events of type H.
-template <class H>
-Component* handlerFor(GameObject* o) {
+template <class H> Component* handlerFor(GameObject* o) {
     for (; o; o = o->parent())
         for (auto& c : o->components())
             if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
     return nullptr;
 }
 
-template <class H>
-H* as(const Ref<Component>& r) {
+template <class H> H* as(const Ref<Component>& r) {
     Component* c = r.get();
     return c ? dynamic_cast<H*>(c) : nullptr;
 }
 } // namespace
 
-EventSystem* EventSystem::current() { return currentSystem(); }
+EventSystem* EventSystem::current() {
+    return currentSystem();
+}
 
-void EventSystem::Awake() { currentSystem() = this; }
+void EventSystem::Awake() {
+    currentSystem() = this;
+}
 
 void EventSystem::OnDestroy() {
     if (currentSystem() == this) currentSystem() = nullptr;

@@ -39,7 +39,9 @@ std::shared_ptr<Font> Font::get(const std::string& path, int pixelSize) {
     return f;
 }
 
-void Font::clearCache() { cache().clear(); }
+void Font::clearCache() {
+    cache().clear();
+}
 
 Font::Font(std::string path, int pixelSize) : path_(std::move(path)), size_(pixelSize) {
     if (!ensureTtf()) return;
@@ -97,9 +99,13 @@ Font::GlyphInfo& Font::entry(char32_t cp) {
     return glyphs_.emplace(cp, g).first->second;
 }
 
-const Font::GlyphInfo& Font::metrics(char32_t cp) { return entry(cp); }
+const Font::GlyphInfo& Font::metrics(char32_t cp) {
+    return entry(cp);
+}
 
-int Font::kerning(char32_t a, char32_t b) { return font_ ? TTF_GetFontKerningSizeGlyphs32(font_, a, b) : 0; }
+int Font::kerning(char32_t a, char32_t b) {
+    return font_ ? TTF_GetFontKerningSizeGlyphs32(font_, a, b) : 0;
+}
 
 void Font::grow() {
     int h = atlas_ ? atlas_->h * 2 : 256;
@@ -127,10 +133,12 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
         penY_ += rowH_ + 1;
         rowH_ = 0;
     }
-    while (atlas_ && penY_ + s->h + 1 > atlas_->h && atlas_->h < kAtlasMaxHeight) grow();
+    while (atlas_ && penY_ + s->h + 1 > atlas_->h && atlas_->h < kAtlasMaxHeight)
+        grow();
     if (!atlas_ || penY_ + s->h + 1 > atlas_->h) {
         static bool warned = false;
-        if (!warned) Log::warning("the glyph atlas of " + path_ + " is full; further characters are not drawn");
+        if (!warned)
+            Log::warning("the glyph atlas of " + path_ + " is full; further characters are not drawn");
         warned = true;
         SDL_FreeSurface(s);
         return g;

@@ -4,7 +4,9 @@
 #include "platform/RectMask2D.h"
 #include "platform/RectTransformUtility.h"
 
-Canvas* Graphic::canvas() const { return canvasOf(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return canvasOf(gameObject());
+}
 
 Color Graphic::drawColor() const {
     Color c{color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
@@ -12,12 +14,16 @@ Color Graphic::drawColor() const {
     return c;
 }
 
-Rect Graphic::screenRect() const { return RectTransformUtility::screenRectOf(transform()); }
+Rect Graphic::screenRect() const {
+    return RectTransformUtility::screenRectOf(transform());
+}
 
 bool Graphic::hitTest(Vector2 screen) const {
     const Transform& t = transform();
-    if (!RectTransformUtility::RectangleContainsScreenPoint(t, screen, RectTransformUtility::cameraFor(t))) return false;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(t, screen, RectTransformUtility::cameraFor(t)))
+        return false;
     for (const GameObject* p = gameObject().parent(); p; p = p->parent())
-        if (auto* m = p->GetComponent<RectMask2D>(); m && m->enabled() && !m->screenRect().contains(screen)) return false;
+        if (auto* m = p->GetComponent<RectMask2D>(); m && m->enabled() && !m->screenRect().contains(screen))
+            return false;
     return true;
 }

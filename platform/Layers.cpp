@@ -28,7 +28,9 @@ int LayerMask::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? layerNames()[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? layerNames()[layer] : std::string();
+}
 
 void LayerMask::setLayerName(int layer, std::string name) {
     if (layer >= 0 && layer < 32) layerNames()[layer] = std::move(name);
@@ -44,7 +46,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 void SortingLayer::define(std::initializer_list<std::string_view> namesInOrder) {
     auto& s = sortingNames();
     s.clear();
-    for (auto n : namesInOrder) s.emplace_back(n);
+    for (auto n : namesInOrder)
+        s.emplace_back(n);
     if (!exists("Default")) s.insert(s.begin(), "Default");
 }
 
@@ -63,4 +66,6 @@ bool SortingLayer::exists(std::string_view name) {
     return false;
 }
 
-void SortingLayer::reset() { sortingNames() = {"Default"}; }
+void SortingLayer::reset() {
+    sortingNames() = {"Default"};
+}

@@ -17,7 +17,9 @@ public:
     static void setLayerName(int layer, std::string name);
     // The mask of the named layers (unknown names add nothing).
     static int GetMask(std::initializer_list<std::string_view> names);
-    static bool contains(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+    static bool contains(int mask, int layer) {
+        return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+    }
 };
 
 // Drawing order groups of world renderers: later layers draw over earlier ones. "Default" always exists.

@@ -113,4 +113,6 @@ void MaterialProperties::Clear() {
     floats_.clear();
 }
 
-bool MaterialProperties::isEmpty() const { return textures_.empty() && colors_.empty() && floats_.empty(); }
+bool MaterialProperties::isEmpty() const {
+    return textures_.empty() && colors_.empty() && floats_.empty();
+}

@@ -68,11 +68,21 @@ public:
     Color color() const { return GetColor(colorId()); }
     void setColor(Color c) { SetColor(colorId(), c); }
 
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { MaterialProperties::SetTexture(PropertyToID(name), std::move(t)); }
-    void SetTextureOffset(std::string_view name, Vector2 v) { MaterialProperties::SetTextureOffset(PropertyToID(name), v); }
-    void SetTextureScale(std::string_view name, Vector2 v) { MaterialProperties::SetTextureScale(PropertyToID(name), v); }
-    Vector2 GetTextureOffset(std::string_view name) const { return MaterialProperties::GetTextureOffset(PropertyToID(name)); }
-    Vector2 GetTextureScale(std::string_view name) const { return MaterialProperties::GetTextureScale(PropertyToID(name)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        MaterialProperties::SetTexture(PropertyToID(name), std::move(t));
+    }
+    void SetTextureOffset(std::string_view name, Vector2 v) {
+        MaterialProperties::SetTextureOffset(PropertyToID(name), v);
+    }
+    void SetTextureScale(std::string_view name, Vector2 v) {
+        MaterialProperties::SetTextureScale(PropertyToID(name), v);
+    }
+    Vector2 GetTextureOffset(std::string_view name) const {
+        return MaterialProperties::GetTextureOffset(PropertyToID(name));
+    }
+    Vector2 GetTextureScale(std::string_view name) const {
+        return MaterialProperties::GetTextureScale(PropertyToID(name));
+    }
     using MaterialProperties::GetTextureOffset;
     using MaterialProperties::GetTextureScale;
     using MaterialProperties::SetTexture;

@@ -33,7 +33,8 @@ void Mesh::RecalculateNormals() {
         normals[b] += f;
         normals[c] += f;
     }
-    for (auto& v : normals) v = v.normalized();
+    for (auto& v : normals)
+        v = v.normalized();
 }
 
 void Mesh::Clear() {

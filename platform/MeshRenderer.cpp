@@ -11,6 +11,7 @@ Bounds MeshRenderer::bounds() const {
     if (!m || m->vertices.empty()) return {transform().position(), {}};
     const Transform& t = transform();
     Bounds b{t.TransformPoint(m->vertices[0]), {}};
-    for (auto& v : m->vertices) b.Encapsulate(t.TransformPoint(v));
+    for (auto& v : m->vertices)
+        b.Encapsulate(t.TransformPoint(v));
     return b;
 }

@@ -30,7 +30,9 @@ float Curve::Evaluate(float t) const {
 }
 
 namespace {
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 } // namespace
 
 void ParticleSystem::Awake() {
@@ -53,11 +55,13 @@ void ParticleSystem::Play(bool withChildren) {
         emitCarry_ = 0;
         nextBurst_ = 0;
         loopsDone_ = 0;
-        std::sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+        std::sort(bursts.begin(), bursts.end(),
+                  [](const Burst& a, const Burst& b) { return a.time < b.time; });
     }
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>()) ps->Play(true);
+            for (auto* ps : ch->GetComponents<ParticleSystem>())
+                ps->Play(true);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -65,7 +69,8 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     if (clear) particles_.clear();
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>()) ps->Stop(true, clear);
+            for (auto* ps : ch->GetComponents<ParticleSystem>())
+                ps->Stop(true, clear);
     if (playing_ && particles_.empty()) finish();
 }
 
@@ -73,11 +78,13 @@ void ParticleSystem::Clear(bool withChildren) {
     particles_.clear();
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>()) ps->Clear(true);
+            for (auto* ps : ch->GetComponents<ParticleSystem>())
+                ps->Clear(true);
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    for (int i = 0; i < count; ++i)
+        emitOne();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -156,7 +163,8 @@ void ParticleSystem::step(float dt) {
             }
             float lt = t - static_cast<float>(loopsDone_) * duration;
             while (true) {
-                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= lt + 1e-6f) Emit(bursts[nextBurst_++].count);
+                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= lt + 1e-6f)
+                    Emit(bursts[nextBurst_++].count);
                 if (lt < duration - 1e-6f) break;
                 if (!loop) {
                     emitting_ = false;

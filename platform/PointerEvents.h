@@ -6,9 +6,9 @@ class GameObject;
 // One finger (or the mouse, as finger 0) as the UI event system sees it.
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;      // screen pixels, lower-left origin
-    Vector2 pressPosition; // where it went down
-    Vector2 delta;         // since the last event
+    Vector2 position;                   // screen pixels, lower-left origin
+    Vector2 pressPosition;              // where it went down
+    Vector2 delta;                      // since the last event
     GameObject* pointerPress = nullptr; // the object that received the press
     GameObject* pointerDrag = nullptr;  // the object that is being dragged
     bool dragging = false;

@@ -1,4 +1,6 @@
 #include "platform/RectMask2D.h"
 #include "platform/RectTransformUtility.h"
 
-Rect RectMask2D::screenRect() const { return RectTransformUtility::screenRectOf(transform()); }
+Rect RectMask2D::screenRect() const {
+    return RectTransformUtility::screenRectOf(transform());
+}

@@ -23,14 +23,16 @@ Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world) {
     return cam ? cam->WorldToScreenPoint(world).xy() : world.xy();
 }
 
-bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam, Vector3& world) {
+bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
+                                        Vector3& world) {
     float z = rect.position().z;
     world = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
     world.z = z;
     return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam, Vector2& local) {
+bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
+                                        Vector2& local) {
     Vector3 w;
     if (!ScreenPointToWorldPointInRectangle(rect, screen, cam, w)) return false;
     local = rect.InverseTransformPoint(w).xy();

@@ -11,9 +11,11 @@ namespace RectTransformUtility {
 void GetWorldCorners(const Transform& t, Vector3 out[4]);
 Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
 // The world point on the rectangle's plane under a screen point.
-bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam, Vector3& world);
+bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
+                                        Vector3& world);
 // The point in the rectangle's local space under a screen point.
-bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam, Vector2& local);
+bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
+                                        Vector2& local);
 bool RectangleContainsScreenPoint(const Transform& rect, Vector2 screen, const Camera* cam);
 // The rectangle's screen box (the bounds of its corners), through its canvas's camera.
 Rect screenRectOf(const Transform& t);

@@ -36,11 +36,12 @@ bool overlaps(const Bounds& b, const Rect& r) {
     return hi.x >= r.x && lo.x <= r.x + r.width && hi.y >= r.y && lo.y <= r.y + r.height;
 }
 
-void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<RenderSystem::UiItem>& out, size_t& seq,
-              bool isRoot) {
+void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<RenderSystem::UiItem>& out,
+              size_t& seq, bool isRoot) {
     if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
     if (!isRoot)
-        if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) order = c->sortingOrder;
+        if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
+            order = c->sortingOrder;
     if (auto* m = o.GetComponent<RectMask2D>(); m && m->enabled()) {
         Rect r = m->screenRect();
         clip = clipped ? intersect(clip, r) : r;
@@ -49,14 +50,16 @@ void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<Ren
     for (auto& comp : o.components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled())
             out.push_back({g, clip, clipped, order, seq++});
-    for (auto* ch : o.children()) traverse(*ch, order, clip, clipped, out, seq, false);
+    for (auto* ch : o.children())
+        traverse(*ch, order, clip, clipped, out, seq, false);
 }
 
 Bounds graphicBounds(const Graphic& g) {
     Vector3 c[4];
     RectTransformUtility::GetWorldCorners(g.transform(), c);
     Bounds b{c[0], {}};
-    for (int i = 1; i < 4; ++i) b.Encapsulate(c[i]);
+    for (int i = 1; i < 4; ++i)
+        b.Encapsulate(c[i]);
     return b;
 }
 
@@ -73,12 +76,13 @@ std::vector<Candidate>& candidates() {
 }
 
 void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
-        if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z; // farther from the camera first
-        return a.index < b.index;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
+                         if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+                         if (a.order != b.order) return a.order < b.order;
+                         if (a.z != b.z) return a.z > b.z; // farther from the camera first
+                         return a.index < b.index;
+                     });
 }
 } // namespace
 
@@ -90,9 +94,13 @@ void RenderSystem::ensureInstalled() {
     e->onBeforeRender([token, e] { prepare(e->scene()); });
 }
 
-const RenderSystem::Frame& RenderSystem::frame() { return current(); }
+const RenderSystem::Frame& RenderSystem::frame() {
+    return current();
+}
 
-int RenderSystem::preparedFrames() { return preparedCount(); }
+int RenderSystem::preparedFrames() {
+    return preparedCount();
+}
 
 void RenderSystem::collect(Scene& scene, Frame& out) {
     std::vector<Camera*> cams = Camera::allCameras();
@@ -152,10 +160,12 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
         list.items.clear();
         size_t localSeq = 0;
         traverse(root->gameObject(), root->sortingOrder, {}, false, list.items, localSeq, true);
-        std::stable_sort(list.items.begin(), list.items.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+        std::stable_sort(list.items.begin(), list.items.end(),
+                         [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
         for (auto& pass : out.cameras) {
-            bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera ? pass.camera == cam
-                                                                               : pass.camera->sees(root->gameObject().layer);
+            bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
+                            ? pass.camera == cam
+                            : pass.camera->sees(root->gameObject().layer);
             if (!mine) continue;
             WorldItem w;
             w.canvasList = static_cast<int>(lists);
@@ -168,13 +178,16 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
         ++lists;
     }
     out.canvasLists.resize(lists);
-    std::stable_sort(out.overlay.begin(), out.overlay.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
-    for (auto& pass : out.cameras) sortWorld(pass.items);
+    std::stable_sort(out.overlay.begin(), out.overlay.end(),
+                     [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+    for (auto& pass : out.cameras)
+        sortWorld(pass.items);
 }
 
 void RenderSystem::prepare(Scene& scene) {
     try {
-        for (Canvas* c : Canvas::rootCanvases()) c->refresh();
+        for (Canvas* c : Canvas::rootCanvases())
+            c->refresh();
         Frame& f = current();
         collect(scene, f);
         const int frameNo = ++preparedCount();

@@ -18,10 +18,10 @@ class RenderSystem {
 public:
     struct UiItem {
         Graphic* graphic;
-        Rect clip;         // screen pixels
-        bool clipped;      // under a RectMask2D
-        int order;         // canvas sorting order it draws at
-        size_t seq;        // hierarchy order
+        Rect clip;    // screen pixels
+        bool clipped; // under a RectMask2D
+        int order;    // canvas sorting order it draws at
+        size_t seq;   // hierarchy order
     };
     struct UiList {
         Canvas* canvas;

@@ -2,11 +2,17 @@
 #include "platform/Layers.h"
 #include "platform/RenderSystem.h"
 
-void Renderer::Awake() { RenderSystem::ensureInstalled(); }
+void Renderer::Awake() {
+    RenderSystem::ensureInstalled();
+}
 
-void Renderer::setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+void Renderer::setSortingLayerName(std::string name) {
+    sortingLayerName_ = std::move(name);
+}
 
-int Renderer::sortingLayerRank() const { return SortingLayer::rank(sortingLayerName_); }
+int Renderer::sortingLayerRank() const {
+    return SortingLayer::rank(sortingLayerName_);
+}
 
 Material& Renderer::material() {
     if (!ownMaterial_) ownMaterial_ = sharedMaterial ? sharedMaterial->clone() : std::make_shared<Material>();

@@ -18,8 +18,8 @@ SDL_Surface* readFrame() {
     if (auto& r = reader())
         if (SDL_Surface* s = r()) return s;
     // No window: a black picture of the screen's size.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, Screen::width()), std::max(1, Screen::height()), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, Screen::width()), std::max(1, Screen::height()), 32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
     return s;
 }
@@ -30,11 +30,17 @@ std::string resolve(const std::string& path) {
 }
 } // namespace
 
-void ScreenCapture::setReader(Reader r) { reader() = std::move(r); }
+void ScreenCapture::setReader(Reader r) {
+    reader() = std::move(r);
+}
 
-std::shared_ptr<Texture> ScreenCapture::ReadPixels() { return std::make_shared<Texture>(readFrame(), "capture"); }
+std::shared_ptr<Texture> ScreenCapture::ReadPixels() {
+    return std::make_shared<Texture>(readFrame(), "capture");
+}
 
-void ScreenCapture::ReadPixels(Texture& into) { into.setSurface(readFrame()); }
+void ScreenCapture::ReadPixels(Texture& into) {
+    into.setSurface(readFrame());
+}
 
 bool ScreenCapture::SavePNG(Texture& t, const std::string& path) {
     SDL_Surface* s = t.surface();

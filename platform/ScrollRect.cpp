@@ -27,7 +27,9 @@ GameObject* ScrollRect::viewObject() const {
     return v ? v : &gameObject();
 }
 
-Rect ScrollRect::viewRect() const { return viewObject()->transform().localRect(); }
+Rect ScrollRect::viewRect() const {
+    return viewObject()->transform().localRect();
+}
 
 Rect ScrollRect::contentRectInView() const {
     GameObject* c = content.get();
@@ -63,12 +65,16 @@ Vector2 ScrollRect::offsetOutOfBounds(Vector2 delta) const {
     Rect c = contentRectInView();
     Vector2 lo = c.min() + delta, hi = c.max() + delta;
     if (horizontal) {
-        if (lo.x > v.x) off.x = v.x - lo.x;
-        else if (hi.x < v.x + v.width) off.x = v.x + v.width - hi.x;
+        if (lo.x > v.x)
+            off.x = v.x - lo.x;
+        else if (hi.x < v.x + v.width)
+            off.x = v.x + v.width - hi.x;
     }
     if (vertical) {
-        if (hi.y < v.y + v.height) off.y = v.y + v.height - hi.y;
-        else if (lo.y > v.y) off.y = v.y - lo.y;
+        if (hi.y < v.y + v.height)
+            off.y = v.y + v.height - hi.y;
+        else if (lo.y > v.y)
+            off.y = v.y - lo.y;
     }
     return off;
 }
@@ -89,7 +95,9 @@ void ScrollRect::setContentPosition(Vector2 p) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     GameObject* c = content.get();
@@ -97,7 +105,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     const Transform& view = viewObject()->transform();
     Vector2 local;
     // From where the finger went down, so the content stays under the finger once the drag is recognised.
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, e.pressPosition, RectTransformUtility::cameraFor(view), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            view, e.pressPosition, RectTransformUtility::cameraFor(view), local))
         return;
     dragging_ = true;
     dragStartPointer_ = local;
@@ -109,7 +118,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || !c) return;
     const Transform& view = viewObject()->transform();
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, e.position, RectTransformUtility::cameraFor(view), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            view, e.position, RectTransformUtility::cameraFor(view), local))
         return;
     Vector2 pos = dragStartContent_ + (local - dragStartPointer_);
     Vector2 now = c->transform().anchoredPosition();
@@ -126,7 +136,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     setContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     GameObject* c = content.get();

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ControlEvent.h"
 #include "platform/Component.h"
+#include "platform/ControlEvent.h"
 #include "platform/PointerEvents.h"
 #include "platform/Ref.h"
 
@@ -16,7 +16,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;       // seconds to spring back, about
+    float elasticity = 0.1f; // seconds to spring back, about
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity left after one second
     float scrollSensitivity = 40;    // canvas units per wheel step

@@ -2,8 +2,8 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderSystem.h"
-#include "platform/ScreenCapture.h"
 #include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Time.h"
 #include <algorithm>
@@ -24,7 +24,8 @@ SdlBackend::SdlBackend(const Options& o) {
         h = std::max(320, int(usable.h * 0.9));
         w = h * 9 / 16;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return;
     Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -73,14 +74,16 @@ void SdlBackend::updateScreen() {
 Vector2 SdlBackend::fromWindow(float x, float y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    float sx = float(Screen::width()) / float(std::max(1, ww)), sy = float(Screen::height()) / float(std::max(1, wh));
+    float sx = float(Screen::width()) / float(std::max(1, ww)),
+          sy = float(Screen::height()) / float(std::max(1, wh));
     return {x * sx, float(Screen::height()) - y * sy};
 }
 
 SDL_Point SdlBackend::toWindow(Vector2 s) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    float sx = float(ww) / float(std::max(1, Screen::width())), sy = float(wh) / float(std::max(1, Screen::height()));
+    float sx = float(ww) / float(std::max(1, Screen::width())),
+          sy = float(wh) / float(std::max(1, Screen::height()));
     return {int(std::lround(s.x * sx)), int(std::lround((float(Screen::height()) - s.y) * sy))};
 }
 
@@ -107,12 +110,15 @@ int SdlBackend::fingerFor(SDL_FingerID id, bool create) {
     if (!create) return -1;
     // The lowest free small id, as a phone numbers its fingers.
     int f = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [f](auto& p) { return p.second == f; })) ++f;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [f](auto& p) { return p.second == f; }))
+        ++f;
     fingers_.push_back({id, f});
     return f;
 }
 
-void SdlBackend::setPaused(bool p) { paused_ = p; }
+void SdlBackend::setPaused(bool p) {
+    paused_ = p;
+}
 
 void SdlBackend::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -189,8 +195,10 @@ void SdlBackend::pollEvents() {
             Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
             int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (f < 0) break;
-            if (e.type == SDL_FINGERDOWN) Input::queueFingerDown(f, p);
-            else if (e.type == SDL_FINGERMOTION) Input::queueFingerMove(f, p);
+            if (e.type == SDL_FINGERDOWN)
+                Input::queueFingerDown(f, p);
+            else if (e.type == SDL_FINGERMOTION)
+                Input::queueFingerMove(f, p);
             else {
                 Input::queueFingerUp(f, p);
                 std::erase_if(fingers_, [&](auto& x) { return x.first == e.tfinger.fingerId; });
@@ -240,7 +248,9 @@ double SdlBackend::frameStep() {
     return step;
 }
 
-double SdlBackend::realtime() { return double(SDL_GetPerformanceCounter() - start_) / freq_; }
+double SdlBackend::realtime() {
+    return double(SDL_GetPerformanceCounter() - start_) / freq_;
+}
 
 void SdlBackend::render(Scene&) {
     if (renderer_) renderer_->draw(RenderSystem::frame());

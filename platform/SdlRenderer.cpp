@@ -30,13 +30,19 @@ void releaseGpu(void* p) {
     delete g;
 }
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Gets (or remakes) the GPU copy of a surface held in a slot.
-SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void*), int& slotVersion, int version,
-                    SDL_Surface* s, int& uploads) {
+SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void*), int& slotVersion,
+                    int version, SDL_Surface* s, int& uploads) {
     if (!s) return nullptr;
     auto* g = static_cast<Gpu*>(slot);
     if (g && g->gen != gen) { // made by an earlier renderer
@@ -66,7 +72,9 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
         SDL_SetTextureBlendMode(g->tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(g->tex, SDL_ScaleModeNearest); // pixel art stays crisp
     }
-    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba) {
         SDL_UpdateTexture(g->tex, nullptr, rgba->pixels, rgba->pitch);
         if (rgba != s) SDL_FreeSurface(rgba);
@@ -82,12 +90,15 @@ struct UvRect {
 };
 UvRect spriteUv(const Sprite& s, int texW, int texH) {
     if (s.rect.width <= 0 || s.rect.height <= 0 || texW <= 0 || texH <= 0) return {};
-    return {s.rect.x / texW, s.rect.y / texH, (s.rect.x + s.rect.width) / texW, (s.rect.y + s.rect.height) / texH};
+    return {s.rect.x / texW, s.rect.y / texH, (s.rect.x + s.rect.width) / texW,
+            (s.rect.y + s.rect.height) / texH};
 }
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++lastGeneration) {
     aliveGeneration = generation_;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     verts_.reserve(8192);
     indices_.reserve(12288);
 }
@@ -103,13 +114,19 @@ SDL_Texture* SdlRenderer::texture(Texture* t) {
 }
 
 SDL_Texture* SdlRenderer::atlas(Font& f) {
-    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), f.atlas(), stats_.uploads);
+    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), f.atlas(),
+                  stats_.uploads);
 }
 
 void SdlRenderer::flush() {
     if (indices_.empty()) return;
-    if (batchTex_) SDL_SetTextureBlendMode(batchTex_, blend_);
-    else SDL_SetRenderDrawBlendMode(r_, blend_);
+    if (batchTex_) {
+        SDL_SetTextureBlendMode(batchTex_, blend_);
+        SDL_SetTextureColorMod(batchTex_, 255, 255, 255); // the vertices carry the colour
+        SDL_SetTextureAlphaMod(batchTex_, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(r_, blend_);
+    }
     SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.geometryCalls;
@@ -120,7 +137,8 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::setClip(const SDL_Rect* c) {
     bool on = c != nullptr;
-    if (on == clipOn_ && (!on || (c->x == clip_.x && c->y == clip_.y && c->w == clip_.w && c->h == clip_.h))) return;
+    if (on == clipOn_ && (!on || (c->x == clip_.x && c->y == clip_.y && c->w == clip_.w && c->h == clip_.h)))
+        return;
     flush();
     clipOn_ = on;
     if (on) clip_ = *c;
@@ -133,8 +151,41 @@ void SdlRenderer::setBlend(SDL_BlendMode b) {
     blend_ = b;
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col) {
+void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1,
+                       SDL_Color col) {
     if (col.a == 0) return;
+    // The software renderer blits upright rectangles far faster than it fills triangles.
+    if (software_ && c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) {
+        flush();
+        // Edges snapped to whole pixels, so neighbouring pieces (a sliced frame) meet without a seam.
+        float left = std::round(std::min(c[0].x, c[3].x)), right = std::round(std::max(c[0].x, c[3].x));
+        float top = std::round(std::min(c[1].y, c[0].y)), bottom = std::round(std::max(c[1].y, c[0].y));
+        if (right <= left || bottom <= top) return;
+        SDL_FRect dst{left, top, right - left, bottom - top};
+        int flip = (c[3].x < c[0].x) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0;
+        if ((c[1].y > c[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(r_, blend_);
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        float ua = std::min(u0, u1), ub = std::max(u0, u1), va = std::min(v0, v1), vb = std::max(v0, v1);
+        SDL_Rect src{int(std::lround(ua * tw)), int(std::lround(va * th)), int(std::lround((ub - ua) * tw)),
+                     int(std::lround((vb - va) * th))};
+        if (src.w <= 0 || src.h <= 0) return;
+        SDL_SetTextureBlendMode(tex, blend_);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        if (flip)
+            SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        else
+            SDL_RenderCopyF(r_, tex, &src, &dst);
+        ++stats_.copies;
+        return;
+    }
     if (tex != batchTex_ || verts_.size() + 4 > 16384) {
         flush();
         batchTex_ = tex;
@@ -144,7 +195,8 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
     verts_.push_back({c[1], col, {u0, v0}});
     verts_.push_back({c[2], col, {u1, v0}});
     verts_.push_back({c[3], col, {u1, v1}});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + k);
 }
 
 void SdlRenderer::triangles(SDL_Texture* tex, const SDL_Vertex* v, int n) {
@@ -192,9 +244,11 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
-    for (auto& pass : frame.cameras) drawCamera(frame, pass);
+    for (auto& pass : frame.cameras)
+        drawCamera(frame, pass);
     SDL_Rect whole{0, 0, screenW_, screenH_};
-    for (auto& item : frame.overlay) drawUi(item, nullptr, whole);
+    for (auto& item : frame.overlay)
+        drawUi(item, nullptr, whole);
     flush();
     setClip(nullptr);
 }
@@ -202,8 +256,8 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
 void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass) {
     Camera& cam = *pass.camera;
     Rect pr = cam.pixelRect();
-    SDL_Rect clip{int(std::lround(pr.x)), int(std::lround(screenH_ - (pr.y + pr.height))), int(std::lround(pr.width)),
-                  int(std::lround(pr.height))};
+    SDL_Rect clip{int(std::lround(pr.x)), int(std::lround(screenH_ - (pr.y + pr.height))),
+                  int(std::lround(pr.width)), int(std::lround(pr.height))};
     flush();
     setClip(&clip);
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -221,7 +275,8 @@ void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSyste
                 drawGraphic(*it.graphic, &cam);
             }
         } else if (it.canvasList >= 0) {
-            for (auto& ui : frame.canvasLists[it.canvasList].items) drawUi(ui, &cam, clip);
+            for (auto& ui : frame.canvasLists[it.canvasList].items)
+                drawUi(ui, &cam, clip);
         }
     }
     flush();
@@ -248,8 +303,10 @@ void SdlRenderer::drawUi(const RenderSystem::UiItem& item, const Camera* cam, co
 void SdlRenderer::drawGraphic(Graphic& g, const Camera* cam) {
     setBlend(SDL_BLENDMODE_BLEND);
     Affine m = localToScreen(g.transform(), cam);
-    if (auto* t = dynamic_cast<Text*>(&g)) drawText(*t, m);
-    else if (auto* im = dynamic_cast<Image*>(&g)) drawImage(*im, m);
+    if (auto* t = dynamic_cast<Text*>(&g))
+        drawText(*t, m);
+    else if (auto* im = dynamic_cast<Image*>(&g))
+        drawImage(*im, m);
 }
 
 void SdlRenderer::drawImage(Image& im, const Affine& m) {
@@ -295,7 +352,8 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
         }
         // Borders in sprite pixels, drawn one canvas unit a pixel at 100 pixels a unit; shrunk to fit.
         float unit = 100.0f / (sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100);
-        float L = sp->border[0] * unit, B = sp->border[1] * unit, R = sp->border[2] * unit, T = sp->border[3] * unit;
+        float L = sp->border[0] * unit, B = sp->border[1] * unit, R = sp->border[2] * unit,
+              T = sp->border[3] * unit;
         float fx = (L + R) > r.width && L + R > 0 ? r.width / (L + R) : 1;
         float fy = (B + T) > r.height && B + T > 0 ? r.height / (B + T) : 1;
         L *= fx, R *= fx, B *= fy, T *= fy;
@@ -305,7 +363,8 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
         float vs[4] = {uv.v1, uv.v1 - sp->border[1] / texH, uv.v0 + sp->border[3] / texH, uv.v0}; // by ys
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) emit(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]);
+                if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                    emit(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]);
         break;
     }
     case Image::Type::Filled: {
@@ -313,12 +372,16 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
         if (f <= 0) break;
         if (im.fillMethod == Image::FillMethod::Horizontal) {
             float du = uv.u1 - uv.u0;
-            if (im.fillOrigin == Image::Right) emit(x1 - f * r.width, y0, x1, y1, uv.u1 - f * du, uv.v0, uv.u1, uv.v1);
-            else emit(x0, y0, x0 + f * r.width, y1, uv.u0, uv.v0, uv.u0 + f * du, uv.v1);
+            if (im.fillOrigin == Image::Right)
+                emit(x1 - f * r.width, y0, x1, y1, uv.u1 - f * du, uv.v0, uv.u1, uv.v1);
+            else
+                emit(x0, y0, x0 + f * r.width, y1, uv.u0, uv.v0, uv.u0 + f * du, uv.v1);
         } else if (im.fillMethod == Image::FillMethod::Vertical) {
             float dv = uv.v1 - uv.v0;
-            if (im.fillOrigin == Image::Top) emit(x0, y1 - f * r.height, x1, y1, uv.u0, uv.v0, uv.u1, uv.v0 + f * dv);
-            else emit(x0, y0, x1, y0 + f * r.height, uv.u0, uv.v1 - f * dv, uv.u1, uv.v1);
+            if (im.fillOrigin == Image::Top)
+                emit(x0, y1 - f * r.height, x1, y1, uv.u0, uv.v0, uv.u1, uv.v0 + f * dv);
+            else
+                emit(x0, y0, x1, y0 + f * r.height, uv.u0, uv.v1 - f * dv, uv.u1, uv.v1);
         } else {
             // A pie from the centre, starting at the origin side and turning clockwise (or not).
             static const float startDeg[4] = {-90, 0, 90, 180};
@@ -335,8 +398,10 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
                 py = cy + dy * s;
             };
             auto vert = [&](float px, float py) {
-                float tu = r.width > 0 ? (px - x0) / r.width : 0, tv = r.height > 0 ? (py - y0) / r.height : 0;
-                return SDL_Vertex{m.map(px, py), c, {uv.u0 + tu * (uv.u1 - uv.u0), uv.v1 - tv * (uv.v1 - uv.v0)}};
+                float tu = r.width > 0 ? (px - x0) / r.width : 0,
+                      tv = r.height > 0 ? (py - y0) / r.height : 0;
+                return SDL_Vertex{
+                    m.map(px, py), c, {uv.u0 + tu * (uv.u1 - uv.u0), uv.v1 - tv * (uv.v1 - uv.v0)}};
             };
             std::vector<SDL_Vertex> tri;
             tri.reserve(size_t(steps) * 3);
@@ -363,7 +428,8 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
     Font& f = t.font();
     if (!f.ok()) return;
     const auto& glyphs = t.glyphs();
-    for (auto& g : glyphs) f.glyph(g.codepoint); // rasterise first, so the atlas is uploaded once
+    for (auto& g : glyphs)
+        f.glyph(g.codepoint); // rasterise first, so the atlas is uploaded once
     SDL_Texture* tex = atlas(f);
     if (!tex) return;
     SDL_Surface* a = f.atlas();
@@ -385,7 +451,9 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
         oc.a *= col.a;
         SDL_Color o = sdlColor(oc);
         float w = t.outlineWidth;
-        for (auto [dx, dy] : {std::pair{-w, 0.0f}, {w, 0.0f}, {0.0f, -w}, {0.0f, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}}) pass(dx, dy, o);
+        for (auto [dx, dy] :
+             {std::pair{-w, 0.0f}, {w, 0.0f}, {0.0f, -w}, {0.0f, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}})
+            pass(dx, dy, o);
     }
     pass(0, 0, sdlColor(col));
 }
@@ -406,12 +474,14 @@ void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
         Rect lr = sr->localRect();
         UvRect uv;
         if (sp && sp->texture) uv = spriteUv(*sp, sp->texture->width(), sp->texture->height());
-        if (!sp) lr = {-tex->width() / 200.0f, -tex->height() / 200.0f, tex->width() / 100.0f, tex->height() / 100.0f};
+        if (!sp)
+            lr = {-tex->width() / 200.0f, -tex->height() / 200.0f, tex->width() / 100.0f,
+                  tex->height() / 100.0f};
         if (sr->flipX) std::swap(uv.u0, uv.u1);
         if (sr->flipY) std::swap(uv.v0, uv.v1);
         Affine m = localToScreen(r.transform(), &cam);
-        SDL_FPoint q[4] = {m.map(lr.x, lr.y), m.map(lr.x, lr.y + lr.height), m.map(lr.x + lr.width, lr.y + lr.height),
-                           m.map(lr.x + lr.width, lr.y)};
+        SDL_FPoint q[4] = {m.map(lr.x, lr.y), m.map(lr.x, lr.y + lr.height),
+                           m.map(lr.x + lr.width, lr.y + lr.height), m.map(lr.x + lr.width, lr.y)};
         quad(st, q, uv.u0, uv.v0, uv.u1, uv.v1, sdlColor(mul(sr->color(), tint)));
         return;
     }
@@ -445,7 +515,9 @@ void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
                 Vector3 w = o + q * Vector3::Scale(s, mesh->vertices[vi]);
                 Vector2 uv = vi < int(mesh->uv.size()) ? mesh->uv[vi] : Vector2{0, 0};
                 Color vc = vi < int(mesh->colors.size()) ? mesh->colors[vi] : Color::white();
-                out.push_back({worldToSdl(w), sdlColor(mul(vc, tint)), {uv.x * sc.x + off.x, 1 - (uv.y * sc.y + off.y)}});
+                out.push_back({worldToSdl(w),
+                               sdlColor(mul(vc, tint)),
+                               {uv.x * sc.x + off.x, 1 - (uv.y * sc.y + off.y)}});
             }
         }
         triangles(st, out.data(), static_cast<int>(out.size()));

@@ -25,6 +25,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     SDL_Renderer* sdl() const { return r_; }
+    // Upright rectangles as blits (the default on the software renderer) or as triangles like the rest.
+    void setRectBlits(bool on) { software_ = on; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -34,6 +36,7 @@ public:
         int geometryCalls = 0;
         int triangles = 0;
         int uploads = 0;
+        int copies = 0; // upright rectangles blitted directly (software renderer)
     };
     const Stats& stats() const { return stats_; }
 
@@ -73,4 +76,5 @@ private:
     bool clipOn_ = false;
     Stats stats_;
     int generation_;
+    bool software_ = false;
 };

@@ -4,14 +4,19 @@
 #include "platform/Image.h"
 
 namespace {
-Color scaled(Color c, float m) { return {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)}; }
+Color scaled(Color c, float m) {
+    return {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
+            std::min(1.0f, c.a * m)};
+}
 } // namespace
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-Graphic* Selectable::target() const { return targetGraphic.get(); }
+Graphic* Selectable::target() const {
+    return targetGraphic.get();
+}
 
 void Selectable::setInteractable(bool on) {
     interactable_ = on;
@@ -59,7 +64,9 @@ void Selectable::OnDisable() {
 }
 
 // Canvas groups above may lock or unlock it at any time; the look follows once a frame.
-void Selectable::LateUpdate() { applyState(); }
+void Selectable::LateUpdate() {
+    applyState();
+}
 
 void Selectable::applyState() {
     State s = currentState();
@@ -72,13 +79,17 @@ void Selectable::applyState() {
     case Transition::None:
         break;
     case Transition::ColorTint: {
-        Color c = s == State::Disabled ? colors.disabledColor : s == State::Pressed ? colors.pressedColor : colors.normalColor;
+        Color c = s == State::Disabled  ? colors.disabledColor
+                  : s == State::Pressed ? colors.pressedColor
+                                        : colors.normalColor;
         g->setStateTint(scaled(c, colors.colorMultiplier));
         break;
     }
     case Transition::SpriteSwap:
         if (auto* im = dynamic_cast<Image*>(g))
-            im->overrideSprite = s == State::Disabled ? disabledSprite : s == State::Pressed ? pressedSprite : nullptr;
+            im->overrideSprite = s == State::Disabled  ? disabledSprite
+                                 : s == State::Pressed ? pressedSprite
+                                                       : nullptr;
         break;
     }
 }

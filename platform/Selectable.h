@@ -22,7 +22,7 @@ public:
 
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    Ref<Graphic> targetGraphic; // the object's own graphic when not set
+    Ref<Graphic> targetGraphic;                            // the object's own graphic when not set
     std::shared_ptr<Sprite> pressedSprite, disabledSprite; // SpriteSwap
 
     bool interactable() const { return interactable_; }

@@ -10,17 +10,25 @@ float Slider::clampValue(float v) const {
     return v;
 }
 
-float Slider::value() const { return clampValue(value_); }
+float Slider::value() const {
+    return clampValue(value_);
+}
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
     return Mathf::Clamp01((value() - minValue) / (maxValue - minValue));
 }
 
-void Slider::setNormalizedValue(float n) { setValue(Mathf::Lerp(minValue, maxValue, Mathf::Clamp01(n))); }
+void Slider::setNormalizedValue(float n) {
+    setValue(Mathf::Lerp(minValue, maxValue, Mathf::Clamp01(n)));
+}
 
 void Slider::set(float v, bool notify) {
     float nv = clampValue(v);
@@ -57,10 +65,13 @@ void Slider::updateVisuals() {
 void Slider::setFromPointer(Vector2 screen) {
     // The track is the parent of the fill (or of the handle), as the controls are usually built.
     const Transform* track = &transform();
-    if (GameObject* f = fillRect.get(); f && f->parent()) track = &f->parent()->transform();
-    else if (GameObject* h = handleRect.get(); h && h->parent()) track = &h->parent()->transform();
+    if (GameObject* f = fillRect.get(); f && f->parent())
+        track = &f->parent()->transform();
+    else if (GameObject* h = handleRect.get(); h && h->parent())
+        track = &h->parent()->transform();
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, screen, RectTransformUtility::cameraFor(*track), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *track, screen, RectTransformUtility::cameraFor(*track), local))
         return;
     Rect r = track->localRect();
     bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ControlEvent.h"
 #include "platform/Component.h"
+#include "platform/ControlEvent.h"
 #include "platform/Selectable.h"
 
 // A value in [minValue, maxValue] set by pressing or dragging along the slider; the fill rectangle's

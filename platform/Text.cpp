@@ -48,8 +48,8 @@ float Text::preferredHeight() {
 
 void Text::layoutIfNeeded() {
     Vector2 rs = transform().isRect() ? transform().rectSize() : Vector2{0, 0};
-    if (laidValid_ && laidText_ == text_ && laidSize_ == fontSize && laidRect_ == rs && laidAlign_ == alignment &&
-        laidSpacing_ == lineSpacing && laidWrap_ == horizontalOverflow)
+    if (laidValid_ && laidText_ == text_ && laidSize_ == fontSize && laidRect_ == rs &&
+        laidAlign_ == alignment && laidSpacing_ == lineSpacing && laidWrap_ == horizontalOverflow)
         return;
     laidValid_ = true;
     laidText_ = text_;
@@ -93,11 +93,14 @@ void Text::layoutIfNeeded() {
             size_t breakAt = glyphs_.size();
             if (lastSpace != SIZE_MAX && lastSpace + 1 < glyphs_.size()) breakAt = lastSpace + 1;
             float shift = breakAt < glyphs_.size() ? glyphs_[breakAt].box.x : pen;
-            lines.back().width = breakAt > lines.back().first ? glyphs_[breakAt - 1].box.x + glyphs_[breakAt - 1].box.width : 0;
+            lines.back().width = breakAt > lines.back().first
+                                     ? glyphs_[breakAt - 1].box.x + glyphs_[breakAt - 1].box.width
+                                     : 0;
             if (breakAt > lines.back().first && glyphs_[breakAt - 1].codepoint == ' ')
                 lines.back().width = glyphs_[breakAt - 1].box.x;
             lines.push_back({breakAt, 0});
-            for (size_t k = breakAt; k < glyphs_.size(); ++k) glyphs_[k].box.x -= shift;
+            for (size_t k = breakAt; k < glyphs_.size(); ++k)
+                glyphs_[k].box.x -= shift;
             pen -= shift;
             lastSpace = SIZE_MAX;
         }

@@ -9,8 +9,13 @@ TEST(Canvas, TheScaleBlendsFittingTheWidthAndTheHeight) {
         int w, h;
         float match, scale;
     };
-    for (auto c : {Case{1080, 1920, 0, 1}, {540, 960, 0, 0.5f}, {1080, 2400, 0, 1}, {1080, 2400, 1, 1.25f},
-                   {1536, 2048, 0, 1536.0f / 1080}, {1536, 2048, 1, 2048.0f / 1920}, {1080, 1920 * 4, 0.5f, 2}}) {
+    for (auto c : {Case{1080, 1920, 0, 1},
+                   {540, 960, 0, 0.5f},
+                   {1080, 2400, 0, 1},
+                   {1080, 2400, 1, 1.25f},
+                   {1536, 2048, 0, 1536.0f / 1080},
+                   {1536, 2048, 1, 2048.0f / 1920},
+                   {1080, 1920 * 4, 0.5f, 2}}) {
         UiFixture ui(c.w, c.h);
         ui.canvas->matchWidthOrHeight = c.match;
         ui.canvas->refresh();

@@ -12,7 +12,8 @@ struct Field : Component {
     int attacks = 0;
     void Update() override {
         for (auto& t : Input::touches())
-            if (t.phase == TouchPhase::Began && !EventSystem::current()->IsPointerOverGameObject(t.fingerId)) ++attacks;
+            if (t.phase == TouchPhase::Began && !EventSystem::current()->IsPointerOverGameObject(t.fingerId))
+                ++attacks;
     }
 };
 } // namespace

@@ -23,7 +23,8 @@ TEST(Text, JapaneseTextIsLaidOutOneGlyphPerCharacterFromTheFontsMetrics) {
     EXPECT_EQ(t.glyphs()[6].codepoint, U'2');
     // Left to right without overlap, starting at the rectangle's left edge.
     EXPECT_FLOAT_EQ(t.glyphs()[0].box.x, -500);
-    for (size_t i = 1; i < t.glyphs().size(); ++i) EXPECT_GE(t.glyphs()[i].box.x, t.glyphs()[i - 1].box.x + t.glyphs()[i - 1].box.width - 0.01f);
+    for (size_t i = 1; i < t.glyphs().size(); ++i)
+        EXPECT_GE(t.glyphs()[i].box.x, t.glyphs()[i - 1].box.x + t.glyphs()[i - 1].box.width - 0.01f);
     EXPECT_GT(t.preferredWidth(), 32 * 5);
 }
 
@@ -40,10 +41,12 @@ TEST(Text, TheSameTextIsNotLaidOutAgainAndGlyphsAreRasterisedOnce) {
     EXPECT_EQ(t.layoutVersion(), v + 1);
 
     Font& f = t.font();
-    for (char32_t c : U"0123456789") f.glyph(c);
+    for (char32_t c : U"0123456789")
+        f.glyph(c);
     int n = f.rasterisedCount(), atlas = f.atlasVersion();
     for (int frame = 0; frame < 100; ++frame)
-        for (char32_t c : U"9876543210") f.glyph(c);
+        for (char32_t c : U"9876543210")
+            f.glyph(c);
     EXPECT_EQ(f.rasterisedCount(), n);
     EXPECT_EQ(f.atlasVersion(), atlas);
 }
@@ -52,7 +55,8 @@ TEST(Text, LinesWrapAtTheRectangleAndAlignWithinIt) {
     UiFixture ui;
     auto& t = label(ui, {200, 300}, "ああああああああ"); // wider than 200
     EXPECT_GT(t.lineCount(), 1);
-    for (auto& g : t.glyphs()) EXPECT_LE(g.box.x + g.box.width, 100.01f);
+    for (auto& g : t.glyphs())
+        EXPECT_LE(g.box.x + g.box.width, 100.01f);
     t.horizontalOverflow = HorizontalWrapMode::Overflow;
     EXPECT_EQ(t.lineCount(), 1);
 

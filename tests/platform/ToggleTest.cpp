@@ -32,7 +32,7 @@ TEST(Toggle, SettingByCodeRaisesTheChangeOnlyWhenAskedAndOnlyOnAChange) {
     t.graphic = check.GetComponent<Image>();
     auto& row = ui.h.scene().CreateObject("row").AddComponent<Row>();
     t.onValueChanged.AddListener(row, &Row::onToggle); // a handler that takes no value
-    t.setIsOn(true); // already on
+    t.setIsOn(true);                                   // already on
     EXPECT_EQ(row.toggled, 0);
     t.SetIsOnWithoutNotify(false);
     EXPECT_EQ(row.toggled, 0);

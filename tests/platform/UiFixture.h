@@ -24,7 +24,9 @@ public:
         return o;
     }
     // Screen point of a canvas position (the canvas centre is the screen centre).
-    Vector2 screen(Vector2 canvasPos) const { return {Screen::width() / 2.0f + canvasPos.x, Screen::height() / 2.0f + canvasPos.y}; }
+    Vector2 screen(Vector2 canvasPos) const {
+        return {Screen::width() / 2.0f + canvasPos.x, Screen::height() / 2.0f + canvasPos.y};
+    }
     // A finger down and up, and the two frames the event system needs to see both.
     void tap(Vector2 canvasPos) {
         h.backend().tap(screen(canvasPos));

@@ -21,13 +21,17 @@ int main(int argc, char** argv) {
     std::unordered_map<Uint32, long> counts;
     const long total = long(s->w) * s->h;
     for (int y = 0; y < s->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) ++counts[row[x]];
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            ++counts[row[x]];
     }
     long most = 0;
-    for (auto& [c, n] : counts) most = n > most ? n : most;
+    for (auto& [c, n] : counts)
+        most = n > most ? n : most;
     const double share = total > 0 ? double(most) / double(total) : 1;
-    std::printf("pngcheck: %dx%d, %zu colours, the commonest covers %.1f%%\n", s->w, s->h, counts.size(), share * 100);
+    std::printf("pngcheck: %dx%d, %zu colours, the commonest covers %.1f%%\n", s->w, s->h, counts.size(),
+                share * 100);
     SDL_FreeSurface(s);
     return counts.size() >= 16 && share < 0.9 ? 0 : 1;
 }
