@@ -52,6 +52,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Again at the first frame: the scene may set the camera after adding the canvas.
+    void Start() override { refresh(); }
 };
 
 // The canvas a UI object belongs to: the nearest Canvas component on it or above it (null when none).

@@ -17,6 +17,16 @@ void Dropdown::Start() {
     RefreshShownValue();
 }
 
+void Dropdown::LateUpdate() {
+    Selectable::LateUpdate();
+    GameObject* l = list_.get();
+    GameObject* b = blocker_.get();
+    if (!l || !b) return;
+    auto* lc = l->GetComponent<Canvas>();
+    auto* bc = b->GetComponent<Canvas>();
+    if (lc && bc) bc->overrideSorting = lc->overrideSorting;
+}
+
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
     Hide();
@@ -83,10 +93,11 @@ void Dropdown::Show() {
     Canvas* rootCanvas = nullptr;
     if (Canvas* c = canvasOf(gameObject())) rootCanvas = c->rootCanvas();
 
-    // A transparent blocker over the whole canvas, just below the list, closes it on a touch elsewhere.
-    GameObject* blockerParent = rootCanvas ? &rootCanvas->gameObject() : &gameObject();
-    GameObject& blocker = sc.CreateObject("Blocker", blockerParent, true);
-    blocker.transform().rect().setStretch();
+    // A transparent blocker over the whole screen, just behind the list, closes it on a touch elsewhere.
+    // It is the list's elder sibling, large enough to cover the screen from wherever the control sits.
+    Vector2 cover = rootCanvas ? rootCanvas->size() * 4 : Vector2{100000, 100000};
+    GameObject& blocker = sc.CreateObject("Blocker", &gameObject(), true);
+    blocker.transform().rect().sizeDelta = cover;
     auto& bc = blocker.AddComponent<Canvas>();
     bc.overrideSorting = true;
     bc.sortingOrder = kListOrder - 1;

@@ -10,8 +10,9 @@ class Text;
 class Image;
 
 // A choice among options. A press opens the list as a child object named "Dropdown List" (its own canvas,
-// drawn above everything, with one row per option and a blocker behind it that closes it); picking a row
-// sets the value and closes the list.
+// drawn above everything, with one row per option and a blocker just behind it that closes it); picking a
+// row sets the value and closes the list. When something switches the list's sorting override off, the
+// blocker follows, so the rows stay above it and can still be picked.
 class Dropdown : public Selectable, public PointerClickHandler {
 public:
     struct OptionData {
@@ -52,6 +53,7 @@ public:
 protected:
     void Start() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void set(int v, bool notify);

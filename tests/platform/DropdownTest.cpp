@@ -61,3 +61,15 @@ TEST(Dropdown, ValuesSetByCodeAreClampedToTheOptions) {
     EXPECT_EQ(f.dd->value(), 0);
     EXPECT_EQ(f.seen, (std::vector<int>{2}));
 }
+
+TEST(Dropdown, RowsCanStillBePickedWhenTheListDrawsInItsCanvassOwnOrder) {
+    Fixture f;
+    f.box("later sibling", {0, -300}, {1080, 200}); // drawn after the control
+    f.tap({0, 0});
+    ASSERT_TRUE(f.dd->isExpanded());
+    f.dd->list()->GetComponent<Canvas>()->overrideSorting = false; // what the soul list's sorter does
+    f.h.frames(1);
+    f.tap({0, -30 - 60});
+    EXPECT_EQ(f.dd->value(), 1);
+    EXPECT_FALSE(f.dd->isExpanded());
+}
