@@ -8,7 +8,14 @@
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSystem.h"
 #include "platform/Rigidbody.h"
+#include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
+#include "platform/SdlBackend.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -345,4 +352,101 @@ TEST_F(Shatter, ThePiecesCoverTheScreenAndTheCameraDrawsThem) {
         EXPECT_GT(Vector3::Distance(shards[k]->transform().position(), start[k]), 0.5f) << k;
         EXPECT_NE(shards[k]->transform().rotation(), Quaternion::identity()) << k;
     }
+}
+
+// The real window (SDL's offscreen driver when there is no display): right after the break, with time
+// standing still, the pieces redraw the captured screen where it was, the right way up, over a black
+// next scene. Skipped where SDL cannot make a window at all.
+TEST(ShatterOnScreen, ThePiecesRedrawTheCapturedScreenWhereItWas) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlBackend::Options o;
+    o.width = 270;
+    o.height = 480;
+    o.hidden = true;
+    o.software = true;
+    auto backend = std::make_unique<SdlBackend>(o);
+    if (!backend->ok()) GTEST_SKIP() << "no SDL window here: " << SDL_GetError();
+    LayerMask::setLayerName(kPostEffect, "PostEffect");
+    ScreenshotCaptor::texture.reset();
+    {
+        Engine engine(std::move(backend));
+        Scene& scene = engine.scene();
+        const int W = Screen::width(), H = Screen::height();
+
+        auto& camObj = scene.CreateObject("Main Camera");
+        camObj.tag = "MainCamera";
+        camObj.transform().setLocalPosition({0, 0, -10});
+        auto& cam = camObj.AddComponent<Camera>();
+        cam.orthographicSize = 960;
+        cam.cullingMask = ~(1 << kPostEffect);
+        auto& fxObj = scene.CreateObject("EffectCamera");
+        fxObj.transform().setLocalPosition({0, 0, -10});
+        auto& fxCam = fxObj.AddComponent<Camera>();
+        fxCam.orthographicSize = 960;
+        fxCam.cullingMask = 1 << kPostEffect;
+        fxCam.depth = 1;
+        fxCam.clearFlags = CameraClearFlags::Nothing;
+
+        // A picture that tells up from down and left from right.
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(pic, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] = SDL_MapRGBA(
+                    pic->format, Uint8(255 * x / W), Uint8(255 * y / H), y < H / 3 ? 255 : 40, 255);
+        auto battle = std::make_shared<Sprite>();
+        battle->texture = std::make_shared<Texture>(pic, "battle");
+        battle->pixelsPerUnit = float(H) / 1920;
+        scene.CreateObject("Battle").AddComponent<SpriteRenderer>().sprite = battle;
+
+        SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(dot, nullptr);
+        SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 0, 0, 0, 255));
+        auto black = std::make_shared<Sprite>();
+        black->texture = std::make_shared<Texture>(dot, "black");
+        black->pixelsPerUnit = 1.0f / 2000;
+        auto& next = scene.CreateObject("GachaWindow");
+        next.transform().setLocalPosition({0, 0, -1});
+        next.AddComponent<SpriteRenderer>().sprite = black;
+        next.SetActive(false);
+
+        auto& root = scene.CreateObject("GrassEffect");
+        auto& effect = root.AddComponent<ShatteredDisplayEffect>();
+        effect.EffectCamera = &fxCam;
+        effect.NextScene = &next;
+
+        engine.runFrames(2);
+        Time::setTimeScale(0); // the pieces stay where they were cut
+        effect.OnExecute();
+        engine.runFrames(2);
+        ASSERT_TRUE(next.activeSelf());
+        ASSERT_GT(root.childCount(), 0);
+        std::shared_ptr<Texture> captured = effect.UsedMaterial->mainTexture();
+        std::shared_ptr<Texture> shown;
+        ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture> t) { shown = std::move(t); });
+        engine.runFrames(1);
+        Time::setTimeScale(1);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->width(), W);
+        ASSERT_EQ(shown->height(), H);
+
+        // Seams between pieces and a lost hull sliver may show the black behind; the rest matches.
+        SDL_Surface* a = captured->surface();
+        SDL_Surface* b = shown->surface();
+        int far = 0, blackCount = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                Uint8 ar, ag, ab, aa, br, bg, bb, ba;
+                SDL_GetRGBA(static_cast<Uint32*>(a->pixels)[y * (a->pitch / 4) + x], a->format, &ar, &ag, &ab,
+                            &aa);
+                SDL_GetRGBA(static_cast<Uint32*>(b->pixels)[y * (b->pitch / 4) + x], b->format, &br, &bg, &bb,
+                            &ba);
+                if (br + bg + bb < 8) ++blackCount;
+                if (std::abs(ar - br) > 24 || std::abs(ag - bg) > 24 || std::abs(ab - bb) > 24) ++far;
+            }
+        EXPECT_LT(far, W * H / 100) << "pixels unlike the capture";
+        EXPECT_LT(blackCount, W * H / 100) << "pixels where the next scene shows through";
+    }
+    LayerMask::setLayerName(kPostEffect, "");
+    ScreenshotCaptor::texture.reset();
 }
