@@ -94,19 +94,13 @@ struct Target {
 };
 } // namespace
 
-static void Render_EngineFrame(benchmark::State& state) {
-    Target target;
-    auto pictures = makePictures();
-    Layout layout = makeLayout();
-    auto owned = std::make_unique<SurfaceBackend>(target.renderer);
-    SurfaceBackend& backend = *owned;
-    Engine engine(std::move(owned));
-    Scene& s = engine.scene();
-
+namespace {
+// The bench scene: a camera at 100 pixels a unit, the sprites in the bare loop's order, a canvas of texts.
+void buildScene(Scene& s, const Layout& layout, const std::vector<std::shared_ptr<Texture>>& pictures) {
     GameObject& camObj = s.CreateObject("Main Camera");
     camObj.tag = "MainCamera";
     auto& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = kH / 2.0f / 100.0f; // 100 pixels a unit
+    cam.orthographicSize = kH / 2.0f / 100.0f;
     camObj.transform().setPosition({kW / 2.0f / 100.0f, kH / 2.0f / 100.0f, -10});
     for (int i = 0; i < kSprites; ++i) {
         const SDL_FRect& r = layout.sprites[i];
@@ -115,7 +109,7 @@ static void Render_EngineFrame(benchmark::State& state) {
         GameObject& o = s.CreateObject("sprite");
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.sprite = sprite;
-        sr.sortingOrder = i; // the bare loop draws in this order too
+        sr.sortingOrder = i;
         o.transform().setPosition({(r.x + r.w / 2) / 100.0f, (kH - r.y - r.h / 2) / 100.0f, 0});
         o.transform().setLocalScale({r.w / 64.0f, r.h / 64.0f, 1});
     }
@@ -134,6 +128,17 @@ static void Render_EngineFrame(benchmark::State& state) {
         t.raycastTarget = false;
         counters.texts.push_back(&t);
     }
+}
+} // namespace
+
+static void Render_EngineFrame(benchmark::State& state) {
+    Target target;
+    auto pictures = makePictures();
+    Layout layout = makeLayout();
+    auto owned = std::make_unique<SurfaceBackend>(target.renderer);
+    SurfaceBackend& backend = *owned;
+    Engine engine(std::move(owned));
+    buildScene(engine.scene(), layout, pictures);
     engine.runFrames(3); // uploads and glyphs made once
     for (auto _ : state)
         engine.step();
@@ -203,3 +208,16 @@ static void Render_BareSdlFrame(benchmark::State& state) {
     TTF_CloseFont(font);
 }
 BENCHMARK(Render_BareSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The engine's share alone: the same frame without the SDL drawing (updates, draw lists, text layout).
+static void Render_EngineFrameWithoutDrawing(benchmark::State& state) {
+    TTF_Init();
+    auto pictures = makePictures();
+    Layout layout = makeLayout();
+    Engine engine(std::make_unique<HeadlessBackend>(kW, kH));
+    buildScene(engine.scene(), layout, pictures);
+    engine.runFrames(3);
+    for (auto _ : state)
+        engine.step();
+}
+BENCHMARK(Render_EngineFrameWithoutDrawing)->Unit(benchmark::kMillisecond);
