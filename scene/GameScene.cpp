@@ -333,7 +333,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     // Top: stage and diamond counters, level and experience.
     Image& stageBox = SceneKit::image(canvasObj, "StageCounter", "ui/counter_stage", {0, 1}, {40, -40}, {300, 76});
     stageBox.transform().rect().pivot = {0, 1};
-    SceneKit::text(stageBox.gameObject(), "Label", "STAGE", 30, SceneKit::cream(), {0, 0.5f}, {70, 0}, {110, 60}, TextAnchor::MiddleLeft);
+    SceneKit::text(stageBox.gameObject(), "Label", "STAGE", 30, SceneKit::cream(), {0, 0.5f}, {130, 0}, {110, 60}, TextAnchor::MiddleCenter);
     Text& stageText = SceneKit::text(stageBox.gameObject(), "Stage", "1", 44, SceneKit::gold(), {1, 0.5f}, {-20, 0}, {140, 60}, TextAnchor::MiddleRight);
     stageText.transform().rect().pivot = {1, 0.5f};
     gm.stage_text = Ref<Text>(stageText);
@@ -434,9 +434,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     }
 
     // Windows: the tutorial and the reincarnation window (its button is the next life's).
-    GameObject& tutorial = window(canvasObj, "TutorialWindow", "はじめに", {0, -620}, {900, 360});
+    GameObject& tutorial = window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {900, 300});
     SceneKit::text(tutorial, "Body", "画面をタップすると勇者が攻撃！\n勇者が倒れたら転生して強くなろう。", 36,
-                   SceneKit::cream(), {0.5f, 0.5f}, {0, -30}, {820, 200});
+                   SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {820, 160});
     GameObject& tensei = window(canvasObj, "TenseiWindow", "転生", {0, 120}, {880, 620});
     SceneKit::text(tensei, "Body", "勇者は力尽きた…\n新たな命に生まれ変わり、\n魂となった仲間と共に戦おう。", 38,
                    SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {800, 260});

@@ -73,7 +73,7 @@ Image& SceneKit::image(GameObject& parent, const std::string& name, const std::s
                        Vector2 pos, Vector2 size, Image::Type type) {
     GameObject& o = ui(parent, name, anchor, pos, size);
     Image& img = o.AddComponent<Image>();
-    if (!spriteName.empty()) img.sprite = sprite(spriteName, 1);
+    if (!spriteName.empty()) img.sprite = sprite(spriteName);
     img.type = img.sprite && img.sprite->border[0] > 0 ? type : Image::Type::Simple;
     return img;
 }

@@ -16,8 +16,11 @@ struct Sprite;
 // texts, buttons and world sprites.
 class SceneKit {
 public:
+    // UI pictures are pixel art drawn three canvas units to a pixel (nine-slice borders included).
+    static constexpr float kUiPpu = 100.0f / 3.0f;
+
     // A picture of the content pack, with its nine-slice borders and pivot; `ppu` texture pixels per unit.
-    static std::shared_ptr<Sprite> sprite(const std::string& name, float ppu = 1);
+    static std::shared_ptr<Sprite> sprite(const std::string& name, float ppu = kUiPpu);
     // The frames of a sheet (a horizontal strip), each a sprite of its own.
     static std::vector<std::shared_ptr<Sprite>> frames(const std::string& name, float ppu = 1);
     static float sheetFps(const std::string& name, float fallback = 12);
