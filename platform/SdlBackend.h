@@ -58,6 +58,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    bool ownsVideo_ = false;
     bool quit_ = false;
     bool paused_ = false;
     bool reportedPaused_ = false;
