@@ -38,6 +38,7 @@ void GachaAnimManager::OnEnable() {
     gacha_coro = StartCoroutine(_gachaShow());
     if (soul_list_window) soul_list_window->SetActive(false);
     GameManager* gm = GameManager::Instance();
+    if (!gm) return;
     gm->is_game_wait = true;
     // The new hero takes the field before anything of the show is seen.
     gm->tensei();
@@ -51,7 +52,7 @@ void GachaAnimManager::Update() {
         StartCoroutine(_gachaResult());
     }
     GameManager* gm = GameManager::Instance();
-    if (!gm->is_game_wait) gm->is_game_wait = true;
+    if (gm && !gm->is_game_wait) gm->is_game_wait = true;
 }
 
 Routine GachaAnimManager::_gachaShow() {
@@ -215,9 +216,10 @@ Routine GachaAnimManager::_gachaResult() {
     co_await WaitForSecondsRealtime{0.5f};
 
     // The change of life has already run: the outgoing hero and every existing soul count as owned.
-    const auto& souls = GameManager::Instance()->soul_list;
-    const auto it = souls.find(drawn.id);
-    if (it == souls.end() || !it->second) new_object->SetActive(true);
+    if (GameManager* gm = GameManager::Instance()) {
+        const auto it = gm->soul_list.find(drawn.id);
+        if (it == gm->soul_list.end() || !it->second) new_object->SetActive(true);
+    }
     next_button->gameObject().SetActive(true);
 }
 
@@ -232,9 +234,10 @@ void GachaAnimManager::closeGachaWindow() {
         GachaAnimManager& m = *self;
         m.setInteractable(true);
         if (auto* am = Audio_Manager::Instance()) am->playBGM();
-        GameManager* gm = GameManager::Instance();
-        if (gm->is_inter_ad && m.admob_manager.interstitialShow) m.admob_manager.interstitialShow();
-        gm->dropTenseiBonus();
+        if (GameManager* gm = GameManager::Instance()) {
+            if (gm->is_inter_ad && m.admob_manager.interstitialShow) m.admob_manager.interstitialShow();
+            gm->dropTenseiBonus();
+        }
         if (m.status_window) m.status_window->SetActive(false);
         if (m.result_chara_sprite) m.result_chara_sprite->SetActive(false);
         m.gameObject().SetActive(false);
@@ -252,7 +255,8 @@ void GachaAnimManager::closeGachaWindow() {
 
 Vector3 GachaAnimManager::scalePromotion() {
     float s = 2.5f;
-    switch (GameManager::Instance()->aspect_ratio) {
+    GameManager* gm = GameManager::Instance();
+    switch (gm ? gm->aspect_ratio : Game_Parameter::RATIO9_16) {
     case Game_Parameter::RATIO9_16:
         s = 2.2f;
         break;

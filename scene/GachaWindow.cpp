@@ -45,9 +45,9 @@ enum Order {
 };
 
 // Pictures of the show stage, in texture pixels per show unit: a promotion sheet's 128-pixel frame is
-// four units across, a capsule 0.75 units tall.
+// four units across, a capsule 1.2 units tall.
 constexpr float kEffectPpu = 32;
-constexpr float kCapsulePpu = 64;
+constexpr float kCapsulePpu = 40;
 
 // When the promotion beats land, counted from the effect's creation (the show's waits: 1.5 + 1.4 s, then
 // 0.6 + 2.2 s more).
