@@ -6,6 +6,7 @@
 #include "data/Game_Parameter.h"
 #include "effects/CameraShake.h"
 #include "gacha/GachaManager.h"
+#include "game/TenseiButton.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -464,4 +465,29 @@ TEST(GachaAnimManager, PromotionsComeFromTheDrawnRarity) {
         EXPECT_EQ(g.m->getPromotion(), c.promotions) << "rare " << c.rare << " draw " << c.draw;
         EXPECT_EQ(r.pendingFloats(), 1u) << "rare " << c.rare;
     }
+}
+
+TEST(GachaAnimManager, AReincarnationInAutoModeRunsFromTheButtonToTheNextLife) {
+    GachaShow g;
+    for (auto* button : g.game.scene().FindObjectsOfType<TenseiButton>(true))
+        button->gacha_window = Ref<GameObject>(g.m->gameObject());
+    TenseiButton& tensei = *g.game.scene().FindObjectOfType<TenseiButton>(true);
+    g.gm().is_auto = true;
+    g.gm().now_stage = 21;
+    g.gm().is_game_wait = true; // as after the hero's death
+    tensei.OnButton();
+    const Chara_Status drawn = g.m->gacha_manager->gacha_list;
+    EXPECT_EQ(drawn.rare, Game_Parameter::star5) << "the tutorial life always draws the top rarity";
+    EXPECT_TRUE(g.m->gameObject().activeSelf());
+    Audio_Manager& audio = *Audio_Manager::Instance();
+    ASSERT_TRUE(g.runUntil([&] { return audio.BGM->clip == audio.gacha_bgm; }, 5));
+    ASSERT_TRUE(g.runUntil([&] { return g.m->isClosing(); }, 40)) << "auto mode closes the result";
+    ASSERT_TRUE(g.runUntil([&] { return !g.gm().is_game_wait; }, 4));
+    EXPECT_FALSE(g.m->gameObject().activeSelf());
+    EXPECT_EQ(g.gm().tensei_num, 1);
+    EXPECT_FALSE(g.gm().is_tutorial);
+    EXPECT_EQ(g.gm().now_stage, 1);
+    EXPECT_EQ(g.game.hero().status.id, drawn.id);
+    EXPECT_NE(audio.BGM->clip, audio.gacha_bgm) << "the music rotation is back";
+    EXPECT_TRUE(g.gm().TenseiBonusWindow->activeSelf()) << "one diamond for stage 21";
 }
