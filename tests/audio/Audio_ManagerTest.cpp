@@ -1,7 +1,36 @@
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Random.h"
 #include "tests/audio/AudioFixture.h"
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+
+namespace {
+// A silent 16-bit mono WAV of the given length.
+void writeWav(const std::filesystem::path& path, float seconds) {
+    std::filesystem::create_directories(path.parent_path());
+    const uint32_t rate = 8000, data = static_cast<uint32_t>(rate * seconds) * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + data);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(data);
+    std::string silence(data, '\0');
+    f.write(silence.data(), data);
+}
+} // namespace
 
 TEST(Audio_Manager, StartsTheMusicAtTheSettingVolumesAndShowsTheTitle) {
     AudioFixture a;
@@ -198,4 +227,38 @@ TEST(Audio_Manager, MissingSourcesAreReportedOnceAndNeverStopTheCaller) {
     EXPECT_NO_THROW(a.audio->playBGM());
     EXPECT_EQ(log.count("no SE source"), 1);
     EXPECT_EQ(log.count("no BGM source"), 1);
+}
+
+TEST(Audio_Manager, LoadClipsDropsMissingTracksButKeepsEveryEffectIndex) {
+    const std::string previousAssets = Paths::assets();
+    auto dir = std::filesystem::temp_directory_path() / "orvane_audio_clips";
+    std::filesystem::remove_all(dir);
+    writeWav(dir / "bgm" / "Harbor_of_Dawn.wav", 2);
+    writeWav(dir / "bgm" / "gacha.wav", 1);
+    writeWav(dir / "se" / "se_00.wav", 0.5f);
+    Paths::setAssets(dir.string());
+    AudioClip::clearCache();
+    {
+        LogCapture log;
+        AudioFixture a;
+        a.audio->loadClips({"bgm/Harbor_of_Dawn", "bgm/Lost_Track"}, {"se/se_00", "se/se_01", "se/se_00"},
+                           "bgm/gacha");
+        ASSERT_EQ(a.audio->bgms.size(), 1u);
+        EXPECT_NEAR(a.audio->bgms[0]->length(), 2, 1e-3);
+        ASSERT_EQ(a.audio->ses.size(), 3u);
+        EXPECT_EQ(a.audio->ses[1], nullptr);
+        EXPECT_TRUE(log.contains("se/se_01"));
+        a.h.frames(1);
+        EXPECT_EQ(a.title->getText(), "♪Harbor_of_Dawn");
+        a.audio->playSE(1); // the missing one: nothing, and no failure
+        EXPECT_EQ(a.effects->oneShotCount(), 0);
+        a.audio->playSE(2);
+        EXPECT_EQ(a.effects->oneShotCount(), 1);
+        a.audio->StopBGM();
+        a.h.seconds(1);
+        EXPECT_EQ(a.playing(), "gacha");
+    }
+    AudioClip::clearCache();
+    Paths::setAssets(previousAssets);
+    std::filesystem::remove_all(dir);
 }
