@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/RenderSystem.h"
 #include "platform/Time.h"
 #include "scene/GameScene.h"
 #include <chrono>
@@ -15,6 +16,7 @@
 
 int runHeadless(const AppOptions& o) {
     Random::InitState(o.seed ? o.seed : 1);
+    RenderSystem::setVisibilityOnly(true); // nothing is drawn: skip building the draw lists
     auto backendOwned = std::make_unique<HeadlessBackend>(o.screenWidth, o.screenHeight, o.dpi);
     HeadlessBackend& backend = *backendOwned;
     Engine engine(std::move(backendOwned));

@@ -42,9 +42,10 @@ protected:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The base forms mark the component, so the engine stops calling hooks a component never overrode.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
+    virtual void OnGUI() { noGUI_ = true; }
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
@@ -58,5 +59,6 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
     bool pendingDestroy_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false, noGUI_ = false;
     size_t updateIndex_ = 0;
 };

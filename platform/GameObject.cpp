@@ -11,6 +11,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
+    componentsChanged();
     scene_.componentAttached(ref);
 }
 

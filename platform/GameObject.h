@@ -4,6 +4,7 @@
 #include "platform/Transform.h"
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class Component;
@@ -47,18 +48,23 @@ public:
         attach(std::move(c));
         return ref;
     }
+    // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
+    // cache is dropped whenever the object's components change.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
-        return nullptr;
+        const auto& hits = lookup<T>();
+        return hits.empty() ? nullptr : static_cast<T*>(hits.front());
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        for (void* p : lookup<T>()) out.push_back(static_cast<T*>(p));
         return out;
+    }
+    // Calls f(T*) for each component that is a T, without allocating.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (void* p : lookup<T>()) f(static_cast<T*>(p));
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
@@ -88,6 +94,24 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    // The components that are a T, as T* stored without their type.
+    template <class T>
+    const std::vector<void*>& lookup() const {
+        const std::type_info* key = &typeid(T);
+        for (auto& e : typeCache_)
+            if (e.type == key) return e.hits;
+        TypeHits e{key, {}};
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) e.hits.push_back(static_cast<void*>(t));
+        typeCache_.push_back(std::move(e));
+        return typeCache_.back().hits;
+    }
+    void componentsChanged() { typeCache_.clear(); }
+    struct TypeHits {
+        const std::type_info* type;
+        std::vector<void*> hits;
+    };
+    mutable std::vector<TypeHits> typeCache_;
     void attach(std::unique_ptr<Component> c);
     void markDestroyed() { markDead(); }
 

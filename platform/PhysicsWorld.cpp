@@ -37,9 +37,15 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::fixedStep(float h) {
     for (auto* b : bodies2D_) b->pushTransform();
-    world_->Step(h, 6, 2);
-    world_->ClearForces();
-    for (auto* b : bodies2D_) b->pullTransform();
+    // A world where nothing moves is not stepped (the step has a fixed cost of its own).
+    bool moving = false;
+    for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
+        moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
+    if (moving) {
+        world_->Step(h, 6, 2);
+        world_->ClearForces();
+        for (auto* b : bodies2D_) b->pullTransform();
+    }
     Vector2 g = gravity();
     for (auto* b : bodies3D_) b->integrate(h, {g.x, g.y, 0});
 }

@@ -8,6 +8,7 @@
 #include "platform/RectTransformUtility.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include <algorithm>
 #include <memory>
 
@@ -47,9 +48,9 @@ void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<Ren
         clip = clipped ? intersect(clip, r) : r;
         clipped = true;
     }
-    for (auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled())
-            out.push_back({g, clip, clipped, order, seq++});
+    o.ForEachComponent<Graphic>([&](Graphic* g) {
+        if (g->alive() && g->enabled()) out.push_back({g, clip, clipped, order, seq++});
+    });
     for (auto* ch : o.children())
         traverse(*ch, order, clip, clipped, out, seq, false);
 }
@@ -119,16 +120,18 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
     for (auto& up : scene.objects()) {
         GameObject& o = *up;
         if (!o.activeInHierarchy() || o.isPendingDestroy()) continue;
-        for (auto& comp : o.components()) {
-            Component* c = comp.get();
-            if (!c->alive() || !c->enabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(c)) {
-                cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
-            } else if (auto* g = dynamic_cast<Graphic*>(c); g && !canvasOf(o)) {
-                cand.push_back({nullptr, g, graphicBounds(*g), o.layer, index++});
-            }
-        }
+        o.ForEachComponent<Renderer>([&](Renderer* r) {
+            if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
+        });
+        if (visibilityOnly_) continue;
+        bool inCanvas = false, checked = false;
+        o.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->alive() || !g->enabled()) return;
+            if (!checked) inCanvas = canvasOf(o) != nullptr, checked = true;
+            if (!inCanvas) cand.push_back({nullptr, g, graphicBounds(*g), o.layer, index++});
+        });
     }
+    if (visibilityOnly_) return;
     for (auto& pass : out.cameras) {
         Rect view = pass.camera->worldRect();
         for (auto& c : cand) {
@@ -185,6 +188,9 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
 }
 
 void RenderSystem::prepare(Scene& scene) {
+    // Without drawing, who is seen only matters for objects leaving the view; a sixth of a second late
+    // is soon enough and saves most of the work.
+    if (visibilityOnly_ && (Time::frameCount() % 6) != 0) return;
     try {
         for (Canvas* c : Canvas::rootCanvases())
             c->refresh();

@@ -56,4 +56,12 @@ public:
     // Builds the lists now without touching visibility (the UI hit test uses it).
     static void collect(Scene& scene, Frame& out);
     static int preparedFrames();
+    // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
+    // view; the draw lists are then not built.
+    static void setVisibilityOnly(bool on) { visibilityOnly_ = on; }
+    static bool visibilityOnly() { return visibilityOnly_; }
+
+private:
+    static inline bool visibilityOnly_ = false;
+public:
 };

@@ -73,6 +73,7 @@ GameObject& Scene::instantiate(const Template& t, GameObject* parent, const std:
 }
 
 void Scene::componentAttached(Component& c) {
+    ++componentEpoch_;
     c.updateIndex_ = updateList_.size();
     updateList_.push_back(&c);
     if (suppressAwake_ == 0 && c.owner_->activeInHierarchy_) {
@@ -185,7 +186,8 @@ void Scene::runUpdates() {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) guarded(c, "Update", [c] { c->Update(); });
+        if (c && !c->noUpdate_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
+            guarded(c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -193,7 +195,7 @@ void Scene::runLateUpdates() {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
+        if (c && !c->noLateUpdate_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
             guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
@@ -202,7 +204,8 @@ void Scene::runGUI() {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
+        if (c && !c->noGUI_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
+            guarded(c, "OnGUI", [c] { c->OnGUI(); });
     }
 }
 
@@ -245,8 +248,10 @@ void Scene::flushDestroyed() {
             updateList_[c->updateIndex_] = nullptr;
             updateListDirty_ = true;
             std::erase(pendingStart_, c);
-            auto& v = c->owner_->components_;
-            std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            GameObject* owner = c->owner_;
+            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner->componentsChanged();
+            ++componentEpoch_;
         }
 
         std::vector<GameObject*> roots;
@@ -272,6 +277,7 @@ void Scene::flushDestroyed() {
             o->markDestroyed();
         }
         if (!all.empty()) {
+            ++componentEpoch_;
             std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->alive(); });
             for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
         }

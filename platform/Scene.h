@@ -3,7 +3,10 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,19 +41,15 @@ public:
     GameObject* Find(std::string_view name) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (o->pendingDestroy_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (auto* t = o->GetComponent<T>()) return t;
-        }
+        for (auto& [o, t] : allOfType<T>())
+            if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->pendingDestroy_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        for (auto& [o, t] : allOfType<T>())
+            if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) out.push_back(static_cast<T*>(t));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -89,6 +88,34 @@ private:
     void disableComponent(Component& c);
     void awakeComponent(Component& c);
     void collectDestroy(GameObject& o, std::vector<GameObject*>& out);
+
+    // Every component that is a T, with its object, in creation order; rebuilt only after components
+    // were added or removed somewhere in the scene.
+    template <class T>
+    const std::vector<std::pair<GameObject*, void*>>& allOfType() const {
+        const std::type_info* key = &typeid(T);
+        TypeList* list = nullptr;
+        for (auto& l : typeLists_)
+            if (l.type == key) list = &l;
+        if (!list) {
+            typeLists_.push_back({key, componentEpoch_ - 1, {}});
+            list = &typeLists_.back();
+        }
+        if (list->epoch != componentEpoch_) {
+            list->items.clear();
+            for (auto& o : objects_)
+                for (void* t : o->template lookup<T>()) list->items.emplace_back(o.get(), t);
+            list->epoch = componentEpoch_;
+        }
+        return list->items;
+    }
+    struct TypeList {
+        const std::type_info* type;
+        uint64_t epoch;
+        std::vector<std::pair<GameObject*, void*>> items;
+    };
+    mutable std::deque<TypeList> typeLists_;
+    uint64_t componentEpoch_ = 1;
 
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
