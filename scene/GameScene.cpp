@@ -45,6 +45,10 @@
 #include "platform/SpriteRenderer.h"
 #include "save/SaveManager.h"
 #include "scene/BattlePrefabs.h"
+#include "scene/GachaWindow.h"
+#include "gacha/GachaAnimManager.h"
+#include "effects/ShatteredDisplayEffect.h"
+#include "platform/CanvasGroup.h"
 #include "scene/SceneKit.h"
 #include <nlohmann/json.hpp>
 
@@ -186,6 +190,7 @@ GameObject& window(GameObject& canvas, const std::string& name, const std::strin
 
 void buildGame(Scene& scene, const GameSceneConfig& config) {
     SortingLayer::define({"Background", "Default", "Chara", "Effect", "Front"});
+    LayerMask::setLayerName(8, "PostEffect");
     Game_Parameter::resetStatics();
 
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
@@ -505,6 +510,23 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     bonus.SetActive(false);
     gm.TenseiBonusWindow = Ref<GameObject>(bonus);
     gm.tensei_bonus_diamond = Ref<Text>(bonusText);
+
+    // The gacha show, which the screen shatter opens once it has the screen's picture.
+    auto& mainGroup = canvasObj.AddComponent<CanvasGroup>();
+    GachaWindowRefs refs;
+    refs.camera_shake = Ref<CameraShake>(shake);
+    refs.main_canvas = Ref<CanvasGroup>(mainGroup);
+    refs.character_sprites = Ref<Character_Sprites>(charaSprites);
+    refs.gacha_manager = Ref<GachaManager>(gacha);
+    GachaAnimManager& gachaShow = GachaWindow::build(scene, canvasObj, refs);
+    auto& shatterObj = scene.CreateObject("ShatteredDisplay");
+    auto& shatter = shatterObj.AddComponent<ShatteredDisplayEffect>();
+    shatter.EffectCamera = Ref<Camera>(cam);
+    shatter.NextScene = Ref<GameObject>(gachaShow.gameObject());
+    for (TenseiButton* t : {&tenseiAction, &forcedTensei}) {
+        t->GrassEffect = Ref<ShatteredDisplayEffect>(shatter);
+        t->gacha_window = Ref<GameObject>(gachaShow.gameObject());
+    }
 
     save.player = Ref<CharaController>(hero);
     save.enemy = Ref<MonsterController>(monster);
