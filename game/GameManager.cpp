@@ -5,6 +5,7 @@
 #include "battle/SoulController.h"
 #include "data/Character_Sprites.h"
 #include "gacha/GachaManager.h"
+#include "game/NTP.h"
 #include "game/PassiveSkillManager.h"
 #include "platform/Log.h"
 #include "battle/ExpBallController.h"
@@ -225,3 +226,56 @@ std::string GameManager::getPassiveSkill(const Chara_Status& cs, bool is_next) {
     }
     return "";
 }
+
+// --- network time and the offline reward (begin) -----------------------------------------------------------
+
+void GameManager::retryGetTime() {
+    if (retry_get_time_) StopCoroutine(retry_get_time_);
+    retry_get_time_ = {};
+    if (!ntp) {
+        Log::error("GameManager: no time fetcher (ntp) is set; the offline reward is off");
+        return;
+    }
+    ntp->GetTimestamp([this](std::optional<int64_t> time) { onGetTime(time); });
+}
+
+void GameManager::onGetTime(std::optional<int64_t> time) {
+    if (!time) {
+        retry_get_time_ = StartCoroutine(_nextRetryGetTime());
+        return;
+    }
+    start_time = *time;
+    checkCloseTime();
+}
+
+Routine GameManager::_nextRetryGetTime() {
+    co_await WaitForSeconds{2};
+    retry_get_time_ = {};
+    retryGetTime();
+}
+
+int32_t GameManager::presentNum(int64_t now, int64_t last_seen) {
+    // A last-seen time later than now (a clock set back, a bad reply once saved) pays nothing; the
+    // difference is taken without overflow whatever the saved value.
+    if (now <= last_seen) return 0;
+    const uint64_t away = static_cast<uint64_t>(now) - static_cast<uint64_t>(last_seen);
+    const uint64_t hours = away / static_cast<uint64_t>(kPresentSeconds);
+    return hours > static_cast<uint64_t>(kPresentMax) ? kPresentMax : static_cast<int32_t>(hours);
+}
+
+void GameManager::checkCloseTime() {
+    const int64_t pre = Game_Parameter::pre_end_time;
+    Log::info("offline reward: last seen " + std::to_string(pre) + ", network time " +
+              std::to_string(start_time));
+    if (pre == 0) return; // first launch, or no network time was ever saved
+    const int32_t h = presentNum(start_time, pre);
+    if (h >= 1) {
+        if (present_window) present_window->SetActive(true);
+        if (present_num_text) present_num_text->setText("×　" + NumberFormat::integer(h));
+        dropDiamond(h);
+        rewriteDiamondText();
+    }
+    SaveManager::Instance()->saveParam();
+}
+
+// --- network time and the offline reward (end) -------------------------------------------------------------

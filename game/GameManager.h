@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CharaController;
@@ -98,6 +99,24 @@ public:
 
     // Experience dropped and diamonds gained since start (headless report).
     double exp_dropped = 0;
+
+    // --- network time and the offline reward (begin) ---------------------------------------------------
+    // One diamond per full hour away, at most ten for one return.
+    static constexpr int64_t kPresentSeconds = 3600;
+    static constexpr int32_t kPresentMax = 10;
+    // Fetches the network time; a success sets start_time and pays the time away, a failure tries again
+    // 2 s later, for as long as it takes. One fetch at a time: a retry still waiting gives way.
+    void retryGetTime();
+    // Pays the time between the last-seen time and start_time in diamonds.
+    void checkCloseTime();
+    // Diamonds owed for the time from `last_seen` to `now` (Unix seconds): none when `now` is not later.
+    static int32_t presentNum(int64_t now, int64_t last_seen);
+
+private:
+    Routine _nextRetryGetTime();
+    void onGetTime(std::optional<int64_t> time);
+    RoutineHandle retry_get_time_;
+    // --- network time and the offline reward (end) -----------------------------------------------------
 
 protected:
     void Awake() override;

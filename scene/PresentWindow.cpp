@@ -1,0 +1,38 @@
+#include "scene/PresentWindow.h"
+#include "battle/AutoMode.h"
+#include "game/GameManager.h"
+#include "platform/Button.h"
+#include "scene/SceneKit.h"
+
+GameObject& PresentWindow::build(GameObject& canvas, GameManager& gm) {
+    const Vector2 size{800, 560};
+    Image& frame = SceneKit::image(canvas, "PresentWindow", "ui/window", {0.5f, 0.5f}, {0, 100}, size);
+    GameObject& w = frame.gameObject();
+    Image& bar = SceneKit::image(w, "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
+    bar.transform().rect().pivot = {0.5f, 1};
+    SceneKit::text(bar.gameObject(), "Text", "おかえりなさい", 44, SceneKit::gold(), {0.5f, 0.5f}, {0, 0},
+                   {size.x * 0.6f, 80});
+    SceneKit::text(w, "Body", "留守の間にダイヤが届きました", 34, SceneKit::cream(), {0.5f, 1}, {0, -140},
+                   {size.x - 80, 60});
+    Image& icon = SceneKit::image(w, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 10}, {96, 96},
+                                  Image::Type::Simple);
+    icon.raycastTarget = false;
+    Text& count = SceneKit::text(w, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 10}, {300, 100},
+                                 TextAnchor::MiddleLeft);
+
+    Button& ok = SceneKit::button(w, "Close", "OK", {0.5f, 0}, {0, 110}, {280, 110}, 44);
+    Ref<GameObject> self(w);
+    ok.onClick.AddListener(w, [self] {
+        if (self) self->SetActive(false);
+    });
+    Text& autoText =
+        SceneKit::text(w, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 36}, {300, 44});
+    auto& autoMode = w.AddComponent<AutoMode>();
+    autoMode.button = Ref<Button>(ok);
+    autoMode.text = Ref<Text>(autoText);
+
+    w.SetActive(false);
+    gm.present_window = Ref<GameObject>(w);
+    gm.present_num_text = Ref<Text>(count);
+    return w;
+}
