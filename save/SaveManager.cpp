@@ -2,53 +2,407 @@
 #include "battle/AutoButton.h"
 #include "battle/CharaController.h"
 #include "battle/MonsterController.h"
+#include "battle/SoulController.h"
 #include "data/Chara_Master.h"
+#include "data/Chara_Status.h"
+#include "data/Game_Parameter.h"
 #include "game/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
-void SaveManager::Start() { loadAll(); }
+// A line per file write, before it starts and once it is complete, for the crash trials: with the
+// journal they can tell which version of each file a kill may leave. Opened when ORVANE_SAVE_JOURNAL
+// names a file; each line goes straight to the kernel, so a killed process loses none.
+class SaveManager::Journal {
+public:
+    static std::unique_ptr<Journal> fromEnvironment() {
+        const char* path = std::getenv("ORVANE_SAVE_JOURNAL");
+        if (!path || !*path) return nullptr;
+        int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Log::error(std::string("save journal ") + path + " cannot be opened: " + std::strerror(errno));
+            return nullptr;
+        }
+        return std::unique_ptr<Journal>(new Journal(fd));
+    }
+    ~Journal() { ::close(fd_); }
+    void line(const char* what, const std::string& file, uint32_t crc) {
+        char buf[128];
+        int n = std::snprintf(buf, sizeof buf, "%s %s %08x\n", what, file.c_str(), crc);
+        if (n > 0 && ::write(fd_, buf, size_t(n)) != n) Log::warning("save journal: a line was not written");
+    }
+
+private:
+    explicit Journal(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+namespace {
+
+// Opens the file and asks `use` whether its values can be used. Values that cannot are rejected: the
+// store keeps that file aside and loads its backup in their place, which is asked in turn. Null when
+// nothing usable is saved, so the caller starts from new-game values.
+template <class Use>
+KeyValueFile* openUsable(KeyValueStore& store, const std::string& name, const KvSchema& schema, Use use) {
+    KeyValueFile* f = &store.open(name, schema);
+    while (store.hasFile(name)) {
+        std::string why = use(*f);
+        if (why.empty()) return f;
+        f = &store.reject(name, why);
+    }
+    return nullptr;
+}
+
+// Runs one load step; a step that fails is logged and the others still run.
+template <class F> void step(const char* what, F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(std::string("SaveManager: ") + what + " failed: " + e.what());
+    }
+}
+
+bool finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<Chara_Status> SaveManager::readStatus(const std::string& json, std::string& why) {
+    Chara_Status cs;
+    try {
+        cs = Chara_Status::FromJson(json);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return std::nullopt;
+    }
+    if (!finite({cs.max_hp, cs.hp, cs.atk, cs.def, cs.next_hp, cs.next_atk, cs.next_def, cs.next_exp, cs.exp,
+                 static_cast<double>(cs.spd)}))
+        why = "a value is not a finite number";
+    else if (cs.level < 1)
+        why = "level " + std::to_string(cs.level) + " is below 1";
+    else if (!(cs.max_hp > 0))
+        why = "maximum hit points are not above 0";
+    if (!why.empty()) return std::nullopt;
+    return cs;
+}
+
+SaveManager::SaveManager() = default;
+SaveManager::~SaveManager() = default;
+
+void SaveManager::Awake() {
+    SingletonComponent<SaveManager>::Awake();
+    store();
+    journal_ = Journal::fromEnvironment();
+}
+
+KeyValueStore& SaveManager::store() {
+    if (!store_) {
+        store_ = std::make_unique<KeyValueStore>(Paths::data());
+        // Headless runs write every frame and are never cut off by a power loss: a write is still
+        // whole-or-nothing when the process dies, without waiting for the disk.
+        if (Engine* e = Engine::current(); e && e->backend().headless()) store_->setSyncToDisk(false);
+    }
+    return *store_;
+}
+
+void SaveManager::Start() {
+    loadAll();
+    GameManager::Instance()->retryGetTime();
+}
+
+KvSchema SaveManager::schemaOf(const std::string& name) const {
+    // The parameters' nine values are checked together when loading (see loadParam).
+    if (name == file_game)
+        return {{key_play_time, KvType::Float, false}, {key_now_stage, KvType::Int, false},
+                {key_max_stage, KvType::Int, false},   {key_tutorial, KvType::Bool, false},
+                {key_auot_mode, KvType::Bool, false},  {key_tensei_num, KvType::Int, false},
+                {key_bgm, KvType::Int, false},         {key_se, KvType::Int, false},
+                {key_diamond_num, KvType::Int, false}, {key_pre_time, KvType::Long, false}};
+    if (name == file_player) return {{key_player_status, KvType::String}, {key_player_is_dead, KvType::Bool}};
+    if (name == file_enemy) return {{key_enemy_status, KvType::String}, {key_enemy_is_dead, KvType::Bool}};
+    if (name == file_soul) return {{key_soul_list, KvType::IntStringMap}};
+    if (name == file_option)
+        return {{key_option_fps, KvType::Bool},
+                {key_option_dmg_txt, KvType::Bool},
+                {key_option_exp_ball, KvType::Bool},
+                {key_option_exp_txt, KvType::Bool},
+                {key_option_effect, KvType::Bool}};
+    return {};
+}
+
+KeyValueFile& SaveManager::file(const std::string& name) {
+    return store().open(name, schemaOf(name));
+}
+
+// --- loading ---------------------------------------------------------------------------------------------
 
 void SaveManager::loadAll() {
-    loadParam();
-    loadPlayer();
-    loadEnemy();
-    loadSouls();
+    step("loading the game parameters", [this] { loadParam(); });
+    step("loading the hero", [this] { loadPlayer(); });
+    step("loading the monster", [this] { loadEnemy(); });
+    step("loading the souls", [this] { loadSouls(); });
 }
 
 void SaveManager::loadParam() {
     GameManager* gm = GameManager::Instance();
+    // The nine values are there together or not at all: a file holding only the last-seen time is the
+    // pause write of a run that had not saved its parameters yet (or had deleted them).
+    const std::string nine[] = {key_play_time,  key_now_stage, key_max_stage, key_tutorial,   key_auot_mode,
+                                key_tensei_num, key_bgm,       key_se,        key_diamond_num};
+    KeyValueFile* f =
+        openUsable(store(), file_game, schemaOf(file_game), [&](const KeyValueFile& f) -> std::string {
+            int present = 0;
+            std::string missing;
+            for (const auto& k : nine) {
+                if (f.hasKey(k))
+                    ++present;
+                else if (missing.empty())
+                    missing = k;
+            }
+            if (present > 0 && present < 9) return "no " + missing;
+            if (f.find<int64_t>(key_pre_time).value_or(0) < 0) return key_pre_time + " is before 1970";
+            if (present == 0) return {};
+            const int32_t now = f.get<int32_t>(key_now_stage), max = f.get<int32_t>(key_max_stage);
+            const int32_t bgm = f.get<int32_t>(key_bgm), se = f.get<int32_t>(key_se);
+            const float play = f.get<float>(key_play_time);
+            if (now < 1 || max < 1)
+                return "stage " + std::to_string(now) + " / " + std::to_string(max) + " below 1";
+            if (f.get<int32_t>(key_tensei_num) < 0 || f.get<int32_t>(key_diamond_num) < 0)
+                return "a count below 0";
+            if (bgm < 0 || bgm > 100 || se < 0 || se > 100) return "a volume outside 0..100";
+            if (!std::isfinite(play) || play < 0) return key_play_time + " is not a time";
+            return {};
+        });
+    if (f && f->hasKey(key_now_stage)) {
+        Game_Parameter::play_time = f->get<float>(key_play_time);
+        gm->now_stage = f->get<int32_t>(key_now_stage);
+        gm->max_stage = f->get<int32_t>(key_max_stage);
+        gm->is_tutorial = f->get<bool>(key_tutorial);
+        gm->is_auto = f->get<bool>(key_auot_mode);
+        gm->tensei_num = f->get<int32_t>(key_tensei_num);
+        Game_Parameter::bgm = f->get<int32_t>(key_bgm);
+        Game_Parameter::se = f->get<int32_t>(key_se);
+        gm->diamond_num = f->get<int32_t>(key_diamond_num);
+    }
+    if (f) {
+        if (auto t = f->find<int64_t>(key_pre_time)) Game_Parameter::pre_end_time = *t;
+    }
+    if (f && f->hasKey(key_now_stage)) {
+        if (!gm->is_tutorial && Tutrial_Window) Tutrial_Window->SetActive(false);
+        if (gm->is_auto && Auto_Button) Auto_Button->enableAutoButton();
+        gm->setLoadStage();
+    }
     gm->rewriteDiamondText();
+    step("loading the options", [this] { loadOption(); });
     gm->setFPS();
 }
 
+void SaveManager::loadOption() {
+    KeyValueFile* f = openUsable(store(), file_option, schemaOf(file_option),
+                                 [](const KeyValueFile&) { return std::string(); });
+    if (!f) return;
+    Game_Parameter::is_shouene = f->get<bool>(key_option_fps);
+    Game_Parameter::is_damage_text = f->get<bool>(key_option_dmg_txt);
+    Game_Parameter::is_exp_ball = f->get<bool>(key_option_exp_ball);
+    Game_Parameter::is_exp_text = f->get<bool>(key_option_exp_txt);
+    Game_Parameter::is_effect = f->get<bool>(key_option_effect);
+}
+
 void SaveManager::loadPlayer() {
-    auto* master = GetComponent<Chara_Master>();
-    if (player && master) player->setNewChara(master->getCharaStatus(-1), true);
+    std::optional<Chara_Status> cs;
+    bool dead = false;
+    KeyValueFile* f =
+        openUsable(store(), file_player, schemaOf(file_player), [&](const KeyValueFile& f) -> std::string {
+            std::string why;
+            cs = readStatus(f.get<std::string>(key_player_status), why);
+            if (!cs) return key_player_status + ": " + why;
+            dead = f.get<bool>(key_player_is_dead);
+            return {};
+        });
+    if (f) {
+        player->setIsDead(dead);
+        player->setNewChara(*cs, false);
+    } else {
+        auto* master = GetComponent<Chara_Master>();
+        if (!master) throw MissingReference("SaveManager: no Chara_Master beside it for a new game");
+        player->setNewChara(master->getCharaStatus(-1), true);
+    }
 }
 
 void SaveManager::loadEnemy() {
-    if (enemy) enemy->init();
+    std::optional<Chara_Status> cs;
+    bool dead = false;
+    KeyValueFile* f =
+        openUsable(store(), file_enemy, schemaOf(file_enemy), [&](const KeyValueFile& f) -> std::string {
+            std::string why;
+            cs = readStatus(f.get<std::string>(key_enemy_status), why);
+            if (!cs) return key_enemy_status + ": " + why;
+            dead = f.get<bool>(key_enemy_is_dead);
+            return {};
+        });
+    if (f) {
+        enemy->setIsDead(dead);
+        enemy->setLoadData(*cs);
+    } else {
+        enemy->init();
+    }
 }
 
-void SaveManager::loadSouls() {}
+void SaveManager::loadSouls() {
+    std::vector<std::pair<int32_t, Chara_Status>> souls;
+    KeyValueFile* f =
+        openUsable(store(), file_soul, schemaOf(file_soul), [&](const KeyValueFile& f) -> std::string {
+            souls.clear();
+            for (const auto& [id, json] : f.get<IntStringMap>(key_soul_list)) {
+                std::string why;
+                auto cs = readStatus(json, why);
+                if (!cs) return key_soul_list + ", soul " + std::to_string(id) + ": " + why;
+                souls.emplace_back(id, *cs);
+            }
+            return {};
+        });
+    if (!f) return;
+    GameManager* gm = GameManager::Instance();
+    for (const auto& [id, cs] : souls)
+        gm->setNewSoul(id, cs);
+    gm->checkSoulList();
+}
 
-void SaveManager::LateUpdate() { flush(); }
+// --- writing ---------------------------------------------------------------------------------------------
+
+void SaveManager::LateUpdate() {
+    flush();
+}
 
 void SaveManager::flush() {
     if (is_save_delete) return;
+    // A file the disk refused stays requested, so it is tried again next frame.
     if (is_player_save) {
-        ++writes_player;
         is_player_save = false;
+        _savePlayer();
     }
     if (is_param_save) {
-        ++writes_param;
         is_param_save = false;
+        _saveParam();
     }
     if (is_enemy_save) {
-        ++writes_enemy;
         is_enemy_save = false;
+        _saveEnemy();
     }
     if (is_soul_save) {
-        ++writes_soul;
         is_soul_save = false;
+        _saveSouls();
+    }
+}
+
+bool SaveManager::write(const std::string& name) {
+    uint32_t crc = 0;
+    if (journal_) {
+        crc = KeyValueFile::crc32(file(name).encode());
+        journal_->line("begin", name, crc);
+    }
+    const bool ok = store().flush(name);
+    if (ok && journal_) journal_->line("done", name, crc);
+    return ok;
+}
+
+int64_t SaveManager::lastSeenTime() const {
+    return GameManager::Instance()->start_time + static_cast<int64_t>(Game_Parameter::one_play_time);
+}
+
+void SaveManager::_saveParam() {
+    GameManager* gm = GameManager::Instance();
+    KeyValueFile& f = file(file_game);
+    f.set(key_play_time, Game_Parameter::play_time);
+    f.set(key_now_stage, gm->now_stage);
+    f.set(key_max_stage, gm->max_stage);
+    f.set(key_tutorial, gm->is_tutorial);
+    f.set(key_auot_mode, gm->is_auto);
+    f.set(key_tensei_num, gm->tensei_num);
+    f.set(key_bgm, Game_Parameter::bgm);
+    f.set(key_se, Game_Parameter::se);
+    f.set(key_diamond_num, gm->diamond_num);
+    if (gm->start_time != 0) f.set(key_pre_time, lastSeenTime());
+    if (write(file_game))
+        ++writes_param;
+    else
+        is_param_save = true;
+}
+
+void SaveManager::_savePlayer() {
+    KeyValueFile& f = file(file_player);
+    f.set(key_player_status, player->status.ToJson());
+    f.set(key_player_is_dead, player->isDead());
+    if (write(file_player))
+        ++writes_player;
+    else
+        is_player_save = true;
+}
+
+void SaveManager::_saveEnemy() {
+    KeyValueFile& f = file(file_enemy);
+    f.set(key_enemy_status, enemy->status.ToJson());
+    f.set(key_enemy_is_dead, enemy->isDead());
+    if (write(file_enemy))
+        ++writes_enemy;
+    else
+        is_enemy_save = true;
+}
+
+void SaveManager::_saveSouls() {
+    GameManager* gm = GameManager::Instance();
+    IntStringMap map;
+    for (int32_t id : gm->soul_list_ids) {
+        auto it = gm->soul_list.find(id);
+        if (it != gm->soul_list.end() && it->second) map.set(id, it->second->status.ToJson());
+    }
+    file(file_soul).set(key_soul_list, std::move(map));
+    if (write(file_soul))
+        ++writes_soul;
+    else
+        is_soul_save = true;
+}
+
+void SaveManager::saveOption() {
+    KeyValueFile& f = file(file_option);
+    f.set(key_option_fps, Game_Parameter::is_shouene);
+    f.set(key_option_dmg_txt, Game_Parameter::is_damage_text);
+    f.set(key_option_exp_ball, Game_Parameter::is_exp_ball);
+    f.set(key_option_exp_txt, Game_Parameter::is_exp_text);
+    f.set(key_option_effect, Game_Parameter::is_effect);
+    if (write(file_option)) ++writes_option;
+}
+
+void SaveManager::deleteSave() {
+    for (const std::string* f : {&file_game, &file_player, &file_enemy, &file_soul})
+        store().deleteFile(*f);
+    is_save_delete = true;
+}
+
+// --- leaving and coming back -------------------------------------------------------------------------------
+
+void SaveManager::OnApplicationPause(bool paused) {
+    GameManager* gm = GameManager::Instance();
+    if (gm->start_time == 0) return; // no network time yet: nothing to measure the absence against
+    if (paused) {
+        // Written even after deleteSave: the time away is paid whatever became of the progress.
+        const int64_t t = lastSeenTime();
+        file(file_game).set(key_pre_time, t);
+        write(file_game);
+        Game_Parameter::pre_end_time = t;
+    } else {
+        Game_Parameter::one_play_time = 0;
+        gm->retryGetTime();
     }
 }

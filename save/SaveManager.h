@@ -1,16 +1,28 @@
 #pragma once
 #include "data/SingletonComponent.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Ref.h"
+#include <memory>
+#include <optional>
 #include <string>
 
 class CharaController;
 class MonsterController;
 class AutoButton;
+class Chara_Status;
 
 // Keeps the player's progress in five save files and restores it at start. Requests only mark a file;
-// the marked files are written once, after the frame's updates.
+// the marked files are written once, after the frame's updates, with the values at the end of the frame.
+// Options and the time of leaving are written at once.
+//
+// A file that cannot be used (damaged, a key missing, a record inside that does not parse) never stops
+// the other files from loading and is never written over: the store keeps it aside and loads its
+// backup, or the file starts from the new-game values.
 class SaveManager : public SingletonComponent<SaveManager> {
 public:
+    SaveManager();
+    ~SaveManager() override;
+
     Ref<CharaController> player;
     Ref<MonsterController> enemy;
     Ref<GameObject> Tutrial_Window;
@@ -21,6 +33,27 @@ public:
     std::string file_enemy = "0002.kvf";
     std::string file_soul = "0003.kvf";
     std::string file_option = "0004.kvf";
+
+    std::string key_play_time = "KEY_PLAY_TIME";
+    std::string key_now_stage = "KEY_NOW_STAGE";
+    std::string key_max_stage = "KEY_MAX_STAGE";
+    std::string key_tutorial = "KEY_TUTORIAL";
+    std::string key_auot_mode = "KEY_AUTO_MODE";
+    std::string key_tensei_num = "KEY_TENSEI_NUM";
+    std::string key_bgm = "KEY_BGM";
+    std::string key_se = "KEY_SE";
+    std::string key_pre_time = "KEY_PRE_TIME";
+    std::string key_diamond_num = "KEY_DIAMOND_NUM";
+    std::string key_player_status = "KEY_PLAYER_STATUS";
+    std::string key_player_is_dead = "KEY_PLAYER_IS_DEAD";
+    std::string key_enemy_status = "KEY_ENEMY_STATUS";
+    std::string key_enemy_is_dead = "KEY_ENEMY_IS_DEAD";
+    std::string key_soul_list = "KEY_SOUL_LIST";
+    std::string key_option_fps = "KEY_OPTION_FPS";
+    std::string key_option_dmg_txt = "KEY_OPTION_DMG_TXT";
+    std::string key_option_exp_ball = "KEY_OPTION_EXP_BALL";
+    std::string key_option_exp_txt = "KEY_OPTION_EXP_TXT";
+    std::string key_option_effect = "KEY_OPTION_EFFECT";
 
     bool is_player_save = false;
     bool is_param_save = false;
@@ -34,18 +67,48 @@ public:
     void saveSouls() { is_soul_save = true; }
     void saveAll() { is_param_save = is_player_save = is_enemy_save = is_soul_save = true; }
 
+    // Writes the five options to "0004.kvf" at once.
+    void saveOption();
+    // Removes the game, hero, monster and soul files (not the options) and stops the deferred writes
+    // for the rest of the run.
+    void deleteSave();
     void loadAll();
-    // Counts of file writes so far (reports, tests).
-    int writes_player = 0, writes_param = 0, writes_enemy = 0, writes_soul = 0;
+
+    // Completed file writes so far (reports, tests).
+    int writes_player = 0, writes_param = 0, writes_enemy = 0, writes_soul = 0, writes_option = 0;
+
+    // The store the files live in (the data folder).
+    KeyValueStore& store();
+    // A status record as the save files hold it; none (with the reason) when the text does not parse
+    // or holds values no character can have.
+    static std::optional<Chara_Status> readStatus(const std::string& json, std::string& why);
 
 protected:
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     void loadParam();
+    void loadOption();
     void loadPlayer();
     void loadEnemy();
     void loadSouls();
     void flush();
+    void _saveParam();
+    void _savePlayer();
+    void _saveEnemy();
+    void _saveSouls();
+    KvSchema schemaOf(const std::string& name) const;
+    // The file's values in memory (read from disk when first asked for).
+    KeyValueFile& file(const std::string& name);
+    // Writes the file's values now; false when the disk refused (the store logged it).
+    bool write(const std::string& name);
+    // The network-based time of this moment, for "KEY_PRE_TIME".
+    int64_t lastSeenTime() const;
+
+    std::unique_ptr<KeyValueStore> store_;
+    class Journal;
+    std::unique_ptr<Journal> journal_;
 };
