@@ -479,6 +479,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     auto& tenseiAction = tenseiButton.gameObject().AddComponent<TenseiButton>();
     tenseiAction.GachaManager = Ref<GachaManager>(gacha);
     tenseiButton.onClick.AddListener(tenseiAction, &TenseiButton::OnButton);
+    closesOnClick(tenseiButton, tensei); // opened again, with a fresh countdown, at the next death
 
     // Forced reincarnation: a button in the bottom panel and its confirmation.
     Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340}, {340, 110}, 38);
