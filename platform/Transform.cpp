@@ -58,8 +58,10 @@ void Transform::setLocalPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    return r;
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -68,25 +70,57 @@ void Transform::setRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    return sc;
+}
+
+namespace {
+bool isIdentity(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+} // namespace
+
+// The world placement in one walk down from the root; most objects are not rotated, so the rotation
+// arithmetic is skipped where it would change nothing.
+void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale) const {
     const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+    if (!p) {
+        pos = localPosition();
+        rot = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    Vector3 pp, ps;
+    Quaternion pr;
+    p->world(pp, pr, ps);
+    Vector3 off = Vector3::Scale(ps, localPosition());
+    pos = pp + (isIdentity(pr) ? off : pr * off);
+    rot = isIdentity(pr) ? localRotation_ : (isIdentity(localRotation_) ? pr : pr * localRotation_);
+    scale = Vector3::Scale(ps, localScale_);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 v = rotation() * Vector3::Scale(lossyScale(), local);
-    return position() + v;
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    Vector3 off = Vector3::Scale(sc, local);
+    return p + (isIdentity(r) ? off : r * off);
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 d = rotation().inverse() * (world - position());
-    Vector3 s = lossyScale();
-    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+Vector3 Transform::InverseTransformPoint(Vector3 w) const {
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    Vector3 d = w - p;
+    if (!isIdentity(r)) d = r.inverse() * d;
+    return {sc.x != 0 ? d.x / sc.x : 0, sc.y != 0 ? d.y / sc.y : 0, sc.z != 0 ? d.z / sc.z : 0};
 }
 
 Vector3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition();
-    return p->position() + p->rotation() * Vector3::Scale(p->lossyScale(), localPosition());
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    return p;
 }
 
 void Transform::setPosition(Vector3 w) {

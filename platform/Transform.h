@@ -51,6 +51,7 @@ public:
 
 private:
     Rect parentLocalRect() const;
+    void world(Vector3& pos, Quaternion& rot, Vector3& scale) const;
     GameObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -469,8 +469,10 @@ TEST(GachaAnimManager, PromotionsComeFromTheDrawnRarity) {
 
 TEST(GachaAnimManager, AReincarnationInAutoModeRunsFromTheButtonToTheNextLife) {
     GachaShow g;
-    for (auto* button : g.game.scene().FindObjectsOfType<TenseiButton>(true))
+    for (auto* button : g.game.scene().FindObjectsOfType<TenseiButton>(true)) {
+        button->GrassEffect.reset(); // straight to this test's window, without the screen shatter
         button->gacha_window = Ref<GameObject>(g.m->gameObject());
+    }
     TenseiButton& tensei = *g.game.scene().FindObjectOfType<TenseiButton>(true);
     g.gm().is_auto = true;
     g.gm().now_stage = 21;
