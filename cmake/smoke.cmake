@@ -7,3 +7,8 @@ enable_testing()
 add_test(NAME window_smoke
   COMMAND ${CMAKE_SOURCE_DIR}/tests/smoke/window_smoke.sh $<TARGET_FILE:orvane> $<TARGET_FILE:orvane_pngcheck>)
 set_tests_properties(window_smoke PROPERTIES TIMEOUT 120 LABELS "smoke;window")
+if(ORVANE_SANITIZE)
+  # The X and GL driver libraries keep allocations for the life of the process; the leak check would
+  # report them, not the game. Memory errors are still caught.
+  set_tests_properties(window_smoke PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -520,9 +520,23 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     refs.character_sprites = Ref<Character_Sprites>(charaSprites);
     refs.gacha_manager = Ref<GachaManager>(gacha);
     GachaAnimManager& gachaShow = GachaWindow::build(scene, canvasObj, refs);
+    // The shards fly on a small stage of their own, seen by a camera of their own above everything
+    // (the forces suit a view about ten units tall).
+    const int postLayer = LayerMask::NameToLayer("PostEffect");
+    cam.cullingMask = LayerMask::Everything & ~(1 << postLayer);
+    auto& fxCamObj = scene.CreateObject("EffectCamera");
+    fxCamObj.transform().setLocalPosition({10000, 0, -10});
+    fxCamObj.layer = postLayer;
+    auto& fxCam = fxCamObj.AddComponent<Camera>();
+    fxCam.orthographicSize = 5;
+    fxCam.depth = 1;
+    fxCam.clearFlags = CameraClearFlags::Nothing;
+    fxCam.cullingMask = 1 << postLayer;
     auto& shatterObj = scene.CreateObject("ShatteredDisplay");
+    shatterObj.transform().setLocalPosition({10000, 0, 0});
+    shatterObj.layer = postLayer;
     auto& shatter = shatterObj.AddComponent<ShatteredDisplayEffect>();
-    shatter.EffectCamera = Ref<Camera>(cam);
+    shatter.EffectCamera = Ref<Camera>(fxCam);
     shatter.NextScene = Ref<GameObject>(gachaShow.gameObject());
     for (TenseiButton* t : {&tenseiAction, &forcedTensei}) {
         t->GrassEffect = Ref<ShatteredDisplayEffect>(shatter);
