@@ -76,6 +76,9 @@ void Scene::componentAttached(Component& c) {
     ++componentEpoch_;
     c.updateIndex_ = updateList_.size();
     updateList_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
+    guiUsers_.push_back(&c);
     if (suppressAwake_ == 0 && c.owner_->activeInHierarchy_) {
         awakeComponent(c);
         if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.pendingDestroy_) enableComponent(c);
@@ -182,31 +185,44 @@ void Scene::runStarts() {
     pendingStart_.resize(kept);
 }
 
-void Scene::runUpdates() {
-    const size_t n = updateList_.size();
+// Each hook has its own list; a component whose base hook ran (it never overrode it) leaves that list.
+template <class Call>
+void Scene::runHook(std::vector<Component*>& list, bool Component::*skip, const char* name, Call call) {
+    const size_t n = list.size();
+    bool drop = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && !c->noUpdate_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            guarded(c, "Update", [c] { c->Update(); });
+        Component* c = list[i];
+        if (c->*skip) {
+            drop = true;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) {
+            Scene::guarded(c, name, [&] { call(c); });
+            drop |= c->*skip;
+        }
     }
+    if (drop) std::erase_if(list, [skip](Component* c) { return c->*skip; });
+}
+
+void Scene::runUpdates() {
+    runHook(updaters_, &Component::noUpdate_, "Update", [](Component* c) { c->Update(); });
 }
 
 void Scene::runLateUpdates() {
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && !c->noLateUpdate_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    runHook(lateUpdaters_, &Component::noLateUpdate_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::runGUI() {
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && !c->noGUI_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            guarded(c, "OnGUI", [c] { c->OnGUI(); });
-    }
+    runHook(guiUsers_, &Component::noGUI_, "OnGUI", [](Component* c) { c->OnGUI(); });
+}
+
+void Scene::dropFromHookLists(std::vector<Component*> gone) {
+    if (gone.empty()) return;
+    std::sort(gone.begin(), gone.end());
+    auto isGone = [&gone](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
+    std::erase_if(updaters_, isGone);
+    std::erase_if(lateUpdaters_, isGone);
+    std::erase_if(guiUsers_, isGone);
 }
 
 void Scene::runApplicationPause(bool paused) {
@@ -248,6 +264,7 @@ void Scene::flushDestroyed() {
             updateList_[c->updateIndex_] = nullptr;
             updateListDirty_ = true;
             std::erase(pendingStart_, c);
+            dropFromHookLists({c});
             GameObject* owner = c->owner_;
             std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             owner->componentsChanged();
@@ -267,6 +284,10 @@ void Scene::flushDestroyed() {
             for (auto& c : o->components_)
                 if (c->awoken_ && !c->pendingDestroy_) guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
         }
+        std::vector<Component*> goneComponents;
+        for (GameObject* o : all)
+            for (auto& c : o->components_) goneComponents.push_back(c.get());
+        dropFromHookLists(goneComponents);
         for (GameObject* o : all) {
             for (auto& c : o->components_) {
                 updateList_[c->updateIndex_] = nullptr;

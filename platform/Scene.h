@@ -88,6 +88,9 @@ private:
     void disableComponent(Component& c);
     void awakeComponent(Component& c);
     void collectDestroy(GameObject& o, std::vector<GameObject*>& out);
+    void dropFromHookLists(std::vector<Component*> gone);
+    template <class Call>
+    static void runHook(std::vector<Component*>& list, bool Component::*skip, const char* name, Call call);
 
     // Every component that is a T, with its object, in creation order; rebuilt only after components
     // were added or removed somewhere in the scene.
@@ -120,6 +123,7 @@ private:
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updateList_;
+    std::vector<Component*> updaters_, lateUpdaters_, guiUsers_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
