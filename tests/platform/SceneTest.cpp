@@ -102,9 +102,9 @@ TEST(Scene, DestroyingDuringIterationAndFromOwnCallbackIsSafe) {
         void Update() override { scene().Destroy(&gameObject()); }
     };
     struct Killer : Component {
-        GameObject* victim = nullptr;
+        Ref<GameObject> victim; // a handle: the victim is gone after the first frame
         void Update() override {
-            if (victim) scene().Destroy(victim);
+            if (victim) scene().Destroy(victim.get());
         }
     };
     HeadlessEngine h;
@@ -115,7 +115,7 @@ TEST(Scene, DestroyingDuringIterationAndFromOwnCallbackIsSafe) {
     auto& c = h.scene().CreateObject("c");
     std::string log;
     c.AddComponent<Recorder>(&log, "c");
-    k.victim = &c;
+    k.victim = Ref<GameObject>(c);
     Ref<GameObject> ra(a), rc(c);
     h.frames(2);
     EXPECT_FALSE(ra);
