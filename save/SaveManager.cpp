@@ -171,7 +171,6 @@ void SaveManager::loadParam() {
                     missing = k;
             }
             if (present > 0 && present < 9) return "no " + missing;
-            if (f.find<int64_t>(key_pre_time).value_or(0) < 0) return key_pre_time + " is before 1970";
             if (present == 0) return {};
             const int32_t now = f.get<int32_t>(key_now_stage), max = f.get<int32_t>(key_max_stage);
             const int32_t bgm = f.get<int32_t>(key_bgm), se = f.get<int32_t>(key_se);
@@ -196,7 +195,12 @@ void SaveManager::loadParam() {
         gm->diamond_num = f->get<int32_t>(key_diamond_num);
     }
     if (f) {
-        if (auto t = f->find<int64_t>(key_pre_time)) Game_Parameter::pre_end_time = *t;
+        // A last-seen time before 1970 is no time: the reward waits for the next one, the rest loads.
+        if (auto t = f->find<int64_t>(key_pre_time); t && *t < 0)
+            Log::warning("save file " + file_game + ": " + key_pre_time + " " + std::to_string(*t) +
+                         " is before 1970; no offline reward this time");
+        else if (t)
+            Game_Parameter::pre_end_time = *t;
     }
     if (f && f->hasKey(key_now_stage)) {
         if (!gm->is_tutorial && Tutrial_Window) Tutrial_Window->SetActive(false);

@@ -161,6 +161,28 @@ TEST(SaveManager, TheLastSeenTimeIsSavedOnlyOnceANetworkTimeIsKnown) {
     EXPECT_LE(Game_Parameter::pre_end_time, kNow + 13);
 }
 
+TEST(SaveManager, ALastSeenTimeBefore1970IsIgnoredAndTheRestLoads) {
+    Files files = session([](GameFixture& g) {
+        g.manager().now_stage = 9;
+        g.manager().max_stage = 9;
+        g.save().saveParam();
+        g.frames(1);
+    });
+    {
+        KeyValueFile f = *KeyValueFile::decode(files.at("0000.kvf")).file;
+        f.set("KEY_PRE_TIME", int64_t{-7200});
+        files["0000.kvf"] = f.encode();
+    }
+    GameFixture g;
+    savefiles::put(g.dataDir(), files);
+    LogCapture log;
+    g.frames(1);
+    EXPECT_EQ(g.manager().now_stage, 9);
+    EXPECT_EQ(Game_Parameter::pre_end_time, 0);
+    EXPECT_TRUE(log.contains("KEY_PRE_TIME -7200 is before 1970")) << log.text();
+    EXPECT_TRUE(savefiles::keptAside(g.dataDir()).empty());
+}
+
 TEST(SaveManager, PausingWritesTheLastSeenTimeAtOnceOnlyWithANetworkTime) {
     GameFixture g;
     g.frames(1);
