@@ -145,6 +145,7 @@ void GameManager::tensei() {
     setSkills();
     SaveManager::Instance()->saveSouls();
     culcTenseiBonus();
+    life_stages.push_back(now_stage);
     now_stage = 1;
     is_tutorial = false;
     setStage();

@@ -99,6 +99,8 @@ public:
 
     // Experience dropped and diamonds gained since start (headless report).
     double exp_dropped = 0;
+    // The stage each finished life reached, in order (headless report, balance work).
+    std::vector<int32_t> life_stages;
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.

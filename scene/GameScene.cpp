@@ -629,6 +629,7 @@ void GameScene::report(nlohmann::json& out) {
     out["max_stage"] = gm->max_stage;
     out["is_tutorial"] = gm->is_tutorial;
     out["tensei_num"] = gm->tensei_num;
+    out["life_stages"] = gm->life_stages;
     out["diamond_num"] = gm->diamond_num;
     if (CharaController* h = g_built.hero.get()) {
         out["hero"] = {{"id", h->status.id},       {"name", h->status.name}, {"level", h->status.level},

@@ -23,7 +23,7 @@ using Role = CharacterDesign::Role;
 // ---- the numbers to retune (each can be overridden on the command line as name=value) --------------
 struct Tuning {
     // A balanced star5 character at level 1, and what it gains per level.
-    double hp = 700, atk = 60, def = 30, next_hp = 110, next_atk = 40, next_def = 4;
+    double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 2;
     double spd = 3.5;         // roulette wait in seconds
     double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
     double jitter = 0.06;     // ± share by which two characters of one role and rarity differ
