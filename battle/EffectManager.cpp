@@ -11,7 +11,9 @@
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
 
-void EffectManager::Start() {
+// Looked up on creation: a monster restored dead starts dying (and asks for its defeat effect) on the
+// save store's first frame, which may come before this component's.
+void EffectManager::Awake() {
     if (player_object) chara_controller = Ref<CharaController>(player_object->GetComponent<CharaController>());
     if (enemy_object) monster_controller = Ref<MonsterController>(enemy_object->GetComponent<MonsterController>());
 }

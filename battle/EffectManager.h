@@ -42,7 +42,7 @@ public:
     int64_t taps = 0;
 
 protected:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

@@ -46,6 +46,8 @@
 #include "save/SaveManager.h"
 #include "scene/BattlePrefabs.h"
 #include "scene/GachaWindow.h"
+#include "scene/PresentWindow.h"
+#include "game/NTP.h"
 #include "gacha/GachaAnimManager.h"
 #include "effects/ShatteredDisplayEffect.h"
 #include "platform/CanvasGroup.h"
@@ -241,6 +243,10 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         csv.monster_sprites = Ref<Monster_Sprites>(monsterSprites);
     }
     auto& save = managerObj.AddComponent<SaveManager>();
+    // The network time service, for the reward of the time away.
+    auto& ntp = managerObj.AddComponent<NTP>();
+    gm.ntp = Ref<NTP>(ntp);
+    NTP::NTP_URL = NTP::resolveUrl(config.timeUrl, config.headless);
     // After the save store: the totals and the roulettes must read the loaded hero and souls.
     auto& gacha = managerObj.AddComponent<GachaManager>();
     managerObj.AddComponent<PassiveSkillManager>();
@@ -542,6 +548,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         t->GrassEffect = Ref<ShatteredDisplayEffect>(shatter);
         t->gacha_window = Ref<GameObject>(gachaShow.gameObject());
     }
+
+    PresentWindow::build(canvasObj, gm);
 
     save.player = Ref<CharaController>(hero);
     save.enemy = Ref<MonsterController>(monster);

@@ -229,7 +229,7 @@ TEST(SaveManager, AHeroSavedDeadComesBackDeadAndTheReincarnationWindowOpens) {
 
 // Off until the effect presenter finds the monster on creation: its death effect runs during the first
 // frame's loads, before the presenter's own first frame, and stops the death routine.
-TEST(SaveManager, DISABLED_AMonsterSavedDeadFinishesDyingAndTheStageAdvances) {
+TEST(SaveManager, AMonsterSavedDeadFinishesDyingAndTheStageAdvances) {
     Files files = session([](GameFixture& g) {
         g.manager().now_stage = 3;
         g.manager().max_stage = 3;
