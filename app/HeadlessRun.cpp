@@ -25,6 +25,7 @@ int runHeadless(const AppOptions& o) {
     config.master = o.master;
     config.timeUrl = o.timeUrl;
     config.headless = true;
+    config.saveEvery = o.saveEvery;
     GameScene::build(engine.scene(), config);
     if (!GameScene::startupError().empty()) {
         std::fprintf(stderr, "orvane: cannot start a game: %s\n", GameScene::startupError().c_str());

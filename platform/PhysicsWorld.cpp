@@ -5,6 +5,9 @@
 #include <box2d/box2d.h>
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) { // 981 units/s²
+    // Discrete collision, as a 2D body has by default: the sweep for fast bodies costs more than the rest
+    // of the step, and nothing here is fast or thin enough to pass through a wall in one step.
+    world_->SetContinuousPhysics(false);
     bodies2D_.reserve(256);
     current_ = this;
 }

@@ -8,6 +8,7 @@
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include <cerrno>
@@ -286,6 +287,9 @@ void SaveManager::loadSouls() {
 // --- writing ---------------------------------------------------------------------------------------------
 
 void SaveManager::LateUpdate() {
+    const double now = Time::unscaledTimeAsDouble();
+    if (min_flush_interval > 0 && now - last_flush_time_ < min_flush_interval) return;
+    last_flush_time_ = now;
     flush();
 }
 
@@ -397,6 +401,7 @@ void SaveManager::deleteSave() {
 // --- leaving and coming back -------------------------------------------------------------------------------
 
 void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) flush(); // the app may never come back: what was asked for is written now
     GameManager* gm = GameManager::Instance();
     if (gm->start_time == 0) return; // no network time yet: nothing to measure the absence against
     if (paused) {

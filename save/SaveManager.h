@@ -74,6 +74,11 @@ public:
     void deleteSave();
     void loadAll();
 
+    // Game seconds between two deferred flushes; 0 writes at the end of every frame that asked. The
+    // headless runner raises it: its frames pass thousands of times faster than a player's, and a
+    // write per frame would be most of its work. A pause always writes what is still asked for.
+    double min_flush_interval = 0;
+
     // Completed file writes so far (reports, tests).
     int writes_player = 0, writes_param = 0, writes_enemy = 0, writes_soul = 0, writes_option = 0;
 
@@ -96,6 +101,7 @@ private:
     void loadEnemy();
     void loadSouls();
     void flush();
+    double last_flush_time_ = -1e300;
     void _saveParam();
     void _savePlayer();
     void _saveEnemy();

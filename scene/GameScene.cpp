@@ -243,6 +243,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         csv.monster_sprites = Ref<Monster_Sprites>(monsterSprites);
     }
     auto& save = managerObj.AddComponent<SaveManager>();
+    save.min_flush_interval = config.saveEvery;
     // The network time service, for the reward of the time away.
     auto& ntp = managerObj.AddComponent<NTP>();
     gm.ntp = Ref<NTP>(ntp);

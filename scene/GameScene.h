@@ -11,6 +11,7 @@ struct GameSceneConfig {
     std::string master = "csv"; // master data loader: "csv" or "db"
     std::optional<std::string> timeUrl;
     bool headless = false;
+    double saveEvery = 0; // game seconds between save writes (0: at the end of every frame that asks)
 };
 
 // Builds the one game scene: every object, template, reference and layout the game needs.

@@ -133,7 +133,7 @@ CrashTrialResult runCrashTrials(const CrashTrialOptions& o,
         // A busy game: auto mode and taps make a write nearly every frame.
         const std::string seed = std::to_string(o.seed * 1000 + static_cast<uint64_t>(t) + 1);
         pid_t pid = launch({o.game, "--headless", "--seconds", "100000", "--auto", "--tap-rate", "6",
-                            "--seed", seed, "--data-dir", data.string()},
+                            "--save-every", "0", "--seed", seed, "--data-dir", data.string()},
                            journal.string());
         if (pid < 0) {
             fail(t, "cannot start " + o.game + ": " + std::strerror(errno));
