@@ -60,5 +60,6 @@ private:
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
     bool pendingDestroy_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noGUI_ = false;
+    bool hearsLeavingView_ = false; // its class overrides OnBecameInvisible (set when added)
     size_t updateIndex_ = 0;
 };

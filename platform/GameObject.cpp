@@ -15,6 +15,16 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     scene_.componentAttached(ref);
 }
 
+void GameObject::setHearsLeavingView(Component& c, bool hears) {
+    c.hearsLeavingView_ = hears;
+}
+
+bool GameObject::hearsLeavingView() const {
+    for (auto& c : components_)
+        if (c->hearsLeavingView_ && !c->pendingDestroy_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

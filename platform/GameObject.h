@@ -4,6 +4,7 @@
 #include "platform/Transform.h"
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -45,9 +46,13 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        markHooks<T>(ref);
         attach(std::move(c));
         return ref;
     }
+    // Some component here overrides OnBecameInvisible: a run that draws nothing tracks who is seen only
+    // for such objects.
+    bool hearsLeavingView() const;
     // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
     // cache is dropped whenever the object's components change.
     template <class T>
@@ -92,6 +97,15 @@ public:
     bool isPendingDestroy() const { return pendingDestroy_; }
 
 private:
+    // Known from the class alone: a class that does not declare OnBecameInvisible itself names the base
+    // form, and a declaration of its own (public or not) does not.
+    template <class T>
+    static constexpr bool overridesBecameInvisible() {
+        return !requires { requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>; };
+    }
+    template <class T>
+    static void markHooks(T& c);
+    static void setHearsLeavingView(Component& c, bool hears);
     friend class Scene;
     friend class Component;
     // The components that are a T, as T* stored without their type.
@@ -126,3 +140,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     size_t sceneIndex_ = 0;
 };
+
+template <class T>
+void GameObject::markHooks(T& c) {
+    setHearsLeavingView(c, overridesBecameInvisible<T>());
+}

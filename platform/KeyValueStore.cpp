@@ -22,6 +22,19 @@ struct KeyValueStore::Entry {
     // The last flush failed; further failures are not logged again until one succeeds, since the game
     // may try again every frame.
     bool failing = false;
+    // The file as this store last wrote it; while the disk still shows that same file, it is known to be
+    // good without reading it back.
+    struct Written {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = -1;
+        timespec mtime{};
+    } written;
+    bool isWrittenFile(const struct stat& st) const {
+        const auto& w = written;
+        return w.size >= 0 && st.st_dev == w.dev && st.st_ino == w.ino && st.st_size == w.size &&
+               st.st_mtim.tv_sec == w.mtime.tv_sec && st.st_mtim.tv_nsec == w.mtime.tv_nsec;
+    }
 };
 
 namespace {
@@ -334,29 +347,36 @@ bool KeyValueStore::flush(const std::string& name) {
     };
 
     // What is on disk now becomes the backup only if it is good; an unreadable file is kept aside, and
-    // if it cannot be, nothing is written over it.
-    ReadResult current = readFile(mainPath);
-    bool currentGood = false;
-    if (current.exists) {
-        auto d = verify(current, name, e.schema);
-        currentGood = d.file.has_value();
-        if (!currentGood) {
-            std::string aside = setAside(name, error);
-            if (aside.empty()) {
-                return failed("the file on disk could not be read (" + d.error + ") nor kept aside (" +
-                              error + ")");
+    // if it cannot be, nothing is written over it. The file this store wrote last and nobody touched
+    // since is good without reading it again.
+    struct stat st {};
+    const bool untouched = ::stat(mainPath.c_str(), &st) == 0 && e.isWrittenFile(st);
+    ReadResult current;
+    bool currentGood = untouched;
+    if (!untouched) {
+        current = readFile(mainPath);
+        if (current.exists) {
+            auto d = verify(current, name, e.schema);
+            currentGood = d.file.has_value();
+            if (!currentGood) {
+                std::string aside = setAside(name, error);
+                if (aside.empty()) {
+                    return failed("the file on disk could not be read (" + d.error + ") nor kept aside (" +
+                                  error + ")");
+                }
+                Log::warning("save file " + name + " on disk could not be read (" + d.error +
+                             ") when writing; kept it aside as " + aside);
             }
-            Log::warning("save file " + name + " on disk could not be read (" + d.error +
-                         ") when writing; kept it aside as " + aside);
         }
     }
+    e.written.size = -1;
     if (!writeFileSynced(tmpPath, e.file.encode(), sync_, error)) return failed(error);
 
     if (currentGood) {
-        // A hard link makes the backup without copying; where links are not allowed, copy the bytes
-        // already read.
+        // A hard link makes the backup without copying; where links are not allowed, copy the bytes.
         removeIfThere(bakTmpPath, error);
         bool linked = ::link(mainPath.c_str(), bakTmpPath.c_str()) == 0;
+        if (!linked && untouched) current = readFile(mainPath);
         if (!linked) linked = writeFileSynced(bakTmpPath, current.bytes, sync_, error);
         if (!linked || ::rename(bakTmpPath.c_str(), bakPath.c_str()) != 0) {
             Log::warning("save file " + name + ": the backup was not refreshed (" +
@@ -371,6 +391,8 @@ bool KeyValueStore::flush(const std::string& name) {
         return failed(why);
     }
     if (sync_ && !syncFolder(folder(), error)) Log::warning("save file " + name + ": " + error);
+    if (::stat(mainPath.c_str(), &st) == 0)
+        e.written = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
     if (e.failing) Log::info("save file " + name + " is written again");
     e.failing = false;
     e.source = Source::Main;

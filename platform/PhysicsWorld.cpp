@@ -52,3 +52,10 @@ void PhysicsWorld::fixedStep(float h) {
     Vector2 g = gravity();
     for (auto* b : bodies3D_) b->integrate(h, {g.x, g.y, 0});
 }
+
+// Box2D times every step and every island for a profile this engine never reads. On virtual machines a
+// clock read can cost more than the island it times, and it was the largest single cost of a headless
+// battle. The library calls its timer through the dynamic linker, so these empty forms stand in for it.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

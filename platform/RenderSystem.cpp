@@ -123,7 +123,6 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
         o.ForEachComponent<Renderer>([&](Renderer* r) {
             if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
         });
-        if (visibilityOnly_) continue;
         bool inCanvas = false, checked = false;
         o.ForEachComponent<Graphic>([&](Graphic* g) {
             if (!g->alive() || !g->enabled()) return;
@@ -131,7 +130,6 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
             if (!inCanvas) cand.push_back({nullptr, g, graphicBounds(*g), o.layer, index++});
         });
     }
-    if (visibilityOnly_) return;
     for (auto& pass : out.cameras) {
         Rect view = pass.camera->worldRect();
         for (auto& c : cand) {
@@ -188,24 +186,39 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
 }
 
 void RenderSystem::prepare(Scene& scene) {
-    // Without drawing, who is seen only matters for objects leaving the view; a sixth of a second late
-    // is soon enough and saves most of the work.
-    if (visibilityOnly_ && (Time::frameCount() % 6) != 0) return;
     try {
         for (Canvas* c : Canvas::rootCanvases())
             c->refresh();
-        Frame& f = current();
-        collect(scene, f);
         const int frameNo = ++preparedCount();
+        auto& cand = candidates();
+        static std::vector<std::pair<Camera*, Rect>> views;
+        views.clear();
+        if (visibilityOnly_) {
+            // Nothing is drawn: only objects that listen for leaving the view need their bounds.
+            cand.clear();
+            for (auto& up : scene.objects()) {
+                GameObject& o = *up;
+                if (!o.activeInHierarchy() || o.isPendingDestroy() || !o.hearsLeavingView()) continue;
+                o.ForEachComponent<Renderer>([&](Renderer* r) {
+                    if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
+                });
+            }
+            if (cand.empty()) return;
+            for (Camera* cam : Camera::allCameras()) views.emplace_back(cam, cam->worldRect());
+        } else {
+            Frame& f = current();
+            collect(scene, f);
+            for (auto& pass : f.cameras) views.emplace_back(pass.camera, pass.camera->worldRect());
+        }
 
         // Visibility: seen by at least one camera this frame.
         std::vector<GameObject*> leaving;
-        for (auto& c : candidates()) {
+        for (auto& c : cand) {
             Renderer* r = c.renderer;
             if (!r) continue;
             bool seen = false;
-            for (auto& pass : f.cameras) {
-                if (pass.camera->sees(c.layer) && overlaps(c.bounds, pass.camera->worldRect())) {
+            for (auto& [cam, view] : views) {
+                if (cam->sees(c.layer) && overlaps(c.bounds, view)) {
                     seen = true;
                     break;
                 }

@@ -36,6 +36,16 @@ struct LeaveWatcher : Component {
     int left = 0;
     void OnBecameInvisible() override { ++left; }
 };
+// The game's own components declare the hook protected.
+class HiddenLeaveWatcher : public Component {
+public:
+    int left = 0;
+
+protected:
+    void OnBecameInvisible() override { ++left; }
+};
+struct DerivedWatcher : HiddenLeaveWatcher {};
+struct Bystander : Component {};
 } // namespace
 
 TEST(RenderSystem, WorldDrawsBySortingLayerThenOrderThenDistance) {
@@ -73,4 +83,32 @@ TEST(RenderSystem, AnObjectThatLeavesTheViewHearsItOnce) {
     f.h.frames(3);
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(w.left, 1);
+}
+
+TEST(RenderSystem, WithoutDrawingOnlyListenersAreTrackedAndHearItTheSameFrame) {
+    RenderSystem::setVisibilityOnly(true);
+    {
+        Fixture f;
+        auto& a = f.sr("public hook", {0, 0, 0});
+        auto& pub = a.gameObject().AddComponent<LeaveWatcher>();
+        auto& b = f.sr("protected hook", {0, 0, 0});
+        auto& prot = b.gameObject().AddComponent<HiddenLeaveWatcher>();
+        auto& c = f.sr("inherited hook", {0, 0, 0});
+        auto& inh = c.gameObject().AddComponent<DerivedWatcher>();
+        auto& d = f.sr("bystander", {0, 0, 0});
+        d.gameObject().AddComponent<Bystander>();
+        EXPECT_TRUE(a.gameObject().hearsLeavingView());
+        EXPECT_TRUE(b.gameObject().hearsLeavingView());
+        EXPECT_TRUE(c.gameObject().hearsLeavingView());
+        EXPECT_FALSE(d.gameObject().hearsLeavingView());
+        f.h.frames(2);
+        EXPECT_TRUE(a.isVisible());
+        for (auto* r : {&a, &b, &c}) r->transform().setPosition({0, -20, 0});
+        f.h.frames(1); // the very frame they leave, as when drawing
+        EXPECT_EQ(pub.left, 1);
+        EXPECT_EQ(prot.left, 1);
+        EXPECT_EQ(inh.left, 1);
+        EXPECT_FALSE(d.isVisible()); // not tracked without drawing
+    }
+    RenderSystem::setVisibilityOnly(false);
 }
