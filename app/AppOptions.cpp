@@ -14,7 +14,7 @@ const char* appUsage() {
            "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
            "  --dpi D                 screen density (0 = unknown)\n"
            "  --tap-rate R            headless: tap the battle field R times a second\n"
-           "  --save-every S          headless: write the save at most every S game seconds (default 10; 0 = every frame)\n"
+           "  --save-every S          headless: write the save at most every S game seconds (default 60; 0 = every frame)\n"
            "  --auto                  switch auto mode on\n"
            "  --report FILE|-         headless: write the JSON report to FILE or stdout\n"
            "  --master csv|db         master data from the CSV text (default) or the database\n"

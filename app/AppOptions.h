@@ -14,7 +14,7 @@ struct AppOptions {
     bool screenGiven = false;
     float dpi = 0;
     float tapRate = 0;             // headless: taps on the battle field per second
-    float saveEvery = 10;          // headless: game seconds between save writes (0: every frame)
+    float saveEvery = 60;          // headless: game seconds between save writes (0: every frame)
     bool autoMode = false;
     std::optional<std::string> report; // headless: file, or "-" for stdout
     std::string master = "csv";    // master data source: csv or db

@@ -1,4 +1,5 @@
 #include "platform/Camera.h"
+#include "platform/InsertionSort.h"
 #include "platform/RenderSystem.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -11,17 +12,20 @@ void Camera::Awake() {
 Camera* Camera::main() {
     Scene* s = Scene::current();
     if (!s) return nullptr;
-    for (auto* o : s->FindGameObjectsWithTag("MainCamera"))
-        if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    for (auto& o : s->objects()) // asked for every tap: no list is built
+        if (o->tag == "MainCamera" && o->activeInHierarchy() && !o->isPendingDestroy())
+            if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
+const std::vector<Camera*>& Camera::allCameras() {
+    static std::vector<Camera*> out; // asked for every frame: the buffer is kept
+    out.clear();
     if (Scene* s = Scene::current())
-        for (auto* c : s->FindObjectsOfType<Camera>())
+        s->ForEachObjectOfType<Camera>([](Camera* c) {
             if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        });
+    insertionSort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

@@ -22,7 +22,8 @@ public:
     // The camera tagged "MainCamera" that is active (null when none).
     static Camera* main();
     // Active and enabled cameras, in drawing order.
-    static std::vector<Camera*> allCameras();
+    // Valid until the next call.
+    static const std::vector<Camera*>& allCameras();
 
     // The viewport in screen pixels.
     Rect pixelRect() const;

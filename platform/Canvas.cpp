@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "platform/InsertionSort.h"
 #include "platform/Camera.h"
 #include "platform/RenderSystem.h"
 #include "platform/Scene.h"
@@ -102,12 +103,14 @@ void Canvas::refresh() {
     }
 }
 
-std::vector<Canvas*> Canvas::rootCanvases() {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& Canvas::rootCanvases() {
+    static std::vector<Canvas*> out; // asked for every frame: the buffer is kept
+    out.clear();
     if (Scene* s = Scene::current())
-        for (auto* c : s->FindObjectsOfType<Canvas>())
+        s->ForEachObjectOfType<Canvas>([](Canvas* c) {
             if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
+        });
+    insertionSort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

@@ -47,7 +47,8 @@ public:
     // Re-lays the root from the screen (and camera); run each frame before drawing, and on creation.
     void refresh();
     // Every active root canvas, ordered back to front.
-    static std::vector<Canvas*> rootCanvases();
+    // Valid until the next call.
+    static const std::vector<Canvas*>& rootCanvases();
 
 protected:
     void Awake() override;

@@ -1,33 +1,41 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 
+namespace {
+// Visits the enabled groups from o up to the root; f returns false to stop.
+template <class F>
+void walkGroups(const GameObject& o, F&& f) {
+    bool going = true;
+    for (const GameObject* p = &o; p && going; p = p->parent())
+        p->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (going && g->enabled()) going = f(*g);
+        });
+}
+} // namespace
+
 float CanvasGroup::alphaOf(const GameObject& o) {
     float a = 1;
-    for (const GameObject* p = &o; p; p = p->parent())
-        for (auto* g : p->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            a *= g->alpha;
-            if (g->ignoreParentGroups) return a;
-        }
+    walkGroups(o, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return !g.ignoreParentGroups;
+    });
     return a;
 }
 
 bool CanvasGroup::interactableOf(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        for (auto* g : p->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!g->interactable) return false;
-            if (g->ignoreParentGroups) return true;
-        }
-    return true;
+    bool yes = true;
+    walkGroups(o, [&](const CanvasGroup& g) {
+        if (!g.interactable) yes = false;
+        return yes && !g.ignoreParentGroups;
+    });
+    return yes;
 }
 
 bool CanvasGroup::blocksRaycastsOf(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        for (auto* g : p->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!g->blocksRaycasts) return false;
-            if (g->ignoreParentGroups) return true;
-        }
-    return true;
+    bool yes = true;
+    walkGroups(o, [&](const CanvasGroup& g) {
+        if (!g.blocksRaycasts) yes = false;
+        return yes && !g.ignoreParentGroups;
+    });
+    return yes;
 }

@@ -104,9 +104,9 @@ EventSystem::Pointer* EventSystem::pointer(int id) {
 }
 
 void EventSystem::Update() {
-    // Copy: handlers may change the scene, not the frame's touches, but keep it simple and safe.
-    std::vector<Touch> touches = Input::touches();
-    for (const Touch& t : touches) {
+    // A copy, in case a handler touches the input; the buffer is kept from frame to frame.
+    frameTouches_.assign(Input::touches().begin(), Input::touches().end());
+    for (const Touch& t : frameTouches_) {
         Pointer* p = pointer(t.fingerId);
         switch (t.phase) {
         case TouchPhase::Began:

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/PointerEvents.h"
 #include "platform/Ref.h"
 #include <vector>
@@ -42,4 +43,5 @@ private:
     void move(Pointer& p, Vector2 pos);
     void release(Pointer& p, Vector2 pos);
     std::vector<Pointer> pointers_;
+    std::vector<Touch> frameTouches_;
 };

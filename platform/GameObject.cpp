@@ -19,10 +19,10 @@ void GameObject::setHearsLeavingView(Component& c, bool hears) {
     c.hearsLeavingView_ = hears;
 }
 
-bool GameObject::hearsLeavingView() const {
-    for (auto& c : components_)
-        if (c->hearsLeavingView_ && !c->pendingDestroy_) return true;
-    return false;
+void GameObject::componentsChanged() {
+    typeCache_.clear();
+    hearsLeavingView_ = false;
+    for (auto& c : components_) hearsLeavingView_ |= c->hearsLeavingView_;
 }
 
 void GameObject::SetActive(bool active) {

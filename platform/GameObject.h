@@ -52,7 +52,7 @@ public:
     }
     // Some component here overrides OnBecameInvisible: a run that draws nothing tracks who is seen only
     // for such objects.
-    bool hearsLeavingView() const;
+    bool hearsLeavingView() const { return hearsLeavingView_; }
     // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
     // cache is dropped whenever the object's components change.
     template <class T>
@@ -120,7 +120,7 @@ private:
         typeCache_.push_back(std::move(e));
         return typeCache_.back().hits;
     }
-    void componentsChanged() { typeCache_.clear(); }
+    void componentsChanged();
     struct TypeHits {
         const std::type_info* type;
         std::vector<void*> hits;
@@ -135,6 +135,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool collected_ = false;
+    bool hearsLeavingView_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

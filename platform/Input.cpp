@@ -21,8 +21,9 @@ void Input::beginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::vector<Event> events;
-    events.swap(carry_);
+    std::vector<Event>& events = frameEvents_;
+    events.clear();
+    events.swap(carry_); // carry_ takes the cleared buffer, so neither gives its memory back
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
     for (size_t i = 0; i < events.size(); ++i) {

@@ -50,6 +50,7 @@ private:
     static inline std::vector<Touch> touches_;
     static inline std::vector<Event> queue_;
     static inline std::vector<Event> carry_;
+    static inline std::vector<Event> frameEvents_; // reused each frame
     static inline std::vector<Key> keysQueued_, keysDown_;
     static inline float wheelQueued_ = 0, wheel_ = 0;
     static inline bool fromMouse_ = false;

@@ -17,12 +17,11 @@ Decimal toDecimal(double v, int significant) {
     v = std::fabs(v);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);
-    // buf: d.dddde[+-]XX
-    std::string s(buf);
-    auto e = s.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') d.digits.push_back(s[i]);
-    d.exponent = std::atoi(s.c_str() + e + 1);
+    // buf: d.dddde[+-]XX, read in place (numbers are formatted every hit: no heap)
+    const char* c = buf;
+    for (; *c && *c != 'e'; ++c)
+        if (*c != '.') d.digits.push_back(*c);
+    d.exponent = *c ? std::atoi(c + 1) : 0;
     if (v == 0) {
         d.exponent = 0;
         d.negative = false;

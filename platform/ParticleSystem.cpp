@@ -60,8 +60,7 @@ void ParticleSystem::Play(bool withChildren) {
     }
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>())
-                ps->Play(true);
+            ch->ForEachComponent<ParticleSystem>([&](ParticleSystem* ps) { ps->Play(true); });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -69,8 +68,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     if (clear) particles_.clear();
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>())
-                ps->Stop(true, clear);
+            ch->ForEachComponent<ParticleSystem>([&](ParticleSystem* ps) { ps->Stop(true, clear); });
     if (playing_ && particles_.empty()) finish();
 }
 
@@ -78,8 +76,7 @@ void ParticleSystem::Clear(bool withChildren) {
     particles_.clear();
     if (withChildren)
         for (auto* ch : gameObject().children())
-            for (auto* ps : ch->GetComponents<ParticleSystem>())
-                ps->Clear(true);
+            ch->ForEachComponent<ParticleSystem>([&](ParticleSystem* ps) { ps->Clear(true); });
 }
 
 void ParticleSystem::Emit(int count) {

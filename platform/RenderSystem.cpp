@@ -76,9 +76,14 @@ std::vector<Candidate>& candidates() {
     return c;
 }
 
+// By sorting order, then hierarchy order (the order the items were gathered in).
+bool uiOrder(const RenderSystem::UiItem& a, const RenderSystem::UiItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+}
+
 void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
+    std::sort(items.begin(), items.end(), // fully ordered: the creation index breaks every tie
+              [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
                          if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
                          if (a.order != b.order) return a.order < b.order;
                          if (a.z != b.z) return a.z > b.z; // farther from the camera first
@@ -104,7 +109,7 @@ int RenderSystem::preparedFrames() {
 }
 
 void RenderSystem::collect(Scene& scene, Frame& out) {
-    std::vector<Camera*> cams = Camera::allCameras();
+    const std::vector<Camera*>& cams = Camera::allCameras();
     out.cameras.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) {
         out.cameras[i].camera = cams[i];
@@ -161,8 +166,7 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
         list.items.clear();
         size_t localSeq = 0;
         traverse(root->gameObject(), root->sortingOrder, {}, false, list.items, localSeq, true);
-        std::stable_sort(list.items.begin(), list.items.end(),
-                         [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+        std::sort(list.items.begin(), list.items.end(), uiOrder);
         for (auto& pass : out.cameras) {
             bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
                             ? pass.camera == cam
@@ -179,8 +183,7 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
         ++lists;
     }
     out.canvasLists.resize(lists);
-    std::stable_sort(out.overlay.begin(), out.overlay.end(),
-                     [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+    std::sort(out.overlay.begin(), out.overlay.end(), uiOrder);
     for (auto& pass : out.cameras)
         sortWorld(pass.items);
 }

@@ -41,6 +41,7 @@ void Rigidbody2D::ensureBody() {
     fd.filter.groupIndex = static_cast<int16>(-group);
     body_->CreateFixture(&fd);
     lastPosition_ = p;
+    awakeAtLastPull_ = true;
 }
 
 void Rigidbody2D::destroyBody() {
@@ -90,12 +91,19 @@ void Rigidbody2D::pushTransform() {
     if (!body_) return;
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.
-    if (!(p == lastPosition_)) body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
+    if (!(p == lastPosition_)) {
+        body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
+        lastPosition_ = p;
+    }
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
 }
 
 void Rigidbody2D::pullTransform() {
     if (!body_ || !simulated_ || bodyType == BodyType2D::Static) return;
+    // A body that slept through the step did not move; the step that put it to sleep still counts.
+    const bool awake = body_->IsAwake();
+    if (!awake && !awakeAtLastPull_) return;
+    awakeAtLastPull_ = awake;
     b2Vec2 bp = body_->GetPosition();
     Vector3 p = transform().position();
     p.x = bp.x * kU;

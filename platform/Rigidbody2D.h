@@ -46,4 +46,5 @@ private:
     bool simulated_ = true;
     Vector2 pendingForce_{};
     Vector3 lastPosition_{};
+    bool awakeAtLastPull_ = true;
 };

@@ -45,6 +45,12 @@ public:
             if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) return static_cast<T*>(t);
         return nullptr;
     }
+    // Calls f(T*) for each, without allocating (per-frame callers).
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        for (auto& [o, t] : allOfType<T>())
+            if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) f(static_cast<T*>(t));
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -66,7 +66,7 @@ void TweenManager::setCapacity(size_t tweens, size_t sequences) {
     free_.reserve(want);
     while (pool_.size() < want) {
         pool_.push_back(std::make_unique<Tween>());
-        pool_.back()->items.reserve(8);
+        pool_.back()->items.reserve(16); // a roulette turn puts a dozen steps in one sequence
         free_.push_back(pool_.back().get());
     }
 }
