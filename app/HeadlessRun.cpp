@@ -27,10 +27,9 @@ int runHeadless(const AppOptions& o) {
     config.headless = true;
     config.saveEvery = o.saveEvery;
     GameScene::build(engine.scene(), config);
-    if (!GameScene::startupError().empty()) {
-        std::fprintf(stderr, "orvane: cannot start a game: %s\n", GameScene::startupError().c_str());
-        return 3;
-    }
+    // The master data check has already logged its one line naming the table and row (stderr and the log
+    // file); saying it again here would only print it twice.
+    if (!GameScene::startupError().empty()) return 3;
     if (o.autoMode) GameScene::setAutoMode(true);
 
     const auto wallStart = std::chrono::steady_clock::now();

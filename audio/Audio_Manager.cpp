@@ -1,4 +1,5 @@
 #include "audio/Audio_Manager.h"
+#include "content/ContentManifest.h"
 #include "data/Game_Parameter.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -11,15 +12,27 @@ float Audio_Manager::volumeOf(int setting) {
     return static_cast<float>(std::clamp(setting, 0, 100)) / 100.0f;
 }
 
+namespace {
+// A music track under the title the player reads after "♪" ("Harbor of Dawn"); the file keeps its asset
+// name, so a composer's file saved under that name still replaces it. A track the manifest does not
+// list keeps its asset name.
+std::shared_ptr<AudioClip> loadTrack(const std::string& resourceName) {
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(resourceName);
+    const ContentAsset* asset = ContentManifest::find(resourceName);
+    if (!clip || !asset || asset->title.empty()) return clip;
+    return std::make_shared<AudioClip>(asset->title, clip->path(), clip->length());
+}
+} // namespace
+
 void Audio_Manager::loadClips(const std::vector<std::string>& music, const std::vector<std::string>& effects,
                               const std::string& gacha) {
     bgms.clear();
     for (auto& name : music)
-        if (auto clip = AudioClip::Load(name)) bgms.push_back(std::move(clip));
+        if (auto clip = loadTrack(name)) bgms.push_back(std::move(clip));
     ses.clear();
     for (auto& name : effects)
         ses.push_back(AudioClip::Load(name));
-    gacha_bgm = gacha.empty() ? nullptr : AudioClip::Load(gacha);
+    gacha_bgm = gacha.empty() ? nullptr : loadTrack(gacha);
 }
 
 // Sound is never worth stopping the battle for: a source the scene did not set is reported once and its

@@ -27,8 +27,9 @@ struct ContentAsset {
     std::string path() const;
 };
 
-// The one list of every asset name the game may ask for. The scene takes names only from here; a file
-// with the same path made by an artist replaces the generated piece.
+// The one list of every asset name the game may ask for. The scene takes some names from here and
+// writes others out, so each of those must be listed too; a file with the same path made by an artist
+// replaces the generated piece.
 class ContentManifest {
 public:
     static constexpr int kCharacterTextures = 101; // texutre_id 0 (starting hero) .. 100

@@ -51,15 +51,22 @@ TEST(HeadlessRun, BrokenMasterDataRefusesToStartWithOneLine) {
         std::ofstream cut(dir / "assets" / "text" / "Stage_Master.csv", std::ios::trunc);
         cut << "1;0;0;0;1,2\n2;0;0\n"; // the second row is cut short
     }
-    std::string cmd = std::string(ORVANE_BINARY) + " --headless --seconds 5 --assets-dir " + (dir / "assets").string() +
-                      " --data-dir " + (dir / "data").string() + " 2>" + (dir / "err.txt").string();
+    // With the log's stderr on, as a player would run it.
+    std::string cmd = "env -u ORVANE_QUIET " + std::string(ORVANE_BINARY) +
+                      " --headless --seconds 5 --assets-dir " + (dir / "assets").string() + " --data-dir " +
+                      (dir / "data").string() + " 2>" + (dir / "err.txt").string();
     int rc = std::system(cmd.c_str());
     EXPECT_NE(rc, 0);
     std::ifstream err(dir / "err.txt");
     std::stringstream ss;
     ss << err.rdbuf();
-    EXPECT_NE(ss.str().find("Stage_Master"), std::string::npos) << ss.str();
-    EXPECT_NE(ss.str().find("line 2"), std::string::npos) << ss.str();
+    int naming = 0;
+    for (std::string line; std::getline(ss, line);)
+        if (line.find("Stage_Master") != std::string::npos) {
+            ++naming;
+            EXPECT_NE(line.find("line 2"), std::string::npos) << line;
+        }
+    EXPECT_EQ(naming, 1) << ss.str();
     EXPECT_FALSE(fs::exists(dir / "data" / "0000.kvf")); // nothing was started, nothing was saved
     fs::remove_all(dir);
 }

@@ -6,6 +6,11 @@
 #include <set>
 
 #include "content/ContentManifest.h"
+#include "platform/AudioClip.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "scene/GameScene.h"
+#include "tests/scene/GameFixture.h"
 
 namespace {
 
@@ -66,6 +71,26 @@ TEST(ContentManifest, MetadataIsConsistent) {
     EXPECT_EQ(ContentManifest::find("chara/stand_12")->path(), "sprites/chara/stand_12.png");
     EXPECT_EQ(ContentManifest::find("se/se_03")->path(), "se/se_03.wav");
     EXPECT_EQ(ContentManifest::find("nothing/here"), nullptr);
+}
+
+// The scene and the sprite tables name their pieces partly through the manifest and partly as written
+// names; the running game, through the tutorial life, the reincarnation and its gacha show and back into
+// battle, must find every one of them in the built pack.
+TEST(ContentManifest, TheRunningGameAsksOnlyForPiecesThePackHas) {
+    Resources::clearCache(); // a name looked up earlier in this process would not be logged again
+    AudioClip::clearCache();
+    LogCapture log;
+    {
+        GameFixture game;
+        GameScene::setAutoMode(true); // the auto button also steps through the gacha show
+        game.advanceSeconds(120);
+        EXPECT_GE(game.manager().tensei_num, 1);
+        EXPECT_GT(game.manager().now_stage, 1); // fighting again in the new life
+    }
+    EXPECT_EQ(log.count("missing picture"), 0) << log.text();
+    EXPECT_EQ(log.count("missing sound"), 0) << log.text();
+    Resources::clearCache();
+    AudioClip::clearCache();
 }
 
 // Every picture of the built pack decodes through SDL_image at its listed size, and no picture or

@@ -2,6 +2,8 @@
 #include "data/CSVReader.h"
 #include "data/DataBase.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
+#include "scene/GameScene.h"
 #include "tests/data/MasterFixture.h"
 #include <gtest/gtest.h>
 #include <sstream>
@@ -98,4 +100,38 @@ TEST(MasterDataCheck, AManagerWithoutALoaderIsNamed) {
     const auto message = MasterDataCheck::verify(o);
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("no master loader"), std::string::npos);
+}
+
+TEST(MasterDataCheck, TheGameSceneRefusesToStartWithAWindowSayingWhy) {
+    namespace fs = std::filesystem;
+    MasterFolders folders;
+    // The shipped pack with a cut stage table.
+    for (const auto& entry : fs::directory_iterator(ORVANE_TEST_ASSETS))
+        if (entry.path().filename() != "text")
+            fs::create_symlink(entry.path(), fs::path(folders.assets()) / entry.path().filename());
+    fs::copy_file(fs::path(ORVANE_TEST_ASSETS) / "text" / "Chara_Master.csv",
+                  fs::path(folders.assets()) / "text" / "Chara_Master.csv");
+    folders.writeText("Stage_Master", "1;0;0;0;1,2\n2;0;0\n");
+
+    HeadlessEngine h;
+    GameSceneConfig config;
+    config.headless = true; // the refusal window is the same in both modes; no time service is asked
+    GameScene::build(h.scene(), config);
+    ASSERT_FALSE(GameScene::startupError().empty());
+    EXPECT_NE(GameScene::startupError().find("Stage_Master"), std::string::npos) << GameScene::startupError();
+
+    GameObject* window = h.scene().Find("StartupError");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->activeInHierarchy());
+    std::vector<Text*> texts;
+    window->GetComponentsInChildren<Text>(texts);
+    std::string shown;
+    for (const Text* t : texts)
+        shown += t->getText() + "\n";
+    EXPECT_NE(shown.find("起動できません"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ゲームデータが壊れています。"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(GameScene::startupError()), std::string::npos) << shown;
+    // Nothing of the game runs behind it.
+    h.frames(2);
+    EXPECT_EQ(h.scene().FindObjectOfType<GameManager>(), nullptr);
 }

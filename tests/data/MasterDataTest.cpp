@@ -74,6 +74,7 @@ TEST(MasterData, CharactersAreTheOnesThePicturesWereMadeFor) {
     std::set<std::string> names;
     std::set<int> pictures;
     double power[5] = {0, 0, 0, 0, 0};
+    double wait[5] = {0, 0, 0, 0, 0};
     for (const auto& [id, cs] : rows) {
         ASSERT_TRUE(id == -1 || (id >= 0 && id < 100)) << id;
         EXPECT_EQ(cs.rare, id < 0 ? 0 : id / 20) << id;
@@ -88,12 +89,16 @@ TEST(MasterData, CharactersAreTheOnesThePicturesWereMadeFor) {
         EXPECT_GT(cs.next_atk, 0) << id;
         EXPECT_GT(cs.next_def, 0) << id;
         if (id >= 0) power[cs.rare] += (cs.next_hp / 100) * (cs.next_atk / 10) * cs.next_def / cs.spd;
+        if (id >= 0) wait[cs.rare] += cs.spd;
     }
     EXPECT_EQ(pictures.size(), 101u);
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(scene.master->rareList(r).size(), 20u) << r;
     for (int r = 1; r < 5; ++r)
         EXPECT_GT(power[r], power[r - 1]) << "rarity " << r << " is not stronger";
+    // A rarer draw never waits longer on the roulette, on average (every rarity holds 20).
+    for (int r = 1; r < 5; ++r)
+        EXPECT_LE(wait[r] / 20, wait[r - 1] / 20) << "rarity " << r << " waits longer than rarity " << r - 1;
     // The starting hero is the weakest of all, so the first life ends early.
     const Chara_Status& hero = scene.master->getCharaStatus(-1);
     for (const auto& [id, cs] : rows) {

@@ -24,7 +24,8 @@ using Role = CharacterDesign::Role;
 struct Tuning {
     // A balanced star5 character at level 1, and what it gains per level.
     double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 2;
-    double spd = 3.5;         // roulette wait in seconds
+    double spd = 3.5;         // roulette wait in seconds, the mean of the star1 characters
+    double spd_step = 0.1;    // the mean wait is this much shorter for each rarity above star1
     double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
     double jitter = 0.06;     // ± share by which two characters of one role and rarity differ
     // The starting hero: weak enough that the first (tutorial) life ends within its first two minutes.
@@ -49,6 +50,7 @@ bool overrideTuning(const std::string& arg) {
                            {"next_atk", &tuning.next_atk},
                            {"next_def", &tuning.next_def},
                            {"spd", &tuning.spd},
+                           {"spd_step", &tuning.spd_step},
                            {"star1_share", &tuning.star1_share},
                            {"jitter", &tuning.jitter},
                            {"hero_hp", &tuning.hero_hp},
@@ -251,9 +253,21 @@ std::vector<Row> characters() {
         r.next_hp = std::lround(k.next_hp * share * st.hp * jit(4));
         r.next_atk = std::lround(k.next_atk * share * st.atk * jit(5));
         r.next_def = std::max(1l, std::lround(k.next_def * share * st.def * jit(6)));
-        r.spd = std::round(k.spd * st.spd * jit(7) * 10.0) / 10.0;
+        r.spd = k.spd * st.spd * jit(7); // brought to its rarity's mean below
         r.texutre_id = t;
         rows.push_back(r);
+    }
+    // Waits by rarity: the pictures decide the roles, so one rarity may hold more slow knights than the
+    // next. Each rarity's waits are scaled to a mean a little shorter than the rarity below; within a
+    // rarity every character keeps its role's spread.
+    for (int rare = 0; rare < 5; ++rare) {
+        double sum = 0;
+        int n = 0;
+        for (const Row& r : rows)
+            if (r.id >= 0 && r.rare == rare) sum += r.spd, ++n;
+        const double scale = (k.spd - k.spd_step * rare) / (sum / n);
+        for (Row& r : rows)
+            if (r.id >= 0 && r.rare == rare) r.spd = std::round(r.spd * scale * 10.0) / 10.0;
     }
     return rows;
 }
