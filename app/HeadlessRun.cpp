@@ -9,7 +9,6 @@
 #include "scene/GameScene.h"
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
