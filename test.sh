@@ -5,16 +5,22 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 dir="$root/build"; opts=()
-ctest_extra=()
+tracer_retry=0
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir="$root/build-asan"; opts=(-DORVANE_SANITIZE=ON); shift
   # The leak checker's own tracer can crash at exit beside the software GL driver's threads (the test
-  # itself has passed by then): fewer driver threads, and one more try for a test that ends that way.
+  # itself has passed by then): fewer driver threads, and one more try when that is what went wrong.
   export LP_NUM_THREADS=0
-  ctest_extra=(--repeat until-pass:2)
+  tracer_retry=1
 fi
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$dir" "${opts[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" "${ctest_extra[@]}" "$@"
+cd "$dir"
+if ctest --output-on-failure --parallel "$(nproc)" "$@"; then exit 0; fi
+if [[ $tracer_retry == 1 ]] && grep -q "LeakSanitizer has encountered a fatal error" Testing/Temporary/LastTest.log; then
+  echo "test.sh: the leak checker's tracer failed; running the failed tests once more" >&2
+  exec ctest --rerun-failed --output-on-failure
+fi
+exit 1
