@@ -199,13 +199,11 @@ void RenderSystem::prepare(Scene& scene) {
         if (visibilityOnly_) {
             // Nothing is drawn: only objects that listen for leaving the view need their bounds.
             cand.clear();
-            for (auto& up : scene.objects()) {
-                GameObject& o = *up;
-                if (!o.activeInHierarchy() || o.isPendingDestroy() || !o.hearsLeavingView()) continue;
-                o.ForEachComponent<Renderer>([&](Renderer* r) {
-                    if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
-                });
-            }
+            scene.ForEachObjectOfType<Renderer>([&](Renderer* r) {
+                GameObject& o = r->gameObject();
+                if (o.hearsLeavingView() && r->alive() && r->enabled())
+                    cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
+            });
             if (cand.empty()) return;
             for (Camera* cam : Camera::allCameras()) views.emplace_back(cam, cam->worldRect());
         } else {
