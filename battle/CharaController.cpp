@@ -61,6 +61,8 @@ void CharaController::culcEXP() {
 }
 
 void CharaController::addExp(double e) {
+    GameManager* gm = GameManager::Instance();
+    gm->exp_gained += e;
     status.exp += e;
     const double x = status.exp;
     if (x >= max_exp) {
@@ -81,7 +83,7 @@ void CharaController::addExp(double e) {
         }
         cor = StartCoroutine(_levelup());
     }
-    GameManager::Instance()->setLv(status.level, status.exp, max_exp);
+    gm->setLv(status.level, status.exp, max_exp);
     SaveManager::Instance()->savePlayer();
 }
 

@@ -97,8 +97,9 @@ public:
     void setSkills();
     std::string getPassiveSkill(const Chara_Status& cs, bool is_next);
 
-    // Experience dropped and diamonds gained since start (headless report).
+    // Experience dropped by monsters, and what of it reached the hero, since start (headless report).
     double exp_dropped = 0;
+    double exp_gained = 0;
     // The stage each finished life reached, in order (headless report, balance work).
     std::vector<int32_t> life_stages;
 

@@ -52,6 +52,8 @@
 #include "effects/ShatteredDisplayEffect.h"
 #include "platform/CanvasGroup.h"
 #include "scene/SceneKit.h"
+#include "ui/ClosableWindow.h"
+#include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -62,6 +64,10 @@ constexpr Vector3 kHeroAt{250, 340, 0};
 constexpr Vector3 kMonsterAt{-220, 20, 0};
 constexpr float kFloorY = -300;
 constexpr float kBarsY = 520;
+// The hero's hit-point bar stands as far from the middle as the monster's, so both stay on the narrowest
+// screen (9:21 shows ±411 units).
+constexpr float kHeroBarX = 220;
+constexpr Vector2 kHpBarSize{320, 32};
 constexpr float kRouletteY = 650;
 constexpr float kPixelScale = 4; // pixel-art figures are drawn four units to a pixel
 
@@ -160,7 +166,7 @@ BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const
 
 // A hit-point bar: the frame, the draining back bar, and the front bar over it.
 std::pair<Image*, Image*> hpBar(GameObject& canvas, const std::string& name, const std::string& fill, Vector2 pos) {
-    Image& frame = SceneKit::image(canvas, name, "ui/hpbar_frame", {0.5f, 0.5f}, pos, {340, 32});
+    Image& frame = SceneKit::image(canvas, name, "ui/hpbar_frame", {0.5f, 0.5f}, pos, kHpBarSize);
     frame.raycastTarget = false;
     auto filled = [&](const char* n, const std::string& sprite) -> Image& {
         GameObject& o = SceneKit::fill(frame.gameObject(), n, 4);
@@ -182,6 +188,11 @@ void closesOnClick(Button& b, GameObject& window) {
     b.onClick.AddListener(window, [w] { w->SetActive(false); });
 }
 
+// The escape or back key closes `window` through `close`, as a press of it would.
+void closableBy(GameObject& window, Button& close) {
+    window.AddComponent<ClosableWindow>().close_button = Ref<Button>(close);
+}
+
 GameObject& window(GameObject& canvas, const std::string& name, const std::string& title, Vector2 pos, Vector2 size) {
     Image& w = SceneKit::image(canvas, name, "ui/window", {0.5f, 0.5f}, pos, size);
     Image& bar = SceneKit::image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
@@ -195,7 +206,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     LayerMask::setLayerName(8, "PostEffect");
     Game_Parameter::resetStatics();
 
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    auto& events = scene.CreateObject("EventSystem");
+    events.AddComponent<EventSystem>();
+    events.AddComponent<WindowStack>();
 
     auto& camObj = scene.CreateObject("Main Camera");
     camObj.tag = "MainCamera";
@@ -368,13 +381,13 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     gm.exp_bar = Ref<Image>(expFill);
 
     // Hit-point bars and numbers under the fighters.
-    auto [heroHp, heroHpBack] = hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {kHeroAt.x, kBarsY});
+    auto [heroHp, heroHpBack] = hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {kHeroBarX, kBarsY});
     hero.hp_bar = Ref<Image>(*heroHp);
     hero.hp_bar_back = Ref<Image>(*heroHpBack);
-    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x - 10, kBarsY}, {160, 44}, TextAnchor::MiddleRight);
+    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX - 10, kBarsY}, {150, 44}, TextAnchor::MiddleRight);
     hpText.transform().rect().pivot = {1, 0.5f};
-    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x, kBarsY}, {20, 44});
-    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroAt.x + 10, kBarsY}, {160, 44}, TextAnchor::MiddleLeft);
+    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX, kBarsY}, {20, 44});
+    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX + 10, kBarsY}, {150, 44}, TextAnchor::MiddleLeft);
     maxHpText.transform().rect().pivot = {0, 0.5f};
     hero.hp_text = Ref<Text>(hpText);
     hero.max_hp_text = Ref<Text>(maxHpText);
@@ -446,12 +459,12 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     }
 
     // Windows: the tutorial and the reincarnation window (its button is the next life's).
-    GameObject& tutorial = window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {900, 300});
+    GameObject& tutorial = window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {780, 300});
     SceneKit::text(tutorial, "Body", "画面をタップすると勇者が攻撃！\n勇者が倒れたら転生して強くなろう。", 36,
-                   SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {820, 160});
-    GameObject& tensei = window(canvasObj, "TenseiWindow", "転生", {0, 120}, {880, 620});
+                   SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {700, 160});
+    GameObject& tensei = window(canvasObj, "TenseiWindow", "転生", {0, 120}, {780, 620});
     SceneKit::text(tensei, "Body", "勇者は力尽きた…\n新たな命に生まれ変わり、\n魂となった仲間と共に戦おう。", 38,
-                   SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {800, 260});
+                   SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {700, 260});
     Button& tenseiButton = SceneKit::button(tensei, "TenseiButton", "転生する", {0.5f, 0}, {0, 150}, {420, 130}, 48);
     Text& autoLabel = SceneKit::text(tensei, "AutoText", "AUTO:10", 32, SceneKit::gold(), {0.5f, 0}, {0, 60}, {300, 50});
     auto& autoMode = tensei.AddComponent<AutoMode>();
@@ -494,13 +507,14 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     forcedTensei.GachaManager = Ref<GachaManager>(gacha);
     auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();
     forced.onClick.AddListener(kyousei, &KyouseiTenseiButton::onButton);
-    GameObject& confirm = window(canvasObj, "KyouseiTenseiWindow", "強制転生", {0, 100}, {860, 560});
-    SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(), {0.5f, 0.5f}, {0, 50}, {780, 200});
+    GameObject& confirm = window(canvasObj, "KyouseiTenseiWindow", "強制転生", {0, 100}, {760, 560});
+    SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(), {0.5f, 0.5f}, {0, 50}, {680, 200});
     Button& yes = SceneKit::button(confirm, "Yes", "はい", {0.5f, 0}, {-180, 110}, {300, 120}, 44);
     Button& no = SceneKit::button(confirm, "No", "いいえ", {0.5f, 0}, {180, 110}, {300, 120}, 44);
     closesOnClick(yes, confirm);
     yes.onClick.AddListener(kyousei, &KyouseiTenseiButton::onCheckButton);
     closesOnClick(no, confirm);
+    closableBy(confirm, no);
     confirm.SetActive(false);
     kyousei.window = Ref<GameObject>(confirm);
 
@@ -511,6 +525,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     Text& bonusText = SceneKit::text(bonus, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 40}, {300, 100}, TextAnchor::MiddleLeft);
     Button& bonusOk = SceneKit::button(bonus, "Close", "OK", {0.5f, 0}, {0, 100}, {280, 110}, 44);
     closesOnClick(bonusOk, bonus);
+    closableBy(bonus, bonusOk);
     Text& bonusAuto = SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
     auto& bonusAutoMode = bonus.AddComponent<AutoMode>();
     bonusAutoMode.button = Ref<Button>(bonusOk);
@@ -527,6 +542,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     refs.character_sprites = Ref<Character_Sprites>(charaSprites);
     refs.gacha_manager = Ref<GachaManager>(gacha);
     GachaAnimManager& gachaShow = GachaWindow::build(scene, canvasObj, refs);
+    closableBy(gachaShow.gameObject(), *gachaShow.next_button); // once the result shows its button
     // The shards fly on a small stage of their own, seen by a camera of their own above everything
     // (the forces suit a view about ten units tall).
     const int postLayer = LayerMask::NameToLayer("PostEffect");
@@ -598,9 +614,9 @@ void refuseToStart(Scene& scene, const std::string& message) {
     auto& canvas = canvasObj.AddComponent<Canvas>();
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1;
-    GameObject& w = window(canvasObj, "StartupError", "起動できません", {0, 0}, {960, 900});
+    GameObject& w = window(canvasObj, "StartupError", "起動できません", {0, 0}, {780, 900});
     SceneKit::text(w, "Body", "ゲームデータが壊れています。\n\n" + message, 30, SceneKit::cream(), {0.5f, 0.5f}, {0, -40},
-                   {860, 700});
+                   {700, 700});
 }
 } // namespace
 
@@ -649,6 +665,7 @@ void GameScene::report(nlohmann::json& out) {
         out["damage_dealt"] = m->damage_taken;
     }
     out["experience_dropped"] = gm->exp_dropped;
+    out["experience_gained"] = gm->exp_gained;
     if (EffectManager* fx = g_built.effects.get()) out["tap_attacks"] = fx->taps;
     nlohmann::json pools = nlohmann::json::object();
     if (auto* pool = Scene::current()->FindObjectOfType<ObjectPool>(true))

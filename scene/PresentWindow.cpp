@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "platform/Button.h"
 #include "scene/SceneKit.h"
+#include "ui/ClosableWindow.h"
 
 GameObject& PresentWindow::build(GameObject& canvas, GameManager& gm) {
     const Vector2 size{800, 560};
@@ -25,6 +26,7 @@ GameObject& PresentWindow::build(GameObject& canvas, GameManager& gm) {
     ok.onClick.AddListener(w, [self] {
         if (self) self->SetActive(false);
     });
+    w.AddComponent<ClosableWindow>().close_button = Ref<Button>(ok);
     Text& autoText =
         SceneKit::text(w, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 36}, {300, 44});
     auto& autoMode = w.AddComponent<AutoMode>();

@@ -1,6 +1,6 @@
 #pragma once
 // The real game scene on the headless engine: fixed 1/60 s frames, a seeded (or scripted) random source,
-// the build's assets and a fresh data folder.
+// the build's assets, a fresh data folder and a 1080 × 1920 screen unless told otherwise.
 #include "battle/BattleGacha.h"
 #include "battle/CharaController.h"
 #include "battle/MonsterController.h"
@@ -13,9 +13,17 @@
 #include <filesystem>
 #include <string>
 
+// A screen size in pixels, for a fixture on another screen shape than 1080 × 1920.
+struct ScreenSize {
+    int width = 1080, height = 1920;
+};
+
 class GameFixture {
 public:
-    explicit GameFixture(uint64_t seed = 1, const std::string& master = "csv") : h_(seed) {
+    explicit GameFixture(uint64_t seed = 1, const std::string& master = "csv")
+        : GameFixture(ScreenSize{}, seed, master) {}
+    explicit GameFixture(ScreenSize screen, uint64_t seed = 1, const std::string& master = "csv")
+        : h_(seed, screen.width, screen.height) {
         namespace fs = std::filesystem;
         data_ = fs::temp_directory_path() / ("orvane-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         fs::remove_all(data_);
