@@ -242,6 +242,8 @@ void GameManager::retryGetTime() {
 
 void GameManager::onGetTime(std::optional<int64_t> time) {
     if (!time) {
+        // Without a service address no later try could succeed (the fetcher said so once).
+        if (NTP::NTP_URL.empty()) return;
         retry_get_time_ = StartCoroutine(_nextRetryGetTime());
         return;
     }

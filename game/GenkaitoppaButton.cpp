@@ -3,6 +3,7 @@
 #include "battle/SoulController.h"
 #include "game/GameManager.h"
 #include "platform/Button.h"
+#include "platform/Log.h"
 #include "save/SaveManager.h"
 
 namespace {
@@ -30,7 +31,8 @@ bool GenkaitoppaButton::available() const {
     if (chara_id < 0 || chara_id >= static_cast<int>(gm->sort_soul.size())) return false;
     const int sid = gm->sort_soul[chara_id];
     SoulController* soul = soulAt(*gm, chara_id);
-    if (sid == -1 && soul && soul->status.break_through >= 100) return false;
+    if (!soul) return false; // a row that points at no soul has nothing to break
+    if (sid == -1 && soul->status.break_through >= 100) return false;
     if (gm->player_controller && sid == gm->player_controller->status.id) return false;
     return true;
 }
@@ -43,7 +45,15 @@ void GenkaitoppaButton::onButton() {
     GameManager* gm = GameManager::Instance();
     if (gm->diamond_num <= 9) return;
     SoulController* soul = soulAt(*gm, chara_id);
-    if (!soul) return; // a row that points at no soul has nothing to break
+    if (!soul) { // a row that points at no soul has nothing to break
+        const int rows = static_cast<int>(gm->sort_soul.size());
+        const bool inRange = chara_id >= 0 && chara_id < rows;
+        Log::warning("GenkaitoppaButton: soul row " + std::to_string(chara_id) +
+                     (inRange ? " (character " + std::to_string(gm->sort_soul[chara_id]) + ") has no soul"
+                              : " is outside the sort order of " + std::to_string(rows) + " rows") +
+                     "; nothing was limit-broken");
+        return;
+    }
     if (soul->status.id == -1 && soul->status.break_through > 100) return;
     gm->diamond_num -= kCost;
     gm->rewriteDiamondText();

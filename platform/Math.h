@@ -105,4 +105,7 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 inline float RoundHalfEven(float v) { return std::nearbyint(v); }
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+// The smallest whole number not below v.
+inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int CeilToInt(double v) { return static_cast<int>(std::ceil(v)); }
 } // namespace Mathf

@@ -79,6 +79,13 @@ TweenHandle LocalMoveY(Transform& t, float to, float d) {
         tr(w).setLocalPosition(p);
     });
 }
+TweenHandle LocalMoveZ(Transform& t, float to, float d) {
+    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).localPosition().z; }, [](Tween& w, float e, float) {
+        Vector3 p = tr(w).localPosition();
+        p.z = Mathf::Lerp(w.from[0], w.to[0], e);
+        tr(w).setLocalPosition(p);
+    });
+}
 TweenHandle AnchorPos(Transform& t, Vector2 to, float d) {
     return vec3(t, to, d,
                 [](Tween& w) {

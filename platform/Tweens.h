@@ -13,6 +13,7 @@ TweenHandle MoveY(Transform& t, float to, float duration);
 TweenHandle MoveZ(Transform& t, float to, float duration);
 TweenHandle LocalMoveX(Transform& t, float to, float duration);
 TweenHandle LocalMoveY(Transform& t, float to, float duration);
+TweenHandle LocalMoveZ(Transform& t, float to, float duration);
 TweenHandle AnchorPos(Transform& t, Vector2 to, float duration);
 TweenHandle AnchorPosX(Transform& t, float to, float duration);
 TweenHandle AnchorPosY(Transform& t, float to, float duration);

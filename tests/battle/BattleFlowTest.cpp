@@ -108,6 +108,8 @@ TEST(Battle, HitsAndDeathsDropTheirExperienceInWholeBalls) {
     // Every ball arrives and adds its experience to the hero.
     g.advanceSeconds(5);
     EXPECT_EQ(g.hero().status.exp, 17);
+    EXPECT_EQ(g.manager().exp_dropped, 17);
+    EXPECT_EQ(g.manager().exp_gained, 17);
     EXPECT_NEAR(g.manager().exp_bar->fillAmount(), 0.17f, 1e-6);
 }
 
@@ -150,37 +152,84 @@ TEST(Battle, ARouletteTurnDrawsThenLandsEveryAttackInOneFrame) {
     g.manager().is_tutorial = false;
     g.monsterGacha().is_gacha_play = false;
     g.monster().status.hp = g.monster().status.max_hp = 1e9;
+    BattleGacha& r = g.heroGacha();
+    r.default_wait_time = r.wait_time = 1.5f; // 90 frames
     auto scripted = std::make_unique<ScriptedRandom>(3);
     scripted->pushInt(3);          // three attacks
     scripted->pushFloat(100.0f);   // exactly 100: normal
     scripted->pushFloat(100.5f);   // above 100: heal
     scripted->pushFloat(10.0f);    // normal
     auto old = Random::setSource(std::move(scripted));
-    g.heroGacha().wait_time = 0.001f;
-    g.frames(1); // the gauge runs out: the draw
-    EXPECT_FALSE(g.heroGacha().is_gacha_play);
-    ASSERT_EQ(g.heroGacha().attack_list.size(), 3u);
-    EXPECT_EQ(g.heroGacha().attack_list[0], Game_Parameter::normal);
-    EXPECT_EQ(g.heroGacha().attack_list[1], Game_Parameter::heal);
-    EXPECT_EQ(g.heroGacha().attack_list[2], Game_Parameter::normal);
-    Random::setSource(std::move(old));
 
-    g.frames(29);
-    EXPECT_FALSE(g.heroGacha().attack_icons[0]->activeSelf()); // the box still turns
-    g.frames(2);
-    EXPECT_TRUE(g.heroGacha().attack_icons[2]->activeSelf());
-    const double hp = g.monster().status.hp;
-    int framesWithHits = 0;
-    for (int i = 0; i < 80; ++i) {
-        double before = g.monster().status.hp;
+    // Frame by frame: the draw once the wait has run out, the icons half a second later, and every drawn
+    // attack in the one frame the icons arrive, 1.1 s after they rose.
+    int drawAt = 0, iconsAt = 0, landedAt = 0, framesWithHits = 0;
+    for (int f = 1; f <= 240; ++f) {
+        const double before = g.monster().status.hp;
         g.frames(1);
-        if (g.monster().status.hp < before) ++framesWithHits;
+        if (!drawAt && !r.is_gacha_play) {
+            drawAt = f;
+            Random::setSource(std::move(old));
+            ASSERT_EQ(r.attack_list.size(), 3u);
+            EXPECT_EQ(r.attack_list[0], Game_Parameter::normal);
+            EXPECT_EQ(r.attack_list[1], Game_Parameter::heal);
+            EXPECT_EQ(r.attack_list[2], Game_Parameter::normal);
+        }
+        if (!iconsAt && r.attack_icons[2]->activeSelf()) iconsAt = f;
+        if (g.monster().status.hp < before) {
+            ++framesWithHits;
+            landedAt = f;
+            EXPECT_FALSE(r.attack_icons[0]->activeSelf());
+            EXPECT_TRUE(r.is_gacha_play); // counting again from a full wait
+            EXPECT_EQ(r.turns, 1);
+        }
     }
+    EXPECT_NEAR(drawAt, 90, 1);
+    EXPECT_EQ(iconsAt - drawAt, 30);
+    EXPECT_NEAR(landedAt - iconsAt, 66, 1);
     EXPECT_EQ(framesWithHits, 1); // both normal attacks in the same frame
-    EXPECT_LT(g.monster().status.hp, hp);
-    EXPECT_TRUE(g.heroGacha().is_gacha_play);
-    EXPECT_EQ(g.heroGacha().wait_time <= g.heroGacha().default_wait_time, true);
-    EXPECT_FALSE(g.heroGacha().attack_icons[0]->activeSelf());
+    EXPECT_LT(r.wait_time, r.default_wait_time);
+}
+
+TEST(Battle, AHeroKilledWhileTheMonstersIconsFlyIsStillHitAndBothRoulettesStayReset) {
+    GameFixture g;
+    g.frames(1);
+    g.manager().is_tutorial = false;
+    BattleGacha& mine = g.heroGacha();
+    BattleGacha& theirs = g.monsterGacha();
+    theirs.wait_time = 0.001f; // draws at once; its icons rise after 30 frames and land after 96
+    mine.wait_time = 0.5f;     // draws at frame 30, still turning its box at frame 40
+    g.frames(40);
+    ASSERT_FALSE(theirs.is_gacha_play);
+    ASSERT_TRUE(theirs.attack_icons[0]->activeSelf());
+    ASSERT_FALSE(mine.is_gacha_play);
+    ASSERT_FALSE(mine.attack_icons[0]->activeSelf());
+    const double monsterHp = g.monster().status.hp;
+    const size_t hits = ObjectPool::instance().countFor(effects(g).enemy_attack_effect);
+
+    g.hero().damage(g.hero().status.hp + 1, {0, 0, 0});
+    ASSERT_TRUE(g.hero().isDead());
+    g.frames(1);
+    // The dead hero's own turn is called off before its icons show.
+    EXPECT_TRUE(mine.is_gacha_play);
+    EXPECT_EQ(mine.wait_time, mine.default_wait_time);
+    g.frames(60);
+    // The monster's icons still land: the hit is shown, the hit points stay at 0.
+    EXPECT_EQ(theirs.turns, 1);
+    EXPECT_FALSE(theirs.attack_icons[0]->activeSelf());
+    EXPECT_GT(ObjectPool::instance().countFor(effects(g).enemy_attack_effect), hits);
+    EXPECT_EQ(g.hero().status.hp, 0);
+
+    // Afterwards neither gauge counts while the hero lies dead.
+    g.advanceSeconds(5);
+    for (BattleGacha* r : {&mine, &theirs}) {
+        EXPECT_TRUE(r->is_gacha_play);
+        EXPECT_EQ(r->wait_time, r->default_wait_time);
+        EXPECT_FALSE(r->attack_icons[0]->activeSelf());
+    }
+    EXPECT_EQ(mine.turns, 0);
+    EXPECT_EQ(theirs.turns, 1);
+    EXPECT_EQ(g.monster().status.hp, monsterHp);
 }
 
 TEST(Battle, AMonsterKilledWhileItsIconsFlyLandsNothingAndBothRoulettesReset) {

@@ -164,6 +164,33 @@ TEST(PassiveSkills, LimitBreaksCostTenAndTheHerosOwnSoulRowOffersNone) {
     EXPECT_FALSE(b.available());
 }
 
+TEST(PassiveSkills, ARowOrIdWithoutASoulOffersNothingAndSaysSoOnce) {
+    GameFixture g;
+    g.frames(1);
+    GameManager& gm = g.manager();
+    reincarnateInto(g, 0); // soul -1
+    gm.sort_soul = {-1, 42}; // a row for a character that has no soul
+    gm.diamond_num = 50;
+    auto& o = g.scene().CreateObject("row");
+    o.AddComponent<Button>();
+    auto& b = o.AddComponent<GenkaitoppaButton>();
+    b.setID(1, &o, false);
+    g.frames(1);
+    EXPECT_FALSE(b.available());
+    EXPECT_FALSE(o.GetComponent<Button>()->interactable());
+    LogCapture log;
+    b.onButton();
+    EXPECT_EQ(gm.diamond_num, 50);
+    EXPECT_EQ(log.count("\n"), 1) << log.text();
+    EXPECT_TRUE(log.contains("soul row 1 (character 42)")) << log.text();
+
+    log.clear();
+    gm.changeSoulEnable(42, false);
+    EXPECT_EQ(log.count("\n"), 1) << log.text();
+    EXPECT_TRUE(log.contains("42")) << log.text();
+    EXPECT_TRUE(gm.soul_list[-1]->status.enabled);
+}
+
 TEST(Souls, AttackOnTheirTimersAndStandStillWhileTheBattleWaits) {
     GameFixture g;
     g.frames(1);

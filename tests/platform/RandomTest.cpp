@@ -1,5 +1,6 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -54,4 +55,18 @@ TEST(Random, RoundingHalvesToEven) {
     };
     for (auto [v, r] : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, -0}, {-1.5, -2}, {2.4999, 2}, {3.5, 4}})
         EXPECT_EQ(Mathf::RoundHalfEven(v), r) << v;
+}
+
+TEST(Random, CeilingGoesUpToTheNextWholeNumber) {
+    struct Case {
+        double v;
+        int r;
+    };
+    for (auto [v, r] :
+         {Case{2, 2}, {-3, -3}, {0, 0}, {2.000001, 3}, {2.5, 3}, {-0.5, 0}, {-1.5, -1}, {-2.999, -2}}) {
+        EXPECT_EQ(Mathf::CeilToInt(v), r) << v;
+        EXPECT_EQ(Mathf::CeilToInt(static_cast<float>(v)), r) << v << " (float)";
+    }
+    EXPECT_EQ(Mathf::CeilToInt(std::nextafter(1.0f, 2.0f)), 2);
+    EXPECT_EQ(Mathf::CeilToInt(std::nextafter(1.0, 2.0)), 2);
 }

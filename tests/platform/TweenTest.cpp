@@ -65,6 +65,29 @@ TEST(Tween, LoopsRestartYoyoAndIncremental) {
     EXPECT_NEAR(c.transform().position().x, 2.5f, 1e-3);
 }
 
+TEST(Tween, LocalAxisMovesChangeOneLocalAxisUnderAMovedParent) {
+    struct Case {
+        const char* name;
+        TweenHandle (*move)(Transform&, float, float);
+        Vector3 end;
+    };
+    for (auto [name, move, end] : {Case{"x", Tweens::LocalMoveX, {4, 2, 3}},
+                                   Case{"y", Tweens::LocalMoveY, {1, 4, 3}},
+                                   Case{"z", Tweens::LocalMoveZ, {1, 2, 4}}}) {
+        HeadlessEngine h;
+        auto& parent = h.scene().CreateObject("parent");
+        parent.transform().setPosition({100, 200, 300});
+        auto& o = h.scene().CreateObject("o", &parent);
+        o.transform().setLocalPosition({1, 2, 3});
+        move(o.transform(), 4, 0.5f).SetEase(Ease::Linear);
+        h.frames(15);
+        SCOPED_TRACE(name);
+        expectNear(o.transform().localPosition(), (Vector3{1, 2, 3} + end) * 0.5f);
+        h.frames(20);
+        expectNear(o.transform().localPosition(), end);
+    }
+}
+
 TEST(Tween, SequencesAppendJoinInsertAndCallBack) {
     HeadlessEngine h;
     auto& o = h.scene().CreateObject("o");
