@@ -82,13 +82,17 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 }
 
 void Rigidbody2D::setSimulated(bool s) {
+    const bool back = s && !simulated_;
     simulated_ = s;
-    if (body_) body_->SetEnabled(s);
+    if (!body_) return;
+    body_->SetEnabled(s);
+    if (back) pushTransform();
 }
 
 void Rigidbody2D::pushTransform() {
     ensureBody();
-    if (!body_) return;
+    // A body out of the simulation is not looked at; it takes the object's place when it comes back.
+    if (!body_ || !simulated_) return;
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.
     if (!(p == lastPosition_)) {
