@@ -263,7 +263,12 @@ void KeyValueStore::readFromDisk(Entry& e) {
         e.onDisk = true;
         return;
     }
-    std::string what = "save file " + name + " could not be read (" + d.error + ")";
+    replaceWithBackup(e, "could not be read (" + d.error + ")");
+}
+
+void KeyValueStore::replaceWithBackup(Entry& e, const std::string& problem) {
+    const std::string name = e.file.name();
+    std::string what = "save file " + name + " " + problem;
     std::string error;
     if (std::string aside = setAside(name, error); !aside.empty()) {
         what += "; kept it aside as " + aside;
@@ -309,14 +314,7 @@ KeyValueFile& KeyValueStore::reject(const std::string& name, std::string_view wh
     case Source::None:
         break;
     case Source::Main: {
-        std::string what = "save file " + name + " could not be used (" + std::string(why) + ")";
-        if (std::string aside = setAside(name, error); !aside.empty()) {
-            what += "; kept it aside as " + aside;
-        } else {
-            what += " and could not be kept aside (" + error + "), so it will not be written over";
-        }
-        what += loadBackup(e);
-        (e.source == Source::Backup ? Log::warning : Log::error)(what);
+        replaceWithBackup(e, "could not be used (" + std::string(why) + ")");
         break;
     }
     case Source::Backup: {

@@ -79,6 +79,8 @@ private:
     void readFromDisk(Entry& e);
     // Loads the backup into e after the main file was found missing or unreadable; returns the log text.
     std::string loadBackup(Entry& e);
+    // Keeps the main file aside (or refuses to write over it) and loads the backup, in one log line.
+    void replaceWithBackup(Entry& e, const std::string& problem);
     std::string setAside(const std::string& fileName, std::string& error);
 
     mutable std::string folder_;
