@@ -14,11 +14,16 @@ Tween& make(const std::shared_ptr<LifeToken>& life, void* target, float duration
 } // namespace detail
 
 namespace {
-Transform& tr(Tween& t) { return *static_cast<Transform*>(t.target); }
-Vector3 lerp3(const Tween& t, float e) {
-    return {Mathf::Lerp(t.from[0], t.to[0], e), Mathf::Lerp(t.from[1], t.to[1], e), Mathf::Lerp(t.from[2], t.to[2], e)};
+Transform& tr(Tween& t) {
+    return *static_cast<Transform*>(t.target);
 }
-void set3(float* a, Vector3 v) { a[0] = v.x, a[1] = v.y, a[2] = v.z; }
+Vector3 lerp3(const Tween& t, float e) {
+    return {Mathf::Lerp(t.from[0], t.to[0], e), Mathf::Lerp(t.from[1], t.to[1], e),
+            Mathf::Lerp(t.from[2], t.to[2], e)};
+}
+void set3(float* a, Vector3 v) {
+    a[0] = v.x, a[1] = v.y, a[2] = v.z;
+}
 
 TweenHandle vec3(Transform& t, Vector3 to, float d, Tween::Capture cap, Tween::Apply ap) {
     Tween& tw = detail::make(t.gameObject().lifeToken(), &t, d);
@@ -37,92 +42,108 @@ TweenHandle axis(Transform& t, float to, float d, Tween::Capture cap, Tween::App
 } // namespace
 
 TweenHandle Move(Transform& t, Vector3 to, float d) {
-    return vec3(t, to, d, [](Tween& w) { set3(w.from, tr(w).position()); },
-                [](Tween& w, float e, float) { tr(w).setPosition(lerp3(w, e)); });
+    return vec3(
+        t, to, d, [](Tween& w) { set3(w.from, tr(w).position()); },
+        [](Tween& w, float e, float) { tr(w).setPosition(lerp3(w, e)); });
 }
 TweenHandle LocalMove(Transform& t, Vector3 to, float d) {
-    return vec3(t, to, d, [](Tween& w) { set3(w.from, tr(w).localPosition()); },
-                [](Tween& w, float e, float) { tr(w).setLocalPosition(lerp3(w, e)); });
+    return vec3(
+        t, to, d, [](Tween& w) { set3(w.from, tr(w).localPosition()); },
+        [](Tween& w, float e, float) { tr(w).setLocalPosition(lerp3(w, e)); });
 }
+namespace {
+template <bool Local> Vector3 placeOf(Transform& x) {
+    return Local ? x.localPosition() : x.position();
+}
+template <int Axis> float& coord(Vector3& v) {
+    return Axis == 0 ? v.x : Axis == 1 ? v.y : v.z;
+}
+
+// One coordinate of the world (or local) position, the others left where they are each step.
+template <int Axis, bool Local> TweenHandle moveAxis(Transform& t, float to, float d) {
+    return axis(
+        t, to, d,
+        [](Tween& w) {
+            Vector3 p = placeOf<Local>(tr(w));
+            w.from[0] = coord<Axis>(p);
+        },
+        [](Tween& w, float e, float) {
+            Vector3 p = placeOf<Local>(tr(w));
+            coord<Axis>(p) = Mathf::Lerp(w.from[0], w.to[0], e);
+            if (Local)
+                tr(w).setLocalPosition(p);
+            else
+                tr(w).setPosition(p);
+        });
+}
+} // namespace
+
 TweenHandle MoveX(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).position().x; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).position();
-        p.x = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setPosition(p);
-    });
+    return moveAxis<0, false>(t, to, d);
 }
 TweenHandle MoveY(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).position().y; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).position();
-        p.y = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setPosition(p);
-    });
+    return moveAxis<1, false>(t, to, d);
 }
 TweenHandle MoveZ(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).position().z; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).position();
-        p.z = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setPosition(p);
-    });
+    return moveAxis<2, false>(t, to, d);
 }
 TweenHandle LocalMoveX(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).localPosition().x; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).localPosition();
-        p.x = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setLocalPosition(p);
-    });
+    return moveAxis<0, true>(t, to, d);
 }
 TweenHandle LocalMoveY(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).localPosition().y; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).localPosition();
-        p.y = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setLocalPosition(p);
-    });
+    return moveAxis<1, true>(t, to, d);
 }
 TweenHandle LocalMoveZ(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).localPosition().z; }, [](Tween& w, float e, float) {
-        Vector3 p = tr(w).localPosition();
-        p.z = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setLocalPosition(p);
-    });
+    return moveAxis<2, true>(t, to, d);
 }
 TweenHandle AnchorPos(Transform& t, Vector2 to, float d) {
-    return vec3(t, to, d,
-                [](Tween& w) {
-                    Vector2 a = tr(w).anchoredPosition();
-                    w.from[0] = a.x, w.from[1] = a.y;
-                },
-                [](Tween& w, float e, float) {
-                    tr(w).setAnchoredPosition({Mathf::Lerp(w.from[0], w.to[0], e), Mathf::Lerp(w.from[1], w.to[1], e)});
-                });
+    return vec3(
+        t, to, d,
+        [](Tween& w) {
+            Vector2 a = tr(w).anchoredPosition();
+            w.from[0] = a.x, w.from[1] = a.y;
+        },
+        [](Tween& w, float e, float) {
+            tr(w).setAnchoredPosition(
+                {Mathf::Lerp(w.from[0], w.to[0], e), Mathf::Lerp(w.from[1], w.to[1], e)});
+        });
 }
 TweenHandle AnchorPosX(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().x; }, [](Tween& w, float e, float) {
-        Vector2 a = tr(w).anchoredPosition();
-        a.x = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setAnchoredPosition(a);
-    });
+    return axis(
+        t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().x; },
+        [](Tween& w, float e, float) {
+            Vector2 a = tr(w).anchoredPosition();
+            a.x = Mathf::Lerp(w.from[0], w.to[0], e);
+            tr(w).setAnchoredPosition(a);
+        });
 }
 TweenHandle AnchorPosY(Transform& t, float to, float d) {
-    return axis(t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().y; }, [](Tween& w, float e, float) {
-        Vector2 a = tr(w).anchoredPosition();
-        a.y = Mathf::Lerp(w.from[0], w.to[0], e);
-        tr(w).setAnchoredPosition(a);
-    });
+    return axis(
+        t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().y; },
+        [](Tween& w, float e, float) {
+            Vector2 a = tr(w).anchoredPosition();
+            a.y = Mathf::Lerp(w.from[0], w.to[0], e);
+            tr(w).setAnchoredPosition(a);
+        });
 }
 TweenHandle Scale(Transform& t, Vector3 to, float d) {
-    return vec3(t, to, d, [](Tween& w) { set3(w.from, tr(w).localScale()); },
-                [](Tween& w, float e, float) { tr(w).setLocalScale(lerp3(w, e)); });
+    return vec3(
+        t, to, d, [](Tween& w) { set3(w.from, tr(w).localScale()); },
+        [](Tween& w, float e, float) { tr(w).setLocalScale(lerp3(w, e)); });
 }
-TweenHandle Scale(Transform& t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
+TweenHandle Scale(Transform& t, float to, float d) {
+    return Scale(t, Vector3{to, to, to}, d);
+}
 
 TweenHandle Rotate(Transform& t, Vector3 euler, float d) {
-    return vec3(t, euler, d, [](Tween& w) { set3(w.from, tr(w).eulerAngles()); },
-                [](Tween& w, float e, float) { tr(w).setRotation(Quaternion::Euler(lerp3(w, e))); });
+    return vec3(
+        t, euler, d, [](Tween& w) { set3(w.from, tr(w).eulerAngles()); },
+        [](Tween& w, float e, float) { tr(w).setRotation(Quaternion::Euler(lerp3(w, e))); });
 }
 TweenHandle LocalRotate(Transform& t, Vector3 euler, float d) {
-    return vec3(t, euler, d, [](Tween& w) { set3(w.from, tr(w).localEulerAngles()); },
-                [](Tween& w, float e, float) { tr(w).setLocalRotation(Quaternion::Euler(lerp3(w, e))); });
+    return vec3(
+        t, euler, d, [](Tween& w) { set3(w.from, tr(w).localEulerAngles()); },
+        [](Tween& w, float e, float) { tr(w).setLocalRotation(Quaternion::Euler(lerp3(w, e))); });
 }
 
 namespace {
@@ -139,15 +160,17 @@ Vector3 jumpAt(const Tween& w, float e, float linear) {
 } // namespace
 
 TweenHandle Jump(Transform& t, Vector3 end, float power, int num, float d) {
-    TweenHandle h = vec3(t, end, d, [](Tween& w) { set3(w.from, tr(w).position()); },
-                         [](Tween& w, float e, float l) { tr(w).setPosition(jumpAt(w, e, l)); });
+    TweenHandle h = vec3(
+        t, end, d, [](Tween& w) { set3(w.from, tr(w).position()); },
+        [](Tween& w, float e, float l) { tr(w).setPosition(jumpAt(w, e, l)); });
     h.get()->extra[0] = power;
     h.get()->extra[1] = static_cast<float>(num);
     return h;
 }
 TweenHandle LocalJump(Transform& t, Vector3 end, float power, int num, float d) {
-    TweenHandle h = vec3(t, end, d, [](Tween& w) { set3(w.from, tr(w).localPosition()); },
-                         [](Tween& w, float e, float l) { tr(w).setLocalPosition(jumpAt(w, e, l)); });
+    TweenHandle h = vec3(
+        t, end, d, [](Tween& w) { set3(w.from, tr(w).localPosition()); },
+        [](Tween& w, float e, float l) { tr(w).setLocalPosition(jumpAt(w, e, l)); });
     h.get()->extra[0] = power;
     h.get()->extra[1] = static_cast<float>(num);
     return h;
@@ -185,11 +208,13 @@ TweenHandle ShakePosition(Transform& t, float duration, Vector3 strength, int vi
     return TweenHandle(&w);
 }
 
-TweenHandle ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+TweenHandle ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
+                          bool fadeOut) {
     return ShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
 }
 
-TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float d, const Object* owner) {
+TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float d,
+               const Object* owner) {
     Tween& w = detail::make(owner ? owner->lifeToken() : std::shared_ptr<LifeToken>(), nullptr, d);
     w.floatGetter = std::move(get);
     w.floatSetter = std::move(set);
@@ -207,5 +232,7 @@ TweenHandle Delay(float seconds, const Object* owner) {
     return TweenHandle(&w);
 }
 
-Sequence NewSequence() { return Sequence(); }
+Sequence NewSequence() {
+    return Sequence();
+}
 } // namespace Tweens
