@@ -51,6 +51,27 @@ TEST(SaveManager, ManyRequestsInAFrameWriteTheFileOnceWithTheValuesAtTheEnd) {
     EXPECT_EQ(saved, g.hero().status);
 }
 
+TEST(SaveManager, WithAFlushIntervalRequestsWaitForItAndAPauseWritesThemAtOnce) {
+    GameFixture g;
+    g.frames(2);
+    g.save().min_flush_interval = 1.0; // as the headless runner sets it
+    g.frames(61);                      // the first flush after the change opens a fresh interval
+    const int before = g.save().writes_player;
+    g.hero().damage(2, {0, 0, 0});
+    g.frames(30);
+    EXPECT_EQ(g.save().writes_player, before); // asked for, not yet due
+    g.frames(31);
+    EXPECT_EQ(g.save().writes_player, before + 1);
+    EXPECT_EQ(savedStatus(g, "0001.kvf", "KEY_PLAYER_STATUS"), g.hero().status);
+
+    g.hero().damage(2, {0, 0, 0});
+    g.frames(1);
+    EXPECT_EQ(g.save().writes_player, before + 1);
+    g.scene().runApplicationPause(true); // the app goes away before the interval is over
+    EXPECT_EQ(g.save().writes_player, before + 2);
+    EXPECT_EQ(savedStatus(g, "0001.kvf", "KEY_PLAYER_STATUS"), g.hero().status);
+}
+
 TEST(SaveManager, AFirstLaunchStartsFromTheFirstHeroAndWritesNoParametersUntilAsked) {
     GameFixture g;
     g.frames(3);
