@@ -5,6 +5,7 @@
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (e && owner_ && owner_->activeInHierarchy()) scene().relist(*this);
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_ || pendingDestroy_) return;
     if (e)
         scene().enableComponent(*this);

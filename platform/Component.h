@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
+#include <cstdint>
 #include <string>
 
 // A behaviour attached to a scene object. The engine calls the protected hooks in its documented frame
@@ -61,5 +62,7 @@ private:
     bool pendingDestroy_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noGUI_ = false;
     bool hearsLeavingView_ = false; // its class overrides OnBecameInvisible (set when added)
+    bool inUpdaters_ = false, inLateUpdaters_ = false, inGuiUsers_ = false; // on the scene's hook lists
     size_t updateIndex_ = 0;
+    uint64_t order_ = 0; // creation order in the scene
 };

@@ -75,10 +75,11 @@ GameObject& Scene::instantiate(const Template& t, GameObject* parent, const std:
 void Scene::componentAttached(Component& c) {
     ++componentEpoch_;
     c.updateIndex_ = updateList_.size();
+    c.order_ = nextOrder_++;
     updateList_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
-    guiUsers_.push_back(&c);
+    updaters_.insert(c);
+    lateUpdaters_.insert(c);
+    guiUsers_.insert(c);
     if (suppressAwake_ == 0 && c.owner_->activeInHierarchy_) {
         awakeComponent(c);
         if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.pendingDestroy_) enableComponent(c);
@@ -105,6 +106,7 @@ void Scene::disableComponent(Component& c) {
 
 void Scene::activateSubtree(GameObject& o) {
     o.activeInHierarchy_ = true;
+    for (auto& c : o.components_) relist(*c);
     if (suppressAwake_ == 0) {
         // Index loops: creation calls may add components or children.
         for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -185,44 +187,86 @@ void Scene::runStarts() {
     pendingStart_.resize(kept);
 }
 
-// Each hook has its own list; a component whose base hook ran (it never overrode it) leaves that list.
+void Scene::HookList::insert(Component& c) {
+    if (c.*listed || c.*skip) return;
+    c.*listed = true;
+    ++edits;
+    // Most come in as the newest component; others go back to their place in creation order.
+    if (items.empty() || items.back()->order_ < c.order_) {
+        items.push_back(&c);
+        return;
+    }
+    auto at = std::upper_bound(items.begin(), items.end(), c.order_,
+                               [](uint64_t o, const Component* x) { return o < x->order_; });
+    items.insert(at, &c);
+}
+
+void Scene::relist(Component& c) {
+    if (!c.enabled_) return;
+    updaters_.insert(c);
+    lateUpdaters_.insert(c);
+    guiUsers_.insert(c);
+}
+
+// Each hook has its own list. A pass calls the components in creation order as they stand when it
+// reaches them; those added during the pass wait for the next one, while one put back during the pass
+// (its object switched on again) runs if its place is still ahead. Afterwards the list sheds those
+// that cannot run: a component whose base hook ran (it never overrode it) for good, and those disabled
+// or on an inactive object until they are switched on again.
 template <class Call>
-void Scene::runHook(std::vector<Component*>& list, bool Component::*skip, const char* name, Call call) {
-    const size_t n = list.size();
-    bool drop = false;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->*skip) {
-            drop = true;
+void Scene::runHook(HookList& list, const char* name, Call call) {
+    const uint64_t end = nextOrder_;
+    uint64_t edits = list.edits;
+    bool shed = false;
+    size_t i = 0;
+    while (i < list.items.size()) {
+        Component* c = list.items[i];
+        if (c->order_ >= end) break;
+        if (c->*list.skip) {
+            shed = true;
+        } else if (!c->enabled_ || !c->owner_->activeInHierarchy()) {
+            shed = true;
+        } else if (c->started_) {
+            Scene::guarded(c, name, [&] { call(c); });
+            shed |= c->*list.skip;
+        }
+        if (list.edits == edits) {
+            ++i;
             continue;
         }
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) {
-            Scene::guarded(c, name, [&] { call(c); });
-            drop |= c->*skip;
-        }
+        // The call put components back on the list: carry on after this one.
+        edits = list.edits;
+        i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), c->order_,
+                                                 [](uint64_t o, const Component* x) { return o < x->order_; }) -
+                                list.items.begin());
     }
-    if (drop) std::erase_if(list, [skip](Component* c) { return c->*skip; });
+    if (!shed) return;
+    std::erase_if(list.items, [&list](Component* c) {
+        bool out = c->*list.skip || !c->enabled_ || !c->owner_->activeInHierarchy();
+        if (out) c->*list.listed = false;
+        return out;
+    });
 }
 
 void Scene::runUpdates() {
-    runHook(updaters_, &Component::noUpdate_, "Update", [](Component* c) { c->Update(); });
+    runHook(updaters_, "Update", [](Component* c) { c->Update(); });
 }
 
 void Scene::runLateUpdates() {
-    runHook(lateUpdaters_, &Component::noLateUpdate_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    runHook(lateUpdaters_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::runGUI() {
-    runHook(guiUsers_, &Component::noGUI_, "OnGUI", [](Component* c) { c->OnGUI(); });
+    runHook(guiUsers_, "OnGUI", [](Component* c) { c->OnGUI(); });
 }
 
 void Scene::dropFromHookLists(std::vector<Component*> gone) {
     if (gone.empty()) return;
     std::sort(gone.begin(), gone.end());
     auto isGone = [&gone](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
-    std::erase_if(updaters_, isGone);
-    std::erase_if(lateUpdaters_, isGone);
-    std::erase_if(guiUsers_, isGone);
+    std::erase_if(updaters_.items, isGone);
+    std::erase_if(lateUpdaters_.items, isGone);
+    std::erase_if(guiUsers_.items, isGone);
 }
 
 void Scene::runApplicationPause(bool paused) {

@@ -95,8 +95,21 @@ private:
     void awakeComponent(Component& c);
     void collectDestroy(GameObject& o, std::vector<GameObject*>& out);
     void dropFromHookLists(std::vector<Component*> gone);
+    // Puts a component that may run again (enabled, its object active) back on the hook lists it left.
+    void relist(Component& c);
+
+    // The components one hook is called on, in creation order. It holds every component that may run
+    // the hook (enabled on an active object, not yet known to lack the hook) and sheds the others after
+    // a pass, so pooled objects waiting inactive cost nothing per frame.
+    struct HookList {
+        std::vector<Component*> items;
+        bool Component::*skip;   // set once the component turned out not to override the hook
+        bool Component::*listed; // the component is in items
+        uint64_t edits = 0;      // bumped on every insertion, so a pass can find its place again
+        void insert(Component& c);
+    };
     template <class Call>
-    static void runHook(std::vector<Component*>& list, bool Component::*skip, const char* name, Call call);
+    void runHook(HookList& list, const char* name, Call call);
 
     // Every component that is a T, with its object, in creation order; rebuilt only after components
     // were added or removed somewhere in the scene.
@@ -129,7 +142,10 @@ private:
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updateList_;
-    std::vector<Component*> updaters_, lateUpdaters_, guiUsers_;
+    HookList updaters_{{}, &Component::noUpdate_, &Component::inUpdaters_};
+    HookList lateUpdaters_{{}, &Component::noLateUpdate_, &Component::inLateUpdaters_};
+    HookList guiUsers_{{}, &Component::noGUI_, &Component::inGuiUsers_};
+    uint64_t nextOrder_ = 0; // creation order of components
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +96,43 @@ TEST(Scene, HierarchyLookupsAndReparenting) {
 
     child.SetActive(false);
     EXPECT_EQ(h.scene().FindWithTag("Enemy"), nullptr); // tags find active objects only
+}
+
+// Objects switched off sit out the frame loop; switched on again they run in their creation place.
+// One switched on during a pass runs in that pass when its place is still ahead, else from the next.
+TEST(Scene, ObjectsSwitchedBackOnRunInCreationOrder) {
+    struct Switcher : Component {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (onUpdate) onUpdate();
+        }
+    };
+    HeadlessEngine h;
+    std::string log;
+    auto& early = h.scene().CreateObject("early");
+    early.AddComponent<Recorder>(&log, "early");
+    auto& sw = h.scene().CreateObject("switch").AddComponent<Switcher>();
+    auto& b = h.scene().CreateObject("b");
+    auto& rb = b.AddComponent<Recorder>(&log, "b");
+    auto& c = h.scene().CreateObject("c");
+    c.AddComponent<Recorder>(&log, "c");
+    h.frames(1);
+    early.SetActive(false);
+    c.SetActive(false);
+    rb.setEnabled(false);
+    h.frames(3); // long enough for the lists to drop them
+    log.clear();
+    sw.onUpdate = [&] {
+        c.SetActive(true);
+        early.SetActive(true);
+        rb.setEnabled(true);
+        sw.onUpdate = nullptr;
+    };
+    h.frames(1);
+    EXPECT_EQ(log, "c:enable early:enable b:enable b:update c:update early:late b:late c:late ");
+    log.clear();
+    h.frames(1);
+    EXPECT_EQ(log, "early:update b:update c:update early:late b:late c:late ");
 }
 
 TEST(Scene, DestroyingDuringIterationAndFromOwnCallbackIsSafe) {
