@@ -25,5 +25,6 @@ void SpriteSheetPlayer::Update() {
         if (deactivateAtEnd) (handBack ? *handBack : gameObject()).SetActive(false);
         return;
     }
-    if (f != frame_) show(f % n);
+    // frame_ is the shown frame, already wrapped: a looping sheet changes picture only when it moves on.
+    if (f % n != frame_) show(f % n);
 }
