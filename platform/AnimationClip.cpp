@@ -131,9 +131,11 @@ void AnimationClip::sample(GameObject& root, float t) const {
         const SpriteKey* k = &s.keys.front();
         for (auto& key : s.keys)
             if (key.time <= t + 1e-6f) k = &key;
-        if (auto* sr = o->GetComponent<SpriteRenderer>())
-            sr->sprite = k->sprite;
-        else if (auto* im = o->GetComponent<Image>())
-            im->sprite = k->sprite;
+        // Most frames keep the picture: leave the shared pointer alone then.
+        if (auto* sr = o->GetComponent<SpriteRenderer>()) {
+            if (sr->sprite != k->sprite) sr->sprite = k->sprite;
+        } else if (auto* im = o->GetComponent<Image>()) {
+            if (im->sprite != k->sprite) im->sprite = k->sprite;
+        }
     }
 }

@@ -20,11 +20,11 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    std::erase(triggers_, name);
+    if (!triggers_.empty()) std::erase(triggers_, name);
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
-    return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+    return !triggers_.empty() && std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
@@ -68,28 +68,32 @@ void Animator::LateUpdate() {
 bool Animator::tryTransitions() {
     const auto* s = current();
     if (!s) return false;
-    float len = s->clip ? s->clip->length() : 0;
-    float norm = len > 0 ? time_ / len : 1;
-    // Transitions from any state are looked at first, then the state's own, in the order added.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (auto& t : controller->transitions()) {
-            bool any = t.from < 0;
-            if ((pass == 0) != any) continue;
-            if (!any && t.from != state_) continue;
-            if (any && t.to == state_ && !t.canTransitionToSelf) {
-                if (!t.trigger.empty()) ResetTrigger(t.trigger); // already there: the trigger is used up
-                continue;
-            }
-            if (t.exitTime >= 0 && norm + 1e-6f < t.exitTime) continue;
-            if (!t.trigger.empty()) {
-                if (!isTriggerSet(t.trigger)) continue;
-                ResetTrigger(t.trigger);
-            } else if (t.exitTime < 0) {
-                continue; // neither a trigger nor an exit time: never taken
-            }
-            enter(t.to, 0);
-            return true;
+    // The normalized time is worked out only when an exit time asks for it (a clip's length walks its keys).
+    float norm = 0;
+    bool normKnown = false;
+    auto normalized = [&] {
+        if (!normKnown) {
+            float len = s->clip ? s->clip->length() : 0;
+            norm = len > 0 ? time_ / len : 1;
+            normKnown = true;
         }
+        return norm;
+    };
+    for (int i : controller->transitionsFrom(state_)) {
+        const auto& t = controller->transitions()[static_cast<size_t>(i)];
+        if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) {
+            if (!t.trigger.empty()) ResetTrigger(t.trigger); // already there: the trigger is used up
+            continue;
+        }
+        if (t.exitTime >= 0 && normalized() + 1e-6f < t.exitTime) continue;
+        if (!t.trigger.empty()) {
+            if (!isTriggerSet(t.trigger)) continue;
+            ResetTrigger(t.trigger);
+        } else if (t.exitTime < 0) {
+            continue; // neither a trigger nor an exit time: never taken
+        }
+        enter(t.to, 0);
+        return true;
     }
     return false;
 }
@@ -114,7 +118,7 @@ void Animator::advance(float dt) {
         clip->sample(gameObject(), shown);
         if (!clip->events.empty()) {
             int stateBefore = state_;
-            fireEvents(*clip, before, time_);
+            fireEvents(*clip, len, before, time_);
             if (state_ != stateBefore || !isActiveAndEnabled()) return;
         }
     }
@@ -122,8 +126,7 @@ void Animator::advance(float dt) {
     if (!moved) tryTransitions();
 }
 
-void Animator::fireEvents(const AnimationClip& clip, float from, float to) {
-    float len = clip.length();
+void Animator::fireEvents(const AnimationClip& clip, float len, float from, float to) {
     bool first = fresh_;
     fresh_ = false;
     auto fireRange = [&](float a, float b, bool includeA) {

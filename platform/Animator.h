@@ -53,7 +53,7 @@ protected:
 private:
     void enter(int state, float normalizedTime);
     bool tryTransitions();
-    void fireEvents(const AnimationClip& clip, float from, float to);
+    void fireEvents(const AnimationClip& clip, float len, float from, float to);
     void fire(const std::string& function);
     const AnimatorController::State* current() const;
 

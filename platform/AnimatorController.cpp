@@ -3,6 +3,7 @@
 
 int AnimatorController::addState(std::string name, std::shared_ptr<AnimationClip> clip, float speed) {
     states_.push_back({std::move(name), std::move(clip), speed});
+    fromStateStale_ = true;
     return static_cast<int>(states_.size()) - 1;
 }
 
@@ -21,6 +22,7 @@ AnimatorController& AnimatorController::addTransition(const std::string& from, c
         return *this;
     }
     transitions_.push_back({f, t, std::move(trigger), exitTime, false});
+    fromStateStale_ = true;
     return *this;
 }
 
@@ -32,10 +34,25 @@ AnimatorController& AnimatorController::addExitTransition(const std::string& fro
         return *this;
     }
     transitions_.push_back({f, t, "", exitTime, false});
+    fromStateStale_ = true;
     return *this;
 }
 
 void AnimatorController::setDefaultState(const std::string& name) {
     int i = stateIndex(name);
     if (i >= 0) defaultState_ = i;
+}
+
+const std::vector<int>& AnimatorController::transitionsFrom(int state) const {
+    if (fromStateStale_) {
+        fromState_.assign(states_.size(), {});
+        for (size_t s = 0; s < states_.size(); ++s) {
+            for (size_t i = 0; i < transitions_.size(); ++i)
+                if (transitions_[i].from < 0) fromState_[s].push_back(static_cast<int>(i));
+            for (size_t i = 0; i < transitions_.size(); ++i)
+                if (transitions_[i].from == static_cast<int>(s)) fromState_[s].push_back(static_cast<int>(i));
+        }
+        fromStateStale_ = false;
+    }
+    return fromState_.at(static_cast<size_t>(state));
 }

@@ -34,9 +34,15 @@ public:
     int defaultState() const { return defaultState_; }
     const std::vector<State>& states() const { return states_; }
     const std::vector<Transition>& transitions() const { return transitions_; }
+    // The transitions an animator in `state` looks at, in the order it looks: those from any state first,
+    // then the state's own, each in the order added (indices into transitions()).
+    const std::vector<int>& transitionsFrom(int state) const;
 
 private:
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     int defaultState_ = 0;
+    // transitionsFrom per state, built on first use after a change.
+    mutable std::vector<std::vector<int>> fromState_;
+    mutable bool fromStateStale_ = true;
 };
