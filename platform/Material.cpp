@@ -1,4 +1,5 @@
 #include "platform/Material.h"
+#include <cstring>
 #include <unordered_map>
 
 int PropertyToID(std::string_view name) {
@@ -115,4 +116,34 @@ void MaterialProperties::Clear() {
 
 bool MaterialProperties::isEmpty() const {
     return textures_.empty() && colors_.empty() && floats_.empty();
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool samePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return a.get() == b.get() && !a.owner_before(b) && !b.owner_before(a);
+}
+} // namespace
+
+bool MaterialProperties::sameAs(const MaterialProperties& o) const {
+    if (textures_.size() != o.textures_.size() || colors_.size() != o.colors_.size() ||
+        floats_.size() != o.floats_.size())
+        return false;
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        const Tex &a = textures_[i], &b = o.textures_[i];
+        if (a.id != b.id || a.hasTexture != b.hasTexture || !samePointer(a.texture, b.texture) ||
+            !sameBits(a.offset, b.offset) || !sameBits(a.scale, b.scale))
+            return false;
+    }
+    for (size_t i = 0; i < colors_.size(); ++i)
+        if (colors_[i].first != o.colors_[i].first || !sameBits(colors_[i].second, o.colors_[i].second))
+            return false;
+    for (size_t i = 0; i < floats_.size(); ++i)
+        if (floats_[i].first != o.floats_[i].first || !sameBits(floats_[i].second, o.floats_[i].second))
+            return false;
+    return true;
 }

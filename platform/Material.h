@@ -29,6 +29,9 @@ public:
     float GetFloat(int id, float fallback = 0) const;
     void Clear();
     bool isEmpty() const;
+    // Holds the very same values as `o`, bit for bit and the same texture objects: copying `o` over
+    // this one would change nothing.
+    bool sameAs(const MaterialProperties& o) const;
 
 private:
     struct Tex {

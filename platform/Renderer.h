@@ -23,7 +23,10 @@ public:
     // The material drawn with: the own copy when made, else the shared one (or null).
     const Material* drawMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial.get(); }
 
-    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    // Overrides hand their block over every frame; one that did not change is not copied again.
+    void SetPropertyBlock(const MaterialPropertyBlock& b) {
+        if (!block_.sameAs(b)) block_ = b;
+    }
     void GetPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
