@@ -64,6 +64,23 @@ Bounds graphicBounds(const Graphic& g) {
     return b;
 }
 
+// The renderers, active or not, whose object listens for leaving the view, in creation order. Kept
+// until components come or go, so a frame that draws nothing need not walk every renderer.
+const std::vector<Renderer*>& hearingRenderers(Scene& scene) {
+    static uint64_t epoch = 0;
+    static std::vector<Renderer*> list;
+    if (epoch != scene.componentEpoch()) {
+        list.clear();
+        scene.ForEachObjectOfType<Renderer>(
+            [](Renderer* r) {
+                if (r->gameObject().hearsLeavingView()) list.push_back(r);
+            },
+            true);
+        epoch = scene.componentEpoch();
+    }
+    return list;
+}
+
 struct Candidate {
     Renderer* renderer;
     Graphic* graphic;
@@ -199,11 +216,11 @@ void RenderSystem::prepare(Scene& scene) {
         if (visibilityOnly_) {
             // Nothing is drawn: only objects that listen for leaving the view need their bounds.
             cand.clear();
-            scene.ForEachObjectOfType<Renderer>([&](Renderer* r) {
+            for (Renderer* r : hearingRenderers(scene)) {
                 GameObject& o = r->gameObject();
-                if (o.hearsLeavingView() && r->alive() && r->enabled())
+                if (!o.isPendingDestroy() && o.activeInHierarchy() && r->alive() && r->enabled())
                     cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
-            });
+            }
             if (cand.empty()) return;
             for (Camera* cam : Camera::allCameras()) views.emplace_back(cam, cam->worldRect());
         } else {

@@ -73,7 +73,7 @@ GameObject& Scene::instantiate(const Template& t, GameObject* parent, const std:
 }
 
 void Scene::componentAttached(Component& c) {
-    ++componentEpoch_;
+    bumpComponentEpoch();
     c.updateIndex_ = updateList_.size();
     c.order_ = nextOrder_++;
     updateList_.push_back(&c);
@@ -312,7 +312,7 @@ void Scene::flushDestroyed() {
             GameObject* owner = c->owner_;
             std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             owner->componentsChanged();
-            ++componentEpoch_;
+            bumpComponentEpoch();
         }
 
         std::vector<GameObject*> roots;
@@ -342,7 +342,7 @@ void Scene::flushDestroyed() {
             o->markDestroyed();
         }
         if (!all.empty()) {
-            ++componentEpoch_;
+            bumpComponentEpoch();
             std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->alive(); });
             for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
         }

@@ -59,6 +59,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Changes whenever a component is added to or removed from this scene, and never repeats across
+    // scenes: a cache built from the scene's components is current while this stays the same.
+    uint64_t componentEpoch() const { return componentEpoch_; }
     size_t objectCount() const { return objects_.size(); }
 
     // Frame phases, called by the engine.
@@ -137,7 +140,9 @@ private:
         std::vector<std::pair<GameObject*, void*>> items;
     };
     mutable std::deque<TypeList> typeLists_;
-    uint64_t componentEpoch_ = 1;
+    void bumpComponentEpoch() { componentEpoch_ = ++lastEpoch_; }
+    static inline uint64_t lastEpoch_ = 1;
+    uint64_t componentEpoch_ = ++lastEpoch_;
 
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;

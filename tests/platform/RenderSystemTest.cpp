@@ -109,6 +109,13 @@ TEST(RenderSystem, WithoutDrawingOnlyListenersAreTrackedAndHearItTheSameFrame) {
         EXPECT_EQ(prot.left, 1);
         EXPECT_EQ(inh.left, 1);
         EXPECT_FALSE(d.isVisible()); // not tracked without drawing
+
+        auto& late = d.gameObject().AddComponent<LeaveWatcher>(); // a listener that comes later is heard
+        f.h.frames(1);
+        EXPECT_TRUE(d.isVisible());
+        d.transform().setPosition({0, -20, 0});
+        f.h.frames(1);
+        EXPECT_EQ(late.left, 1);
     }
     RenderSystem::setVisibilityOnly(false);
 }
