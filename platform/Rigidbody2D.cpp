@@ -109,9 +109,5 @@ void Rigidbody2D::pullTransform() {
     if (!awake && !awakeAtLastPull_) return;
     awakeAtLastPull_ = awake;
     b2Vec2 bp = body_->GetPosition();
-    Vector3 p = transform().position();
-    p.x = bp.x * kU;
-    p.y = bp.y * kU;
-    transform().setPosition(p);
-    lastPosition_ = transform().position();
+    lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
 }

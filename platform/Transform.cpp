@@ -78,6 +78,19 @@ Vector3 Transform::lossyScale() const {
 
 namespace {
 bool isIdentity(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+
+// A local point placed in the world by a parent's world placement, and back. Kept inline: the walk in
+// world() runs for every placement asked for.
+[[gnu::always_inline]] inline Vector3 toWorld(const Vector3& pp, const Quaternion& pr, const Vector3& ps, Vector3 local) {
+    Vector3 off = Vector3::Scale(ps, local);
+    return pp + (isIdentity(pr) ? off : pr * off);
+}
+
+Vector3 toLocal(const Vector3& p, const Quaternion& r, const Vector3& sc, Vector3 w) {
+    Vector3 d = w - p;
+    if (!isIdentity(r)) d = r.inverse() * d;
+    return {sc.x != 0 ? d.x / sc.x : 0, sc.y != 0 ? d.y / sc.y : 0, sc.z != 0 ? d.z / sc.z : 0};
+}
 } // namespace
 
 // The world placement in one walk down from the root; most objects are not rotated, so the rotation
@@ -93,8 +106,7 @@ void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale) const {
     Vector3 pp, ps;
     Quaternion pr;
     p->world(pp, pr, ps);
-    Vector3 off = Vector3::Scale(ps, localPosition());
-    pos = pp + (isIdentity(pr) ? off : pr * off);
+    pos = toWorld(pp, pr, ps, localPosition());
     rot = isIdentity(pr) ? localRotation_ : (isIdentity(localRotation_) ? pr : pr * localRotation_);
     scale = Vector3::Scale(ps, localScale_);
 }
@@ -111,9 +123,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
     Vector3 p, sc;
     Quaternion r;
     world(p, r, sc);
-    Vector3 d = w - p;
-    if (!isIdentity(r)) d = r.inverse() * d;
-    return {sc.x != 0 ? d.x / sc.x : 0, sc.y != 0 ? d.y / sc.y : 0, sc.z != 0 ? d.z / sc.z : 0};
+    return toLocal(p, r, sc, w);
 }
 
 Vector3 Transform::position() const {
@@ -126,4 +136,24 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 w) {
     const Transform* p = parent();
     setLocalPosition(p ? p->InverseTransformPoint(w) : w);
+}
+
+Vector3 Transform::setPositionXY(float x, float y) {
+    const Transform* p = parent();
+    if (!p) {
+        Vector3 w = localPosition();
+        w.x = x;
+        w.y = y;
+        setLocalPosition(w);
+        return localPosition();
+    }
+    // The parent does not move with its child: its placement serves all three steps.
+    Vector3 pp, ps;
+    Quaternion pr;
+    p->world(pp, pr, ps);
+    Vector3 w = toWorld(pp, pr, ps, localPosition());
+    w.x = x;
+    w.y = y;
+    setLocalPosition(toLocal(pp, pr, ps, w));
+    return toWorld(pp, pr, ps, localPosition());
 }

@@ -18,6 +18,8 @@ public:
     void setLocalPosition(Vector3 p);
     Vector3 position() const;
     void setPosition(Vector3 p);
+    // Moves the world position to (x, y), keeping its z, and returns the world position it then has.
+    Vector3 setPositionXY(float x, float y);
 
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion q) { localRotation_ = q; }

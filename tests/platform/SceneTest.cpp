@@ -226,3 +226,37 @@ TEST(Transform, UiRectanglesFollowAnchorsAndPivot) {
     panel.transform().setLocalPosition({100, 0, 0});
     EXPECT_EQ(panel.transform().anchoredPosition(), (Vector2{100, -960}));
 }
+
+// Moving in x and y alone lands exactly where a full world move followed by a read would, at the root,
+// under a turned and scaled parent, and inside a UI rectangle.
+TEST(Transform, MovingInXAndYMatchesTheFullWorldMove) {
+    HeadlessEngine h;
+    auto& root = h.scene().CreateObject("root");
+    root.transform().setLocalPosition({1, 2, 3});
+    auto& turned = h.scene().CreateObject("turned");
+    turned.transform().setLocalPosition({0.3f, -7, 1});
+    turned.transform().setLocalRotation(Quaternion::Euler(10, 20, 33));
+    turned.transform().setLocalScale({1.7f, 0.6f, 2});
+    auto& child = h.scene().CreateObject("child", &turned);
+    child.transform().setLocalPosition({0.1f, 0.2f, 0.7f});
+    auto& canvas = h.scene().CreateObject("Canvas", nullptr, true);
+    canvas.transform().setParentRectSizeOverride({1080, 1920});
+    auto& panel = h.scene().CreateObject("panel", &canvas, true);
+    panel.transform().rect().sizeDelta = {200, 100};
+    auto& ui = h.scene().CreateObject("ui", &panel, true);
+    ui.transform().rect().anchoredPosition = {5, 9};
+    for (GameObject* o : {&root, &child, &ui}) {
+        SCOPED_TRACE(o->name);
+        Transform& t = o->transform();
+        Vector3 before = t.localPosition();
+        Vector3 w = t.position();
+        w.x = 12.345f;
+        w.y = -6.789f;
+        t.setPosition(w);
+        Vector3 expectedLocal = t.localPosition(), expectedWorld = t.position();
+        t.setLocalPosition(before);
+        Vector3 got = t.setPositionXY(12.345f, -6.789f);
+        EXPECT_EQ(got, expectedWorld);
+        EXPECT_EQ(t.localPosition(), expectedLocal);
+    }
+}
