@@ -63,6 +63,7 @@ private:
     bool noUpdate_ = false, noLateUpdate_ = false, noGUI_ = false;
     bool hearsLeavingView_ = false; // its class overrides OnBecameInvisible (set when added)
     bool inUpdaters_ = false, inLateUpdaters_ = false, inGuiUsers_ = false; // on the scene's hook lists
+    bool ownerActive_ = false; // owner_->activeInHierarchy(), kept here so the frame loop reads one object
     size_t updateIndex_ = 0;
     uint64_t order_ = 0; // creation order in the scene
 };

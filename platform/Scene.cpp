@@ -76,6 +76,7 @@ void Scene::componentAttached(Component& c) {
     bumpComponentEpoch();
     c.updateIndex_ = updateList_.size();
     c.order_ = nextOrder_++;
+    c.ownerActive_ = c.owner_->activeInHierarchy_;
     updateList_.push_back(&c);
     updaters_.insert(c);
     lateUpdaters_.insert(c);
@@ -106,7 +107,10 @@ void Scene::disableComponent(Component& c) {
 
 void Scene::activateSubtree(GameObject& o) {
     o.activeInHierarchy_ = true;
-    for (auto& c : o.components_) relist(*c);
+    for (auto& c : o.components_) {
+        c->ownerActive_ = true;
+        relist(*c);
+    }
     if (suppressAwake_ == 0) {
         // Index loops: creation calls may add components or children.
         for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -126,6 +130,8 @@ void Scene::activateSubtree(GameObject& o) {
 
 void Scene::deactivateSubtree(GameObject& o) {
     o.activeInHierarchy_ = false;
+    // All before any call: one may switch the object on again.
+    for (auto& c : o.components_) c->ownerActive_ = false;
     auto* sched = RoutineScheduler::current();
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -224,7 +230,7 @@ void Scene::runHook(HookList& list, const char* name, Call call) {
         if (c->order_ >= end) break;
         if (c->*list.skip) {
             shed = true;
-        } else if (!c->enabled_ || !c->owner_->activeInHierarchy()) {
+        } else if (!c->enabled_ || !c->ownerActive_) {
             shed = true;
         } else if (c->started_) {
             Scene::guarded(c, name, [&] { call(c); });
@@ -242,7 +248,7 @@ void Scene::runHook(HookList& list, const char* name, Call call) {
     }
     if (!shed) return;
     std::erase_if(list.items, [&list](Component* c) {
-        bool out = c->*list.skip || !c->enabled_ || !c->owner_->activeInHierarchy();
+        bool out = c->*list.skip || !c->enabled_ || !c->ownerActive_;
         if (out) c->*list.listed = false;
         return out;
     });
