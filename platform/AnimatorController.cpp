@@ -43,16 +43,13 @@ void AnimatorController::setDefaultState(const std::string& name) {
     if (i >= 0) defaultState_ = i;
 }
 
-const std::vector<int>& AnimatorController::transitionsFrom(int state) const {
-    if (fromStateStale_) {
-        fromState_.assign(states_.size(), {});
-        for (size_t s = 0; s < states_.size(); ++s) {
-            for (size_t i = 0; i < transitions_.size(); ++i)
-                if (transitions_[i].from < 0) fromState_[s].push_back(static_cast<int>(i));
-            for (size_t i = 0; i < transitions_.size(); ++i)
-                if (transitions_[i].from == static_cast<int>(s)) fromState_[s].push_back(static_cast<int>(i));
-        }
-        fromStateStale_ = false;
+void AnimatorController::rebuildTransitionsFrom() const {
+    fromState_.assign(states_.size(), {});
+    for (size_t s = 0; s < states_.size(); ++s) {
+        for (size_t i = 0; i < transitions_.size(); ++i)
+            if (transitions_[i].from < 0) fromState_[s].push_back(static_cast<int>(i));
+        for (size_t i = 0; i < transitions_.size(); ++i)
+            if (transitions_[i].from == static_cast<int>(s)) fromState_[s].push_back(static_cast<int>(i));
     }
-    return fromState_.at(static_cast<size_t>(state));
+    fromStateStale_ = false;
 }

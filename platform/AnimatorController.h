@@ -36,7 +36,10 @@ public:
     const std::vector<Transition>& transitions() const { return transitions_; }
     // The transitions an animator in `state` looks at, in the order it looks: those from any state first,
     // then the state's own, each in the order added (indices into transitions()).
-    const std::vector<int>& transitionsFrom(int state) const;
+    const std::vector<int>& transitionsFrom(int state) const {
+        if (fromStateStale_) rebuildTransitionsFrom();
+        return fromState_.at(static_cast<size_t>(state));
+    }
 
 private:
     std::vector<State> states_;
@@ -45,4 +48,5 @@ private:
     // transitionsFrom per state, built on first use after a change.
     mutable std::vector<std::vector<int>> fromState_;
     mutable bool fromStateStale_ = true;
+    void rebuildTransitionsFrom() const;
 };
