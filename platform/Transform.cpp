@@ -6,6 +6,10 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+bool isIdentity(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+} // namespace
+
 RectTransform& Transform::rect() {
     if (!rect_) makeRect();
     return *rect_;
@@ -57,11 +61,13 @@ void Transform::setLocalPosition(Vector3 p) {
     localPosition_.z = p.z;
 }
 
+// Rotation and scale alone, by the same steps as world() takes for them: a UI position up the chain
+// costs a walk over the rectangles, which these do not need.
 Quaternion Transform::rotation() const {
-    Vector3 p, sc;
-    Quaternion r;
-    world(p, r, sc);
-    return r;
+    const Transform* p = parent();
+    if (!p) return localRotation_;
+    Quaternion pr = p->rotation();
+    return isIdentity(pr) ? localRotation_ : (isIdentity(localRotation_) ? pr : pr * localRotation_);
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -70,15 +76,11 @@ void Transform::setRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 p, sc;
-    Quaternion r;
-    world(p, r, sc);
-    return sc;
+    const Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
 namespace {
-bool isIdentity(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
-
 // A local point placed in the world by a parent's world placement, and back. Kept inline: the walk in
 // world() runs for every placement asked for.
 [[gnu::always_inline]] inline Vector3 toWorld(const Vector3& pp, const Quaternion& pr, const Vector3& ps, Vector3 local) {

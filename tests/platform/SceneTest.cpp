@@ -245,6 +245,12 @@ TEST(Transform, MovingInXAndYMatchesTheFullWorldMove) {
     panel.transform().rect().sizeDelta = {200, 100};
     auto& ui = h.scene().CreateObject("ui", &panel, true);
     ui.transform().rect().anchoredPosition = {5, 9};
+    // Rotation and scale come from their own walk and match the whole placement's.
+    child.transform().setLocalRotation(Quaternion::Euler(0, 0, 15));
+    child.transform().setLocalScale({2, 3, 1});
+    EXPECT_EQ(child.transform().rotation(), turned.transform().localRotation() * Quaternion::Euler(0, 0, 15));
+    EXPECT_EQ(child.transform().lossyScale(), Vector3::Scale({1.7f, 0.6f, 2}, {2, 3, 1}));
+    EXPECT_EQ(ui.transform().rotation(), Quaternion{});
     for (GameObject* o : {&root, &child, &ui}) {
         SCOPED_TRACE(o->name);
         Transform& t = o->transform();
