@@ -16,11 +16,13 @@ const std::string& Animator::currentName() const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (!isTriggerSet(name)) triggers_.push_back(name);
+    if (isTriggerSet(name)) return;
+    triggers_.push_back(name);
+    ++triggerEdits_;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (!triggers_.empty()) std::erase(triggers_, name);
+    if (!triggers_.empty() && std::erase(triggers_, name) > 0) ++triggerEdits_;
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
@@ -49,6 +51,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 
 void Animator::OnEnable() {
     triggers_.clear();
+    ++triggerEdits_;
     if (controller && !controller->states().empty()) enter(controller->defaultState(), 0);
 }
 
@@ -66,8 +69,10 @@ void Animator::LateUpdate() {
 }
 
 bool Animator::tryTransitions() {
+    lastLookQuiet_ = false;
     const auto* s = current();
     if (!s) return false;
+    bool quiet = true;
     // The normalized time is worked out only when an exit time asks for it (a clip's length walks its keys).
     float norm = 0;
     bool normKnown = false;
@@ -85,7 +90,10 @@ bool Animator::tryTransitions() {
             if (!t.trigger.empty()) ResetTrigger(t.trigger); // already there: the trigger is used up
             continue;
         }
-        if (t.exitTime >= 0 && normalized() + 1e-6f < t.exitTime) continue;
+        if (t.exitTime >= 0) {
+            quiet = false;
+            if (normalized() + 1e-6f < t.exitTime) continue;
+        }
         if (!t.trigger.empty()) {
             if (!isTriggerSet(t.trigger)) continue;
             ResetTrigger(t.trigger);
@@ -95,6 +103,7 @@ bool Animator::tryTransitions() {
         enter(t.to, 0);
         return true;
     }
+    lastLookQuiet_ = quiet;
     return false;
 }
 
@@ -103,6 +112,11 @@ void Animator::advance(float dt) {
     if (state_ < 0) enter(controller->defaultState(), 0);
     // One transition a frame: a trigger taken now does not also let a waiting one through.
     bool moved = tryTransitions();
+    const bool quiet = lastLookQuiet_;
+    const uint64_t edits = triggerEdits_;
+    const AnimatorController* looked = controller.get();
+    const uint64_t version = controller->version();
+    const int lookedState = state_;
     const auto* s = current();
     if (!s) return;
     float before = time_;
@@ -123,7 +137,12 @@ void Animator::advance(float dt) {
         }
     }
     fresh_ = false;
-    if (!moved) tryTransitions();
+    if (moved) return;
+    // Nothing the first look depended on changed since: it would find nothing again.
+    if (quiet && edits == triggerEdits_ && controller.get() == looked && controller->version() == version &&
+        state_ == lookedState)
+        return;
+    tryTransitions();
 }
 
 void Animator::fireEvents(const AnimationClip& clip, float len, float from, float to) {

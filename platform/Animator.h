@@ -61,6 +61,10 @@ private:
     float time_ = 0;     // seconds into the current state
     bool fresh_ = false; // just entered: events at the very start still fire
     std::vector<std::string> triggers_;
+    uint64_t triggerEdits_ = 0; // goes up with every change to triggers_
+    // The last look at the transitions took none and met no exit time: with the same triggers, state and
+    // controller, another look would find nothing either.
+    bool lastLookQuiet_ = false;
     std::unordered_map<std::string, ControlEvent<>> events_;
     std::vector<std::string> warned_;
 };

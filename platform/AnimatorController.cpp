@@ -4,6 +4,7 @@
 int AnimatorController::addState(std::string name, std::shared_ptr<AnimationClip> clip, float speed) {
     states_.push_back({std::move(name), std::move(clip), speed});
     fromStateStale_ = true;
+    version_ = ++lastVersion_;
     return static_cast<int>(states_.size()) - 1;
 }
 
@@ -23,6 +24,7 @@ AnimatorController& AnimatorController::addTransition(const std::string& from, c
     }
     transitions_.push_back({f, t, std::move(trigger), exitTime, false});
     fromStateStale_ = true;
+    version_ = ++lastVersion_;
     return *this;
 }
 
@@ -35,6 +37,7 @@ AnimatorController& AnimatorController::addExitTransition(const std::string& fro
     }
     transitions_.push_back({f, t, "", exitTime, false});
     fromStateStale_ = true;
+    version_ = ++lastVersion_;
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/AnimationClip.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     const std::vector<Transition>& transitions() const { return transitions_; }
     // The transitions an animator in `state` looks at, in the order it looks: those from any state first,
     // then the state's own, each in the order added (indices into transitions()).
+    // Changes whenever a state or a transition is added; never the same for two controllers.
+    uint64_t version() const { return version_; }
     const std::vector<int>& transitionsFrom(int state) const {
         if (fromStateStale_) rebuildTransitionsFrom();
         return fromState_.at(static_cast<size_t>(state));
@@ -48,5 +51,7 @@ private:
     // transitionsFrom per state, built on first use after a change.
     mutable std::vector<std::vector<int>> fromState_;
     mutable bool fromStateStale_ = true;
+    static inline uint64_t lastVersion_ = 0;
+    uint64_t version_ = ++lastVersion_;
     void rebuildTransitionsFrom() const;
 };

@@ -3,6 +3,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,37 @@ TEST(Animator, ATriggerWithNoTransitionFromTheStateWaitsUntilOneTakesIt) {
     EXPECT_EQ(a.currentName(), "normal");
     h.frames(1);
     EXPECT_EQ(a.currentName(), "attack"); // the waiting trigger is taken now
+}
+
+// The second look at the transitions in a frame sees what the clip's events changed: a trigger set,
+// or a transition added to the shared controller.
+TEST(Animator, WhatAClipEventChangesIsTakenTheSameFrame) {
+    using Change = std::function<void(Animator&, AnimatorController&)>;
+    const std::vector<std::pair<const char*, Change>> cases{
+        {"trigger", [](Animator& a, AnimatorController&) { a.SetTrigger("ATTACK"); }},
+        {"new transition", [](Animator&, AnimatorController& c) { c.addExitTransition("normal", "attack", 0); }},
+    };
+    for (auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        HeadlessEngine h;
+        auto idle = std::make_shared<AnimationClip>("normal", true);
+        idle->addCurve("", AnimProperty::PositionY, {{0, 0}, {1, 0}});
+        idle->addEvent(0.1f, "swing");
+        auto c = std::make_shared<AnimatorController>();
+        c->addState("normal", idle);
+        c->addState("attack", std::make_shared<AnimationClip>("attack"));
+        c->addTransition("normal", "attack", "ATTACK");
+        auto& a = h.scene().CreateObject("hero").AddComponent<Animator>();
+        a.controller = c;
+        bool fired = false;
+        a.bindEvent("swing", [&, change = change] {
+            fired = true;
+            change(a, *c);
+        });
+        for (int i = 0; i < 60 && !fired; ++i) h.frames(1);
+        ASSERT_TRUE(fired);
+        EXPECT_EQ(a.currentName(), "attack");
+    }
 }
 
 TEST(Animator, ClipEventsCallTheBoundHandlersAtTheirMoments) {
