@@ -26,5 +26,7 @@ void SpriteSheetPlayer::Update() {
         return;
     }
     // frame_ is the shown frame, already wrapped: a looping sheet changes picture only when it moves on.
-    if (f % n != frame_) show(f % n);
+    // (The division is left to laps after the first; it costs more than the rest of the frame.)
+    const int shown = f >= 0 && f < n ? f : f % n;
+    if (shown != frame_) show(shown);
 }
