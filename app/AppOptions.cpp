@@ -14,7 +14,8 @@ const char* appUsage() {
            "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
            "  --dpi D                 screen density (0 = unknown)\n"
            "  --tap-rate R            headless: tap the battle field R times a second\n"
-           "  --save-every S          headless: write the save at most every S game seconds (default 60; 0 = every frame)\n"
+           "  --save-every S          headless: write the save at most every S game seconds (default 60; 0 = "
+           "every frame)\n"
            "  --auto                  switch auto mode on\n"
            "  --report FILE|-         headless: write the JSON report to FILE or stdout\n"
            "  --master csv|db         master data from the CSV text (default) or the database\n"
@@ -25,8 +26,7 @@ const char* appUsage() {
 }
 
 namespace {
-template <class T>
-bool parseNumber(const char* s, T& out) {
+template <class T> bool parseNumber(const char* s, T& out) {
     std::string_view v(s);
     auto r = std::from_chars(v.data(), v.data() + v.size(), out);
     return r.ec == std::errc() && r.ptr == v.data() + v.size();
@@ -65,9 +65,10 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             } else if (a == "--screen") {
                 std::string_view s(v);
                 auto x = s.find('x');
-                if (x == std::string_view::npos || !parseNumber(std::string(s.substr(0, x)).c_str(), o.screenWidth) ||
-                    !parseNumber(std::string(s.substr(x + 1)).c_str(), o.screenHeight) || o.screenWidth <= 0 ||
-                    o.screenHeight <= 0)
+                if (x == std::string_view::npos ||
+                    !parseNumber(std::string(s.substr(0, x)).c_str(), o.screenWidth) ||
+                    !parseNumber(std::string(s.substr(x + 1)).c_str(), o.screenHeight) ||
+                    o.screenWidth <= 0 || o.screenHeight <= 0)
                     return fail("bad --screen (expected WxH)");
                 o.screenGiven = true;
             } else if (a == "--dpi") {

@@ -6,18 +6,18 @@
 // What the command line asks of a run.
 struct AppOptions {
     bool headless = false;
-    float seconds = 60;            // headless: game seconds to run
-    uint64_t seed = 0;             // 0: from the clock (windowed) / 1 (headless)
+    float seconds = 60; // headless: game seconds to run
+    uint64_t seed = 0;  // 0: from the clock (windowed) / 1 (headless)
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     int screenWidth = 1080, screenHeight = 1920;
     bool screenGiven = false;
     float dpi = 0;
-    float tapRate = 0;             // headless: taps on the battle field per second
-    float saveEvery = 60;          // headless: game seconds between save writes (0: every frame)
+    float tapRate = 0;    // headless: taps on the battle field per second
+    float saveEvery = 60; // headless: game seconds between save writes (0: every frame)
     bool autoMode = false;
     std::optional<std::string> report; // headless: file, or "-" for stdout
-    std::string master = "csv";    // master data source: csv or db
+    std::string master = "csv";        // master data source: csv or db
     std::optional<std::string> timeUrl;
     // Windowed: quit after this many seconds and save a capture (smoke tests).
     float quitAfter = 0;

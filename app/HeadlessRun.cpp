@@ -54,7 +54,8 @@ int runHeadless(const AppOptions& o) {
     report["taps"] = taps;
     nlohmann::json game = nlohmann::json::object();
     GameScene::report(game);
-    for (auto& [k, v] : game.items()) report[k] = v;
+    for (auto& [k, v] : game.items())
+        report[k] = v;
     // Wall time is last: it is the one figure that differs between identical runs.
     report["wall_seconds"] = wall;
     std::string text = report.dump(2) + "\n";

@@ -73,8 +73,9 @@ Routine BattleGacha::playGacha() {
         icon->transform().setPosition({origin.x, origin.y + 50, 0});
         icon->SetActive(true);
         Vector3 lp = icon->transform().localPosition();
-        seq.Join(Tweens::LocalMove(icon->transform(), {lp.x + 40 + 80.0f * i - 40.0f * c, lp.y + 100, 0}, 0.5f)
-                     .SetEase(Ease::InOutBack));
+        seq.Join(
+            Tweens::LocalMove(icon->transform(), {lp.x + 40 + 80.0f * i - 40.0f * c, lp.y + 100, 0}, 0.5f)
+                .SetEase(Ease::InOutBack));
     }
     seq.AppendInterval(0.6f);
     if (target_object) {
@@ -94,11 +95,13 @@ Routine BattleGacha::playGacha() {
 }
 
 void BattleGacha::finishIcons() {
-    for (int i = 0; i < static_cast<int>(attack_list.size()) && i < static_cast<int>(attack_icons.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(attack_list.size()) && i < static_cast<int>(attack_icons.size());
+         ++i) {
         GameObject* icon = attack_icons[i].get();
         if (!icon) continue;
         if (attack_icon_effect)
-            ObjectPool::instance().GetSceneObject(attack_icon_effect, icon->transform().position(), Quaternion::identity(), nullptr);
+            ObjectPool::instance().GetSceneObject(attack_icon_effect, icon->transform().position(),
+                                                  Quaternion::identity(), nullptr);
         icon->SetActive(false);
     }
     if (target_object && !target_object->isDead()) target_object->setAttackGacha(attack_list);
@@ -113,7 +116,8 @@ void BattleGacha::lotteryGacha() {
     attack_list.clear();
     next_wait_time = 0;
     const int count = Random::Range(1, max_attack_num + 1);
-    for (int i = 0; i < count; ++i) attack_list.push_back(_lotteryGacha(target_object.get()));
+    for (int i = 0; i < count; ++i)
+        attack_list.push_back(_lotteryGacha(target_object.get()));
 }
 
 BattleGacha::AttackType BattleGacha::_lotteryGacha(CharaParent*) {
@@ -126,10 +130,15 @@ BattleGacha::AttackType BattleGacha::_lotteryGacha(CharaParent*) {
 std::shared_ptr<Sprite> BattleGacha::getIconSprite(AttackType type) const {
     if (!icon_sprites) return nullptr;
     switch (type) {
-    case Game_Parameter::normal: return icon_sprites->player_attack;
-    case Game_Parameter::heal: return icon_sprites->player_heal;
-    case Game_Parameter::buff: return icon_sprites->player_buf;
-    case Game_Parameter::debuff: return icon_sprites->player_debuf;
-    default: return nullptr;
+    case Game_Parameter::normal:
+        return icon_sprites->player_attack;
+    case Game_Parameter::heal:
+        return icon_sprites->player_heal;
+    case Game_Parameter::buff:
+        return icon_sprites->player_buf;
+    case Game_Parameter::debuff:
+        return icon_sprites->player_debuf;
+    default:
+        return nullptr;
     }
 }

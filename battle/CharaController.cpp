@@ -122,7 +122,8 @@ void CharaController::resetMaxHP() {
 void CharaController::Update() {
     if (hp_bar_back && hp_bar_back->fillAmount() > gauge_amount)
         hp_bar_back->setFillAmount(hp_bar_back->fillAmount() - 0.3f * Time::deltaTime());
-    if (is_dead && animator && !animator->GetCurrentAnimatorStateInfo(0).IsName("down")) animator->SetTrigger("DOWN");
+    if (is_dead && animator && !animator->GetCurrentAnimatorStateInfo(0).IsName("down"))
+        animator->SetTrigger("DOWN");
 }
 
 void CharaController::tapAttack() {
@@ -156,8 +157,9 @@ void CharaController::attackActionDebuff() {
     if (effect_manager) effect_manager->debuffEffect(true);
 }
 
-float CharaController::getGachaWaitTime() { return status.getSPDAll(); }
-
+float CharaController::getGachaWaitTime() {
+    return status.getSPDAll();
+}
 
 void CharaController::damage(double dmg, Vector3 p) {
     const double d = std::ceil(dmg);

@@ -1,20 +1,23 @@
 #include "battle/CharaParent.h"
 #include "battle/EffectManager.h"
 #include "battle/ObjectPool.h"
-#include "platform/NumberFormat.h"
-#include "platform/Text.h"
 #include "game/GameManager.h"
+#include "platform/NumberFormat.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
 #include "platform/Tweens.h"
 
 void CharaParent::Awake() {
     pos = transform().localPosition();
-    if (GameObject* m = scene().FindWithTag("Manager")) effect_manager = Ref<EffectManager>(m->GetComponent<EffectManager>());
+    if (GameObject* m = scene().FindWithTag("Manager"))
+        effect_manager = Ref<EffectManager>(m->GetComponent<EffectManager>());
     status = Chara_Status();
 }
 
-void CharaParent::init() { initAttackGachaList(); }
+void CharaParent::init() {
+    initAttackGachaList();
+}
 void CharaParent::_attackAutoAnimation() {}
 void CharaParent::_attackSkillAnimation() {}
 
@@ -27,7 +30,9 @@ void CharaParent::attackActionNormal() {}
 void CharaParent::attackActionHeal() {}
 void CharaParent::attackActionBuff() {}
 void CharaParent::attackActionDebuff() {}
-float CharaParent::getGachaWaitTime() { return status.spd; }
+float CharaParent::getGachaWaitTime() {
+    return status.spd;
+}
 
 void CharaParent::deadChara() {
     GameManager::Instance()->is_game_wait = true;
@@ -35,21 +40,33 @@ void CharaParent::deadChara() {
 }
 
 void CharaParent::setAttackGacha(const std::vector<AttackType>& type) {
-    for (AttackType t : type) attackAction(t);
+    for (AttackType t : type)
+        attackAction(t);
     _attackAutoAnimation();
 }
 
 void CharaParent::attackAction(AttackType type) {
     switch (type) {
-    case Game_Parameter::normal: attackActionNormal(); break;
-    case Game_Parameter::heal: attackActionHeal(); break;
-    case Game_Parameter::buff: attackActionBuff(); break;
-    case Game_Parameter::debuff: attackActionDebuff(); break;
-    default: break;
+    case Game_Parameter::normal:
+        attackActionNormal();
+        break;
+    case Game_Parameter::heal:
+        attackActionHeal();
+        break;
+    case Game_Parameter::buff:
+        attackActionBuff();
+        break;
+    case Game_Parameter::debuff:
+        attackActionDebuff();
+        break;
+    default:
+        break;
     }
 }
 
-void CharaParent::autoAttack(AttackType) { _attackAutoAnimation(); }
+void CharaParent::autoAttack(AttackType) {
+    _attackAutoAnimation();
+}
 
 bool CharaParent::lunge(float dx) {
     if (attack_anim.IsPlaying()) return false;

@@ -46,7 +46,9 @@ Routine DiamondController::flight(float t) {
         Vector3 j = jewel_point->transform().position();
         to = {j.x - 40, j.y, 0};
     }
-    Tweens::Move(transform(), to, 0.4f).SetEase(Ease::Linear).OnComplete([this] { StartCoroutine(arrival()); });
+    Tweens::Move(transform(), to, 0.4f).SetEase(Ease::Linear).OnComplete([this] {
+        StartCoroutine(arrival());
+    });
 }
 
 Routine DiamondController::arrival() {

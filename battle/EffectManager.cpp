@@ -14,8 +14,10 @@
 // Looked up on creation: a monster restored dead starts dying (and asks for its defeat effect) on the
 // save store's first frame, which may come before this component's.
 void EffectManager::Awake() {
-    if (player_object) chara_controller = Ref<CharaController>(player_object->GetComponent<CharaController>());
-    if (enemy_object) monster_controller = Ref<MonsterController>(enemy_object->GetComponent<MonsterController>());
+    if (player_object)
+        chara_controller = Ref<CharaController>(player_object->GetComponent<CharaController>());
+    if (enemy_object)
+        monster_controller = Ref<MonsterController>(enemy_object->GetComponent<MonsterController>());
 }
 
 void EffectManager::Update() {
@@ -45,7 +47,8 @@ void EffectManager::tapAttack() {
     GameManager* gm = GameManager::Instance();
     Vector3 p = hitPointNear(monster_controller->transform());
     if (Game_Parameter::is_effect) showEffect(tap_attack_effect, p);
-    double dmg = gm->getDamage(chara_controller->status.getAtkAll(), monster_controller->status.def) + gm->passive_skill_dmg;
+    double dmg = gm->getDamage(chara_controller->status.getAtkAll(), monster_controller->status.def) +
+                 gm->passive_skill_dmg;
     if (gm->is_tutorial) dmg = 0;
     monster_controller->damage(dmg, p, false);
 }
@@ -54,7 +57,8 @@ void EffectManager::turnAttack() {
     GameManager* gm = GameManager::Instance();
     Vector3 p = hitPointNear(monster_controller->transform());
     if (Game_Parameter::is_effect) showEffect(auto_attack_effect, p);
-    double dmg = gm->getDamage(chara_controller->status.getAtkAll(), monster_controller->status.def) + gm->passive_skill_dmg;
+    double dmg = gm->getDamage(chara_controller->status.getAtkAll(), monster_controller->status.def) +
+                 gm->passive_skill_dmg;
     if (gm->is_tutorial) dmg = 0;
     Audio_Manager::Instance()->playSE(15);
     monster_controller->damage(dmg, p, false);
@@ -73,13 +77,16 @@ void EffectManager::enemyAttack() {
     GameManager* gm = GameManager::Instance();
     Vector3 p = hitPointNear(chara_controller->transform());
     if (Game_Parameter::is_effect) showEffect(enemy_attack_effect, p);
-    double dmg = gm->getDamage(monster_controller->status.atk, chara_controller->status.getDefAll()) + gm->now_stage;
+    double dmg =
+        gm->getDamage(monster_controller->status.atk, chara_controller->status.getDefAll()) + gm->now_stage;
     if (gm->is_tutorial) dmg = 10;
     Audio_Manager::Instance()->playSE(16);
     chara_controller->damage(dmg, p);
 }
 
-void EffectManager::skillEffect() { StartCoroutine(_skillEffect()); }
+void EffectManager::skillEffect() {
+    StartCoroutine(_skillEffect());
+}
 
 Routine EffectManager::_skillEffect() {
     co_await WaitForSeconds{0.5f};
@@ -107,7 +114,8 @@ void EffectManager::healEffect(bool is_player) {
     const Quaternion rot = Quaternion::Euler(-85, 0, 0);
     if (is_player) {
         Vector3 h = chara_controller->transform().position();
-        GameObject& fx = ObjectPool::instance().GetSceneObject(heal_effect, {h.x, h.y - 40, 80}, rot, nullptr);
+        GameObject& fx =
+            ObjectPool::instance().GetSceneObject(heal_effect, {h.x, h.y - 40, 80}, rot, nullptr);
         fx.transform().setLocalScale({15, 15, 15});
     } else {
         float w = 0, hgt = 0;
@@ -116,7 +124,8 @@ void EffectManager::healEffect(bool is_player) {
             hgt = sr->sprite->height() / sr->sprite->pixelsPerUnit;
         }
         Vector3 m = monster_controller->transform().position();
-        GameObject& fx = ObjectPool::instance().GetSceneObject(heal_effect, {m.x, m.y - hgt * 0.5f * 3, 80}, rot, nullptr);
+        GameObject& fx =
+            ObjectPool::instance().GetSceneObject(heal_effect, {m.x, m.y - hgt * 0.5f * 3, 80}, rot, nullptr);
         float s = w * 0.03125f * 15;
         fx.transform().setLocalScale({s, s, s});
     }

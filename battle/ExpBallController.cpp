@@ -48,7 +48,9 @@ Routine ExpBallController::flight(float t) {
         if (auto* img = exp_point->GetComponent<Image>()) f = img->fillAmount();
         target = {b.x - 2 * b.x * f, b.y, 0};
     }
-    tween = Tweens::Move(transform(), target, 0.2f).SetEase(Ease::Linear).OnComplete([this] { StartCoroutine(arrival()); });
+    tween = Tweens::Move(transform(), target, 0.2f).SetEase(Ease::Linear).OnComplete([this] {
+        StartCoroutine(arrival());
+    });
 }
 
 Routine ExpBallController::arrival() {

@@ -1,7 +1,9 @@
 #include "battle/InvisibleDestory.h"
 #include "platform/Scene.h"
 
-void InvisibleDestory::OnEnable() { StartCoroutine(destroyLater()); }
+void InvisibleDestory::OnEnable() {
+    StartCoroutine(destroyLater());
+}
 
 Routine InvisibleDestory::destroyLater() {
     co_await WaitForSeconds{2};

@@ -21,7 +21,8 @@
 
 void MonsterController::Awake() {
     CharaParent::Awake();
-    if (GameObject* o = scene().FindWithTag("Chara_Sprites")) chara_sprites = Ref<Monster_Sprites>(o->GetComponent<Monster_Sprites>());
+    if (GameObject* o = scene().FindWithTag("Chara_Sprites"))
+        chara_sprites = Ref<Monster_Sprites>(o->GetComponent<Monster_Sprites>());
 }
 
 void MonsterController::setVisible(bool v) {
@@ -48,7 +49,8 @@ void MonsterController::init() {
     if (hi <= INT32_MAX) {
         hp = Random::Range(static_cast<int>(lo), static_cast<int>(hi));
     } else {
-        hp = static_cast<double>(lo) + std::floor(static_cast<double>(Random::value()) * static_cast<double>(hi - lo));
+        hp = static_cast<double>(lo) +
+             std::floor(static_cast<double>(Random::value()) * static_cast<double>(hi - lo));
         hp = std::min(hp, static_cast<double>(hi - 1));
     }
     setKind(s);
@@ -64,7 +66,8 @@ void MonsterController::init() {
         status.spd = 4;
     } else {
         hp = Mathf::RoundHalfEven(static_cast<float>(hp) * 0.8f);
-        float spd = Random::Range(5.0f - static_cast<float>(s) / 10.0f, 10.0f - static_cast<float>(s) / 100.0f);
+        float spd =
+            Random::Range(5.0f - static_cast<float>(s) / 10.0f, 10.0f - static_cast<float>(s) / 100.0f);
         status.spd = std::max(spd, 3.0f);
     }
     status.hp = hp;
@@ -108,7 +111,9 @@ void MonsterController::initAttackGachaList() {
     if (is_strong || is_boss) attack_gacha_list[Game_Parameter::heal] = 5;
 }
 
-void MonsterController::_attackAutoAnimation() { lunge(100); }
+void MonsterController::_attackAutoAnimation() {
+    lunge(100);
+}
 void MonsterController::_attackSkillAnimation() {}
 
 void MonsterController::attackActionNormal() {
@@ -125,10 +130,10 @@ void MonsterController::attackActionDebuff() {
     if (effect_manager) effect_manager->debuffEffect(false);
 }
 
-
 void MonsterController::damage(double dmg, Vector3 p, bool is_friend) {
     const double d = std::ceil(dmg);
-    if (Game_Parameter::is_damage_text) showNumber(is_friend ? damage_text_friend : damage_text, p, DamageObj.get(), d);
+    if (Game_Parameter::is_damage_text)
+        showNumber(is_friend ? damage_text_friend : damage_text, p, DamageObj.get(), d);
     _damage(d, 1);
 }
 
@@ -224,7 +229,8 @@ Routine MonsterController::_deadChara() {
 void MonsterController::dropDiamond(int num) {
     if (!diamond) return;
     for (int i = 0; i < num; ++i) {
-        GameObject& d = ObjectPool::instance().GetSceneObject(diamond, transform().position(), Quaternion::identity(), nullptr);
+        GameObject& d = ObjectPool::instance().GetSceneObject(diamond, transform().position(),
+                                                              Quaternion::identity(), nullptr);
         d.SetActive(true);
         if (auto* dc = d.GetComponent<DiamondController>()) dc->enemyDrop();
     }

@@ -13,7 +13,8 @@ ObjectPool& ObjectPool::instance() {
     return *_instance;
 }
 
-GameObject& ObjectPool::GetSceneObject(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
+GameObject& ObjectPool::GetSceneObject(const Template& t, Vector3 position, Quaternion rotation,
+                                       GameObject* parent) {
     auto& list = pooledSceneObjects[t.id()];
     for (auto& ref : list) {
         GameObject* go = ref.get();
@@ -31,7 +32,8 @@ GameObject& ObjectPool::GetSceneObject(const Template& t, Vector3 position, Quat
 }
 
 void ObjectPool::ResetSceneObjects() {
-    for (auto* child : gameObject().children()) scene().Destroy(child);
+    for (auto* child : gameObject().children())
+        scene().Destroy(child);
     pooledSceneObjects.clear();
 }
 

@@ -1,4 +1,6 @@
 #include "battle/OnDisableObject.h"
 #include "platform/Scene.h"
 
-void OnDisableObject::OnBecameInvisible() { scene().Destroy(&gameObject()); }
+void OnDisableObject::OnBecameInvisible() {
+    scene().Destroy(&gameObject());
+}

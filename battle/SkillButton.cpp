@@ -25,7 +25,8 @@ void SkillButton::Update() {
     }
     if (effect && !effect->activeSelf()) {
         effect->SetActive(true);
-        for (auto& t : glow_) t.Kill();
+        for (auto& t : glow_)
+            t.Kill();
         glow_.clear();
         for (int k = 0; k < effect->childCount(); ++k) {
             Transform& c = effect->child(k)->transform();

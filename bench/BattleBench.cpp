@@ -1,8 +1,8 @@
 // Battle speed and allocation figures on the real game scene.
 // Run: ./build/orvane_bench --benchmark_filter=Battle
-#include "bench/AllocationCounter.h"
 #include "battle/CharaController.h"
 #include "battle/MonsterController.h"
+#include "bench/AllocationCounter.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessBackend.h"

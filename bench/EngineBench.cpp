@@ -21,15 +21,19 @@ struct Pulse : Component {
     }
 };
 
-std::unique_ptr<Engine> makeEngine() { return std::make_unique<Engine>(std::make_unique<HeadlessBackend>()); }
+std::unique_ptr<Engine> makeEngine() {
+    return std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
+}
 } // namespace
 
 // 10 000 active objects with one updating component: the cost of a frame, per object.
 static void Engine_FrameWith10000Objects(benchmark::State& state) {
     auto engine = makeEngine();
-    for (int i = 0; i < 10000; ++i) engine->scene().CreateObject("o").AddComponent<Spinner>();
+    for (int i = 0; i < 10000; ++i)
+        engine->scene().CreateObject("o").AddComponent<Spinner>();
     engine->step();
-    for (auto _ : state) engine->step();
+    for (auto _ : state)
+        engine->step();
     // items_per_second is objects updated per second; 1e9 / it is nanoseconds per object.
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
 }
@@ -39,10 +43,13 @@ BENCHMARK(Engine_FrameWith10000Objects)->Unit(benchmark::kMicrosecond);
 static void Engine_FrameWith1000Tweens(benchmark::State& state) {
     auto engine = makeEngine();
     std::vector<GameObject*> objs;
-    for (int i = 0; i < 1000; ++i) objs.push_back(&engine->scene().CreateObject("t"));
-    for (auto* o : objs) Tweens::Move(o->transform(), {5, 5, 0}, 1e6f).SetLoops(-1, LoopType::Yoyo);
+    for (int i = 0; i < 1000; ++i)
+        objs.push_back(&engine->scene().CreateObject("t"));
+    for (auto* o : objs)
+        Tweens::Move(o->transform(), {5, 5, 0}, 1e6f).SetLoops(-1, LoopType::Yoyo);
     engine->step();
-    for (auto _ : state) engine->step();
+    for (auto _ : state)
+        engine->step();
 }
 BENCHMARK(Engine_FrameWith1000Tweens)->Unit(benchmark::kMicrosecond);
 
@@ -70,4 +77,3 @@ static void Engine_StartRoutineAndTweenAllocations(benchmark::State& state) {
     state.counters["allocations_per_start"] = static_cast<double>(allocs) / static_cast<double>(starts);
 }
 BENCHMARK(Engine_StartRoutineAndTweenAllocations);
-

@@ -1,7 +1,9 @@
 #include "effects/CameraShake.h"
 #include "platform/Tweens.h"
 
-void CameraShake::Awake() { z = transform().localPosition().z; }
+void CameraShake::Awake() {
+    z = transform().localPosition().z;
+}
 
 void CameraShake::shake(float shake_time, float strength, float delay) {
     cor = StartCoroutine(_shake(shake_time, strength, delay));

@@ -7,8 +7,10 @@ void SpriteSheetPlayer::show(int f) {
     frame_ = f;
     if (frames.empty()) return;
     auto& s = frames[static_cast<size_t>(f) % frames.size()];
-    if (auto* sr = GetComponent<SpriteRenderer>()) sr->sprite = s;
-    else if (auto* img = GetComponent<Image>()) img->sprite = s;
+    if (auto* sr = GetComponent<SpriteRenderer>())
+        sr->sprite = s;
+    else if (auto* img = GetComponent<Image>())
+        img->sprite = s;
 }
 
 void SpriteSheetPlayer::OnEnable() {

@@ -1,18 +1,18 @@
 #include "game/GameManager.h"
 #include "battle/CharaController.h"
 #include "battle/DiamondController.h"
+#include "battle/ExpBallController.h"
 #include "battle/MonsterController.h"
+#include "battle/ObjectPool.h"
 #include "battle/SoulController.h"
 #include "data/Character_Sprites.h"
+#include "data/Game_Parameter.h"
+#include "data/Stage_Sprites.h"
 #include "gacha/GachaManager.h"
 #include "game/NTP.h"
 #include "game/PassiveSkillManager.h"
-#include "platform/Log.h"
-#include "battle/ExpBallController.h"
-#include "battle/ObjectPool.h"
-#include "data/Game_Parameter.h"
-#include "data/Stage_Sprites.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/NumberFormat.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -75,7 +75,9 @@ void GameManager::checkAspectRatio() {
         aspect_ratio = Game_Parameter::RATIO9_18;
 }
 
-void GameManager::setFPS() { Application::setTargetFrameRate(Game_Parameter::is_shouene ? 30 : 60); }
+void GameManager::setFPS() {
+    Application::setTargetFrameRate(Game_Parameter::is_shouene ? 30 : 60);
+}
 
 float GameManager::adHeight() {
     const float h = static_cast<float>(Screen::height()) / (Screen::dpi() / 160.0f);
@@ -102,14 +104,16 @@ void GameManager::createExpBall(double exp, Vector3 pos) {
 
 void GameManager::createExpText(double exp, Vector3 pos) {
     if (!Game_Parameter::is_exp_text || !exp_text) return;
-    GameObject& t = ObjectPool::instance().GetSceneObject(exp_text, pos, Quaternion::identity(), damage_obj.get());
+    GameObject& t =
+        ObjectPool::instance().GetSceneObject(exp_text, pos, Quaternion::identity(), damage_obj.get());
     if (auto* text = t.GetComponentInChildren<Text>()) text->setText("+" + NumberFormat::general(exp));
 }
 
 void GameManager::dropDiamond(int num) {
     if (!diamond_template) return;
     for (int i = 0; i < num; ++i) {
-        GameObject& d = ObjectPool::instance().GetSceneObject(diamond_template, {0, 0, 0}, Quaternion::identity(), nullptr);
+        GameObject& d = ObjectPool::instance().GetSceneObject(diamond_template, {0, 0, 0},
+                                                              Quaternion::identity(), nullptr);
         d.SetActive(true);
         if (auto* dc = d.GetComponent<DiamondController>()) dc->fairyDrop();
     }
@@ -133,7 +137,8 @@ void GameManager::tensei() {
         setNewSoul(k, hero.status);
     for (int id : soul_list_ids)
         if (auto& soul = soul_list[id]) soul->gameObject().SetActive(true);
-    const Chara_Status c = GetComponent<GachaManager>() ? GetComponent<GachaManager>()->Gacha_list() : Chara_Status();
+    const Chara_Status c =
+        GetComponent<GachaManager>() ? GetComponent<GachaManager>()->Gacha_list() : Chara_Status();
     if (auto it = soul_list.find(c.id); it != soul_list.end() && it->second) {
         // Drawn again: the hero goes on from the soul's record, one limit break higher.
         hero.setNewChara(it->second->status, true);
@@ -162,7 +167,8 @@ void GameManager::dropTenseiBonus() {
     tensei_bonus_num = 0;
 }
 
-// --- the soul roster ----------------------------------------------------------------------------------------
+// --- the soul roster
+// ----------------------------------------------------------------------------------------
 
 void GameManager::setNewSoul(int id, const Chara_Status& cs) {
     if (soul_list.count(id)) {
@@ -170,7 +176,8 @@ void GameManager::setNewSoul(int id, const Chara_Status& cs) {
         return;
     }
     if (!soul_template) return;
-    GameObject& fig = ObjectPool::instance().GetSceneObject(soul_template, {0, 0, 0}, Quaternion::identity(), nullptr);
+    GameObject& fig =
+        ObjectPool::instance().GetSceneObject(soul_template, {0, 0, 0}, Quaternion::identity(), nullptr);
     if (soul_parent) fig.SetParent(soul_parent.get(), true);
     auto* soul = fig.GetComponent<SoulController>();
     if (!soul) return;
@@ -223,7 +230,8 @@ std::string GameManager::getPassiveSkill(const Chara_Status& cs, bool is_next) {
         return is_next ? "ダメージ +1" : "全員の最低ダメージを+" + NumberFormat::integer(level);
     case PassiveSkillManager::Skill::MaxHp:
         return is_next ? "MAXHP +10" : "MAXHPを+" + NumberFormat::integer(level * 10);
-    case PassiveSkillManager::Skill::None: return "";
+    case PassiveSkillManager::Skill::None:
+        return "";
     }
     return "";
 }

@@ -1,13 +1,13 @@
 #pragma once
+#include "data/Chara_Status.h"
 #include "data/SingletonComponent.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
-#include "data/Chara_Status.h"
 #include <cstdint>
-#include <string>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CharaController;
@@ -69,7 +69,6 @@ public:
     Ref<Stage_Sprites> stage_sprite;
     Ref<CharactorSelectItemController> SoulListController;
 
-
     void setStage();
     void setLoadStage() { setStage(); }
     void setLv(int lv, double exp, double max_exp);
@@ -124,5 +123,4 @@ private:
 protected:
     void Awake() override;
     void Start() override;
-
 };

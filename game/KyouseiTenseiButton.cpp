@@ -4,7 +4,9 @@
 #include "game/TenseiButton.h"
 #include "platform/Button.h"
 
-void KyouseiTenseiButton::Start() { button = Ref<Button>(GetComponent<Button>()); }
+void KyouseiTenseiButton::Start() {
+    button = Ref<Button>(GetComponent<Button>());
+}
 
 void KyouseiTenseiButton::Update() {
     if (button) button->setInteractable(GameManager::Instance()->diamond_num > 9);

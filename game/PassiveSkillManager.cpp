@@ -59,12 +59,25 @@ void PassiveSkillManager::setBreakThrough(int type, int level) {
         gm->passive_skill_spd += static_cast<float>(level) * 0.03f - 0.03f;
         if (gm->passive_skill_spd >= 3.0f) gm->passive_skill_spd = 3.0f;
         break;
-    case Skill::Heal: gm->passive_skill_heal += level; break;
-    case Skill::SkillDamage: gm->passive_skill_skill_dmg += static_cast<float>(level) * 0.01f; break;
-    case Skill::Defence: gm->passive_skill_def += level; break;
-    case Skill::Attack: gm->passive_skill_atk += level; break;
-    case Skill::MinimumDamage: gm->passive_skill_dmg += level; break;
-    case Skill::MaxHp: gm->passive_skill_hp += level * 10; break;
-    case Skill::None: break;
+    case Skill::Heal:
+        gm->passive_skill_heal += level;
+        break;
+    case Skill::SkillDamage:
+        gm->passive_skill_skill_dmg += static_cast<float>(level) * 0.01f;
+        break;
+    case Skill::Defence:
+        gm->passive_skill_def += level;
+        break;
+    case Skill::Attack:
+        gm->passive_skill_atk += level;
+        break;
+    case Skill::MinimumDamage:
+        gm->passive_skill_dmg += level;
+        break;
+    case Skill::MaxHp:
+        gm->passive_skill_hp += level * 10;
+        break;
+    case Skill::None:
+        break;
     }
 }

@@ -4,5 +4,8 @@
 #include "platform/Text.h"
 
 void SoulList::OnEnable() {
-    if (chara_num) chara_num->setText(NumberFormat::integer(static_cast<int64_t>(GameManager::Instance()->soul_list.size())) + " / 100");
+    if (chara_num)
+        chara_num->setText(
+            NumberFormat::integer(static_cast<int64_t>(GameManager::Instance()->soul_list.size())) +
+            " / 100");
 }

@@ -1,6 +1,6 @@
 #include "platform/Canvas.h"
-#include "platform/InsertionSort.h"
 #include "platform/Camera.h"
+#include "platform/InsertionSort.h"
 #include "platform/RenderSystem.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -111,6 +111,6 @@ const std::vector<Canvas*>& Canvas::rootCanvases() {
             if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
         });
     insertionSort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                  [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

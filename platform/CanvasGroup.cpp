@@ -3,8 +3,7 @@
 
 namespace {
 // Visits the enabled groups from o up to the root; f returns false to stop.
-template <class F>
-void walkGroups(const GameObject& o, F&& f) {
+template <class F> void walkGroups(const GameObject& o, F&& f) {
     bool going = true;
     for (const GameObject* p = &o; p && going; p = p->parent())
         p->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {

@@ -27,4 +27,6 @@ void Component::StopAllCoroutines() {
     if (auto* s = RoutineScheduler::current()) s->stopAll(this);
 }
 
-void Component::DestroySelf() { scene().Destroy(this); }
+void Component::DestroySelf() {
+    scene().Destroy(this);
+}

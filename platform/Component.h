@@ -20,10 +20,8 @@ public:
     void setEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && alive(); }
 
-    template <class T>
-    T* GetComponent() const { return owner_->GetComponent<T>(); }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponent() const { return owner_->GetComponent<T>(); }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         return owner_->GetComponentInChildren<T>(includeInactive);
     }
 

@@ -27,14 +27,16 @@ void Engine::step() {
     routines_.resumeAfterUpdates();
     tweens_.update(Time::deltaTime(), Time::unscaledDeltaTime());
     scene_->runLateUpdates();
-    for (auto& f : beforeRender_) f();
+    for (auto& f : beforeRender_)
+        f();
     backend_->render(*scene_);
     scene_->runGUI();
     routines_.resumeEndOfFrame();
     if (!endOfFrame_.empty()) {
         std::vector<std::function<void()>> work;
         work.swap(endOfFrame_);
-        for (auto& f : work) f();
+        for (auto& f : work)
+            f();
     }
     scene_->flushDestroyed();
     if (int change = backend_->takePauseChange(); change != 0) {
@@ -48,16 +50,19 @@ void Engine::step() {
 }
 
 void Engine::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) step();
+    for (int i = 0; i < frames; ++i)
+        step();
 }
 
 void Engine::advanceSeconds(float seconds) {
     double end = Time::unscaledTimeAsDouble() + seconds - 1e-6;
-    while (Time::unscaledTimeAsDouble() < end) step();
+    while (Time::unscaledTimeAsDouble() < end)
+        step();
 }
 
 void Engine::run() {
-    while (!backend_->quitRequested()) step();
+    while (!backend_->quitRequested())
+        step();
     if (!Application::isPaused()) {
         Application::setPaused(true);
         scene_->runApplicationPause(true);

@@ -22,7 +22,8 @@ void GameObject::setHearsLeavingView(Component& c, bool hears) {
 void GameObject::componentsChanged() {
     typeCache_.clear();
     hearsLeavingView_ = false;
-    for (auto& c : components_) hearsLeavingView_ |= c->hearsLeavingView_;
+    for (auto& c : components_)
+        hearsLeavingView_ |= c->hearsLeavingView_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -62,8 +63,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         transform_.setPosition(wp);
         transform_.setRotation(wr);
         Vector3 ps = parent_ ? parent_->transform_.lossyScale() : Vector3::one();
-        transform_.setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                  ps.z != 0 ? ws.z / ps.z : ws.z});
+        transform_.setLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     bool now = activeSelf_ && parentActive;

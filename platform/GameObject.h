@@ -42,8 +42,7 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         markHooks<T>(ref);
@@ -55,25 +54,23 @@ public:
     bool hearsLeavingView() const { return hearsLeavingView_; }
     // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
     // cache is dropped whenever the object's components change.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         const auto& hits = lookup<T>();
         return hits.empty() ? nullptr : static_cast<T*>(hits.front());
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (void* p : lookup<T>()) out.push_back(static_cast<T*>(p));
+        for (void* p : lookup<T>())
+            out.push_back(static_cast<T*>(p));
         return out;
     }
     // Calls f(T*) for each component that is a T, without allocating.
-    template <class T, class F>
-    void ForEachComponent(F&& f) const {
-        for (void* p : lookup<T>()) f(static_cast<T*>(p));
+    template <class T, class F> void ForEachComponent(F&& f) const {
+        for (void* p : lookup<T>())
+            f(static_cast<T*>(p));
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto* ch : children_)
@@ -83,11 +80,12 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
+        for (auto* ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
@@ -99,18 +97,17 @@ public:
 private:
     // Known from the class alone: a class that does not declare OnBecameInvisible itself names the base
     // form, and a declaration of its own (public or not) does not.
-    template <class T>
-    static constexpr bool overridesBecameInvisible() {
-        return !requires { requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>; };
+    template <class T> static constexpr bool overridesBecameInvisible() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+        };
     }
-    template <class T>
-    static void markHooks(T& c);
+    template <class T> static void markHooks(T& c);
     static void setHearsLeavingView(Component& c, bool hears);
     friend class Scene;
     friend class Component;
     // The components that are a T, as T* stored without their type.
-    template <class T>
-    const std::vector<void*>& lookup() const {
+    template <class T> const std::vector<void*>& lookup() const {
         const std::type_info* key = &typeid(T);
         for (auto& e : typeCache_)
             if (e.type == key) return e.hits;
@@ -142,7 +139,6 @@ private:
     size_t sceneIndex_ = 0;
 };
 
-template <class T>
-void GameObject::markHooks(T& c) {
+template <class T> void GameObject::markHooks(T& c) {
     setHearsLeavingView(c, overridesBecameInvisible<T>());
 }

@@ -21,9 +21,15 @@ int HeadlessBackend::takePauseChange() {
     return c;
 }
 
-void HeadlessBackend::fingerDown(int id, Vector2 p) { Input::queueFingerDown(id, p); }
-void HeadlessBackend::fingerMove(int id, Vector2 p) { Input::queueFingerMove(id, p); }
-void HeadlessBackend::fingerUp(int id, Vector2 p) { Input::queueFingerUp(id, p); }
+void HeadlessBackend::fingerDown(int id, Vector2 p) {
+    Input::queueFingerDown(id, p);
+}
+void HeadlessBackend::fingerMove(int id, Vector2 p) {
+    Input::queueFingerMove(id, p);
+}
+void HeadlessBackend::fingerUp(int id, Vector2 p) {
+    Input::queueFingerUp(id, p);
+}
 
 void HeadlessBackend::tap(Vector2 p, int id) {
     Input::queueFingerDown(id, p);

@@ -7,16 +7,30 @@ Touch* Input::find(int id) {
     return nullptr;
 }
 
-bool Input::GetKeyDown(Key k) { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+bool Input::GetKeyDown(Key k) {
+    return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end();
+}
 
-void Input::queueFingerDown(int id, Vector2 p, bool mouse) { queue_.push_back({Kind::Down, id, p, mouse}); }
-void Input::queueFingerMove(int id, Vector2 p, bool mouse) { queue_.push_back({Kind::Move, id, p, mouse}); }
-void Input::queueFingerUp(int id, Vector2 p, bool mouse) { queue_.push_back({Kind::Up, id, p, mouse}); }
-void Input::queueKey(Key k) { keysQueued_.push_back(k); }
-void Input::queueWheel(float dy) { wheelQueued_ += dy; }
+void Input::queueFingerDown(int id, Vector2 p, bool mouse) {
+    queue_.push_back({Kind::Down, id, p, mouse});
+}
+void Input::queueFingerMove(int id, Vector2 p, bool mouse) {
+    queue_.push_back({Kind::Move, id, p, mouse});
+}
+void Input::queueFingerUp(int id, Vector2 p, bool mouse) {
+    queue_.push_back({Kind::Up, id, p, mouse});
+}
+void Input::queueKey(Key k) {
+    keysQueued_.push_back(k);
+}
+void Input::queueWheel(float dy) {
+    wheelQueued_ += dy;
+}
 
 void Input::beginFrame() {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};

@@ -389,8 +389,7 @@ bool KeyValueStore::flush(const std::string& name) {
         return failed(why);
     }
     if (sync_ && !syncFolder(folder(), error)) Log::warning("save file " + name + ": " + error);
-    if (::stat(mainPath.c_str(), &st) == 0)
-        e.written = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    if (::stat(mainPath.c_str(), &st) == 0) e.written = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
     if (e.failing) Log::info("save file " + name + " is written again");
     e.failing = false;
     e.source = Source::Main;

@@ -16,9 +16,12 @@ LogState& state() {
 }
 const char* label(Log::Level l) {
     switch (l) {
-    case Log::Level::Info: return "info";
-    case Log::Level::Warning: return "warning";
-    case Log::Level::Error: return "error";
+    case Log::Level::Info:
+        return "info";
+    case Log::Level::Warning:
+        return "warning";
+    case Log::Level::Error:
+        return "error";
     }
     return "?";
 }
@@ -31,7 +34,8 @@ void Log::write(Level level, std::string_view msg) {
         std::fprintf(s.file, "[%s] %.*s\n", label(level), int(msg.size()), msg.data());
         std::fflush(s.file);
     }
-    for (auto& [id, sink] : s.sinks) sink(level, msg);
+    for (auto& [id, sink] : s.sinks)
+        sink(level, msg);
 }
 
 void Log::openFile(const std::string& path) {
@@ -44,7 +48,9 @@ void Log::closeFile() {
     state().file = nullptr;
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 int Log::addSink(Sink sink) {
     int id = state().nextId++;
@@ -52,7 +58,9 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
 
 LogCapture::LogCapture()
     : id_(Log::addSink([this](Log::Level, std::string_view m) {
@@ -60,10 +68,13 @@ LogCapture::LogCapture()
           text_.push_back('\n');
       })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(id_);
+}
 
 int LogCapture::count(std::string_view s) const {
     int n = 0;
-    for (size_t p = text_.find(s); p != std::string::npos; p = text_.find(s, p + 1)) ++n;
+    for (size_t p = text_.find(s); p != std::string::npos; p = text_.find(s, p + 1))
+        ++n;
     return n;
 }

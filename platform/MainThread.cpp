@@ -11,7 +11,8 @@ void MainThread::drain() {
         std::lock_guard lock(mutex_);
         work.swap(queue_);
     }
-    for (auto& f : work) f();
+    for (auto& f : work)
+        f();
 }
 
 size_t MainThread::pending() {

@@ -119,12 +119,10 @@ bool MaterialProperties::isEmpty() const {
 }
 
 namespace {
-template <class T>
-bool sameBits(const T& a, const T& b) {
+template <class T> bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-template <class T>
-bool samePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+template <class T> bool samePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
     return a.get() == b.get() && !a.owner_before(b) && !b.owner_before(a);
 }
 } // namespace

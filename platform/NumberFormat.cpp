@@ -41,13 +41,15 @@ std::string roundedFixed(const Decimal& d, int decimals, bool& negative) {
     if (d.exponent >= 0) {
         digs = d.digits;
         point = d.exponent + 1;
-        while (static_cast<int>(digs.size()) < point) digs.push_back('0');
+        while (static_cast<int>(digs.size()) < point)
+            digs.push_back('0');
     } else {
         digs = std::string(-d.exponent, '0') + d.digits;
         point = 1;
     }
     const int keep = point + decimals;
-    while (static_cast<int>(digs.size()) <= keep) digs.push_back('0');
+    while (static_cast<int>(digs.size()) <= keep)
+        digs.push_back('0');
     bool roundUp = digs[keep] >= '5';
     std::string kept = digs.substr(0, keep);
     if (roundUp) {
@@ -77,7 +79,8 @@ std::string roundedFixed(const Decimal& d, int decimals, bool& negative) {
 std::string NumberFormat::general(double v, int significant) {
     if (!std::isfinite(v)) return specialValue(v);
     Decimal d = toDecimal(v, significant);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
     std::string sign = d.negative ? "-" : "";
     if (d.exponent >= significant || d.exponent < -4) {
         std::string m = d.digits.substr(0, 1);
@@ -92,7 +95,8 @@ std::string NumberFormat::general(double v, int significant) {
     } else {
         int intDigits = d.exponent + 1;
         std::string digs = d.digits;
-        while (static_cast<int>(digs.size()) < intDigits) digs.push_back('0');
+        while (static_cast<int>(digs.size()) < intDigits)
+            digs.push_back('0');
         out = digs.substr(0, intDigits);
         if (static_cast<int>(digs.size()) > intDigits) out += "." + digs.substr(intDigits);
     }
@@ -112,6 +116,7 @@ std::string NumberFormat::zeroPadded(double v, int width) {
     Decimal d = toDecimal(v, 15);
     bool negative = d.negative;
     std::string body = roundedFixed(d, 0, negative);
-    while (static_cast<int>(body.size()) < width) body.insert(body.begin(), '0');
+    while (static_cast<int>(body.size()) < width)
+        body.insert(body.begin(), '0');
     return (negative ? "-" : "") + body;
 }

@@ -34,7 +34,9 @@ const std::string& Paths::assets() {
     return s;
 }
 
-void Paths::setAssets(std::string dir) { assetsDir() = std::move(dir); }
+void Paths::setAssets(std::string dir) {
+    assetsDir() = std::move(dir);
+}
 
 const std::string& Paths::data() {
     auto& s = dataDir();
@@ -52,7 +54,9 @@ const std::string& Paths::data() {
     return s;
 }
 
-void Paths::setData(std::string dir) { dataDir() = std::move(dir); }
+void Paths::setData(std::string dir) {
+    dataDir() = std::move(dir);
+}
 
 std::string Paths::join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;

@@ -16,15 +16,21 @@ PhysicsWorld::~PhysicsWorld() {
     if (current_ == this) current_ = nullptr;
 }
 
-void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity({g.x / kUnitsPerMeter, g.y / kUnitsPerMeter}); }
+void PhysicsWorld::setGravity(Vector2 g) {
+    world_->SetGravity({g.x / kUnitsPerMeter, g.y / kUnitsPerMeter});
+}
 
 Vector2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
     return {g.x * kUnitsPerMeter, g.y * kUnitsPerMeter};
 }
 
-void PhysicsWorld::remove(Rigidbody2D* b) { std::erase(bodies2D_, b); }
-void PhysicsWorld::remove(Rigidbody* b) { std::erase(bodies3D_, b); }
+void PhysicsWorld::remove(Rigidbody2D* b) {
+    std::erase(bodies2D_, b);
+}
+void PhysicsWorld::remove(Rigidbody* b) {
+    std::erase(bodies3D_, b);
+}
 
 void PhysicsWorld::step(float dt) {
     accumulator_ += dt;
@@ -39,7 +45,8 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::fixedStep(float h) {
-    for (auto* b : bodies2D_) b->pushTransform();
+    for (auto* b : bodies2D_)
+        b->pushTransform();
     // A world where nothing moves is not stepped (the step has a fixed cost of its own).
     bool moving = false;
     for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
@@ -47,10 +54,12 @@ void PhysicsWorld::fixedStep(float h) {
     if (moving) {
         world_->Step(h, 6, 2);
         world_->ClearForces();
-        for (auto* b : bodies2D_) b->pullTransform();
+        for (auto* b : bodies2D_)
+            b->pullTransform();
     }
     Vector2 g = gravity();
-    for (auto* b : bodies3D_) b->integrate(h, {g.x, g.y, 0});
+    for (auto* b : bodies3D_)
+        b->integrate(h, {g.x, g.y, 0});
 }
 
 // Box2D times every step and every island for a profile this engine never reads. On virtual machines a
@@ -58,4 +67,6 @@ void PhysicsWorld::fixedStep(float h) {
 // battle. The library calls its timer through the dynamic linker, so these empty forms stand in for it.
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

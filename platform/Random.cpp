@@ -49,9 +49,13 @@ std::unique_ptr<RandomSource>& slot() {
 }
 } // namespace
 
-RandomSource& Random::source() { return *slot(); }
+RandomSource& Random::source() {
+    return *slot();
+}
 
-void Random::InitState(uint64_t seed) { slot() = std::make_unique<SeededRandom>(seed); }
+void Random::InitState(uint64_t seed) {
+    slot() = std::make_unique<SeededRandom>(seed);
+}
 
 std::unique_ptr<RandomSource> Random::setSource(std::unique_ptr<RandomSource> s) {
     auto old = std::move(slot());

@@ -17,7 +17,8 @@ struct RectTransform {
     }
     // The pivot's position in the parent's local space, given the parent's rectangle (lower-left, size).
     Vector2 pivotInParent(Vector2 parentMin, Vector2 parentSize) const {
-        Vector2 a{Mathf::Lerp(anchorMin.x, anchorMax.x, pivot.x), Mathf::Lerp(anchorMin.y, anchorMax.y, pivot.y)};
+        Vector2 a{Mathf::Lerp(anchorMin.x, anchorMax.x, pivot.x),
+                  Mathf::Lerp(anchorMin.y, anchorMax.y, pivot.y)};
         return parentMin + Vector2::Scale(parentSize, a) + anchoredPosition;
     }
     void setStretch() {

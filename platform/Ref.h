@@ -3,8 +3,7 @@
 #include <type_traits>
 
 // A non-owning handle to a scene object or component that knows whether its target is still alive.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -18,7 +17,10 @@ public:
     T* get() const { return alive() ? ptr_ : nullptr; }
     T* operator->() const { return &checked(); }
     T& operator*() const { return checked(); }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

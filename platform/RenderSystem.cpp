@@ -101,11 +101,11 @@ bool uiOrder(const RenderSystem::UiItem& a, const RenderSystem::UiItem& b) {
 void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
     std::sort(items.begin(), items.end(), // fully ordered: the creation index breaks every tie
               [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
-                         if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
-                         if (a.order != b.order) return a.order < b.order;
-                         if (a.z != b.z) return a.z > b.z; // farther from the camera first
-                         return a.index < b.index;
-                     });
+                  if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+                  if (a.order != b.order) return a.order < b.order;
+                  if (a.z != b.z) return a.z > b.z; // farther from the camera first
+                  return a.index < b.index;
+              });
 }
 } // namespace
 
@@ -222,11 +222,13 @@ void RenderSystem::prepare(Scene& scene) {
                     cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
             }
             if (cand.empty()) return;
-            for (Camera* cam : Camera::allCameras()) views.emplace_back(cam, cam->worldRect());
+            for (Camera* cam : Camera::allCameras())
+                views.emplace_back(cam, cam->worldRect());
         } else {
             Frame& f = current();
             collect(scene, f);
-            for (auto& pass : f.cameras) views.emplace_back(pass.camera, pass.camera->worldRect());
+            for (auto& pass : f.cameras)
+                views.emplace_back(pass.camera, pass.camera->worldRect());
         }
 
         // Visibility: seen by at least one camera this frame.

@@ -64,5 +64,6 @@ public:
 
 private:
     static inline bool visibilityOnly_ = false;
+
 public:
 };

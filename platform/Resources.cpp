@@ -40,7 +40,9 @@ std::string Resources::soundPath(const std::string& name) {
     return Paths::join(Paths::assets(), name + ".wav");
 }
 
-bool Resources::hasSprite(const std::string& name) { return fs::exists(spritePath(name)); }
+bool Resources::hasSprite(const std::string& name) {
+    return fs::exists(spritePath(name));
+}
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     auto& cache = spriteCache();
@@ -58,4 +60,6 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     return s;
 }
 
-void Resources::clearCache() { spriteCache().clear(); }
+void Resources::clearCache() {
+    spriteCache().clear();
+}

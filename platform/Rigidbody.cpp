@@ -12,18 +12,30 @@ void Rigidbody::OnDisable() {
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     float m = mass > 0 ? mass : 1;
     switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Impulse: velocity += f / m; break;
-    case ForceMode::VelocityChange: velocity += f; break;
+    case ForceMode::Force:
+        force_ += f;
+        break;
+    case ForceMode::Impulse:
+        velocity += f / m;
+        break;
+    case ForceMode::VelocityChange:
+        velocity += f;
+        break;
     }
 }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     float m = mass > 0 ? mass : 1;
     switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Impulse: angularVelocity += t / m; break;
-    case ForceMode::VelocityChange: angularVelocity += t; break;
+    case ForceMode::Force:
+        torque_ += t;
+        break;
+    case ForceMode::Impulse:
+        angularVelocity += t / m;
+        break;
+    case ForceMode::VelocityChange:
+        angularVelocity += t;
+        break;
     }
 }
 

@@ -15,7 +15,7 @@ void Rigidbody2D::ensureBody() {
     auto* w = PhysicsWorld::current();
     if (!w || body_ || !isActiveAndEnabled()) return;
     b2BodyDef def;
-    def.type = bodyType == BodyType2D::Dynamic ? b2_dynamicBody
+    def.type = bodyType == BodyType2D::Dynamic     ? b2_dynamicBody
                : bodyType == BodyType2D::Kinematic ? b2_kinematicBody
                                                    : b2_staticBody;
     Vector3 p = transform().position();
@@ -51,8 +51,12 @@ void Rigidbody2D::destroyBody() {
     body_ = nullptr;
 }
 
-void Rigidbody2D::OnDisable() { destroyBody(); }
-void Rigidbody2D::OnDestroy() { destroyBody(); }
+void Rigidbody2D::OnDisable() {
+    destroyBody();
+}
+void Rigidbody2D::OnDestroy() {
+    destroyBody();
+}
 
 Vector2 Rigidbody2D::velocity() const {
     if (!body_) return {};
@@ -65,7 +69,9 @@ void Rigidbody2D::setVelocity(Vector2 v) {
     if (body_) body_->SetLinearVelocity({v.x / kU, v.y / kU});
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
+}
 
 void Rigidbody2D::setAngularVelocity(float d) {
     ensureBody();

@@ -24,7 +24,9 @@ public:
         uint64_t parentId = 0; // a routine that co_awaits this one
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -110,13 +112,14 @@ struct NextFrame {
 // Resume at the end of this frame, after it has been drawn.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::suspendOn(h.promise(), RoutineWait::EndOfFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::suspendOn(h.promise(), RoutineWait::EndOfFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
 // Resume in the first frame in which the condition holds (checked after the frame's updates).
-template <class F>
-struct WaitUntil {
+template <class F> struct WaitUntil {
     F condition;
     explicit WaitUntil(F f) : condition(std::move(f)) {}
     bool await_ready() { return condition(); }

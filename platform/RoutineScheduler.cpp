@@ -27,7 +27,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = n->next;
         return n;
     }
-    return ::operator new(cls * kClassSize);
+    return ::operator new(cls* kClassSize);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -50,8 +50,12 @@ void suspendOn(Routine::promise_type& p, RoutineWait w, double until) {
     p.pred = nullptr;
     p.predObj = nullptr;
 }
-double gameTimeNow() { return Time::timeAsDouble(); }
-double realTimeNow() { return Time::realtimeAsDouble(); }
+double gameTimeNow() {
+    return Time::timeAsDouble();
+}
+double realTimeNow() {
+    return Time::realtimeAsDouble();
+}
 } // namespace detail
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
@@ -186,13 +190,19 @@ bool RoutineScheduler::isReady(const Routine::promise_type& p, bool endOfFramePa
     const int64_t frame = Time::frameCount();
     if (endOfFramePass) return p.wait == RoutineWait::EndOfFrame && frame >= p.suspendedFrame;
     switch (p.wait) {
-    case RoutineWait::Ready: return true;
-    case RoutineWait::NextFrame: return frame > p.suspendedFrame;
-    case RoutineWait::GameTime: return frame > p.suspendedFrame && Time::timeAsDouble() + kEpsilon >= p.until;
-    case RoutineWait::RealTime: return frame > p.suspendedFrame && Time::realtimeAsDouble() + kEpsilon >= p.until;
-    case RoutineWait::Until: return p.pred && p.pred(p.predObj);
+    case RoutineWait::Ready:
+        return true;
+    case RoutineWait::NextFrame:
+        return frame > p.suspendedFrame;
+    case RoutineWait::GameTime:
+        return frame > p.suspendedFrame && Time::timeAsDouble() + kEpsilon >= p.until;
+    case RoutineWait::RealTime:
+        return frame > p.suspendedFrame && Time::realtimeAsDouble() + kEpsilon >= p.until;
+    case RoutineWait::Until:
+        return p.pred && p.pred(p.predObj);
     case RoutineWait::EndOfFrame:
-    case RoutineWait::Child: return false;
+    case RoutineWait::Child:
+        return false;
     }
     return false;
 }

@@ -58,7 +58,8 @@ GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
     return instantiate(t, parent, [](GameObject&) {});
 }
 
-GameObject& Scene::instantiate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& place) {
+GameObject& Scene::instantiate(const Template& t, GameObject* parent,
+                               const std::function<void(GameObject&)>& place) {
     ++suppressAwake_;
     GameObject& root = CreateObject(t.name(), parent);
     try {
@@ -131,7 +132,8 @@ void Scene::activateSubtree(GameObject& o) {
 void Scene::deactivateSubtree(GameObject& o) {
     o.activeInHierarchy_ = false;
     // All before any call: one may switch the object on again.
-    for (auto& c : o.components_) c->ownerActive_ = false;
+    for (auto& c : o.components_)
+        c->ownerActive_ = false;
     auto* sched = RoutineScheduler::current();
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -219,8 +221,7 @@ void Scene::relist(Component& c) {
 // (its object switched on again) runs if its place is still ahead. Afterwards the list sheds those
 // that cannot run: a component whose base hook ran (it never overrode it) for good, and those disabled
 // or on an inactive object until they are switched on again.
-template <class Call>
-void Scene::runHook(HookList& list, const char* name, Call call) {
+template <class Call> void Scene::runHook(HookList& list, const char* name, Call call) {
     const uint64_t end = nextOrder_;
     uint64_t edits = list.edits;
     bool shed = false;
@@ -242,9 +243,10 @@ void Scene::runHook(HookList& list, const char* name, Call call) {
         }
         // The call put components back on the list: carry on after this one.
         edits = list.edits;
-        i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), c->order_,
-                                                 [](uint64_t o, const Component* x) { return o < x->order_; }) -
-                                list.items.begin());
+        i = static_cast<size_t>(
+            std::upper_bound(list.items.begin(), list.items.end(), c->order_,
+                             [](uint64_t o, const Component* x) { return o < x->order_; }) -
+            list.items.begin());
     }
     if (!shed) return;
     std::erase_if(list.items, [&list](Component* c) {
@@ -286,7 +288,8 @@ void Scene::runApplicationPause(bool paused) {
 
 void Scene::sendBecameInvisible(GameObject& o) {
     std::vector<Component*> comps;
-    for (auto& c : o.components_) comps.push_back(c.get());
+    for (auto& c : o.components_)
+        comps.push_back(c.get());
     for (Component* c : comps)
         if (c->alive() && c->awoken_ && c->enabled_ && o.activeInHierarchy_)
             guarded(c, "OnBecameInvisible", [c] { c->OnBecameInvisible(); });
@@ -297,7 +300,8 @@ void Scene::collectDestroy(GameObject& o, std::vector<GameObject*>& out) {
     o.collected_ = true;
     out.push_back(&o);
     o.pendingDestroy_ = true;
-    for (auto* ch : o.children_) collectDestroy(*ch, out);
+    for (auto* ch : o.children_)
+        collectDestroy(*ch, out);
 }
 
 void Scene::flushDestroyed() {
@@ -316,7 +320,8 @@ void Scene::flushDestroyed() {
             std::erase(pendingStart_, c);
             dropFromHookLists({c});
             GameObject* owner = c->owner_;
-            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner->components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             owner->componentsChanged();
             bumpComponentEpoch();
         }
@@ -332,11 +337,13 @@ void Scene::flushDestroyed() {
                 if (o->activeInHierarchy_) disableComponent(*c);
             }
             for (auto& c : o->components_)
-                if (c->awoken_ && !c->pendingDestroy_) guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+                if (c->awoken_ && !c->pendingDestroy_)
+                    guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
         }
         std::vector<Component*> goneComponents;
         for (GameObject* o : all)
-            for (auto& c : o->components_) goneComponents.push_back(c.get());
+            for (auto& c : o->components_)
+                goneComponents.push_back(c.get());
         dropFromHookLists(goneComponents);
         for (GameObject* o : all) {
             for (auto& c : o->components_) {
@@ -350,7 +357,8 @@ void Scene::flushDestroyed() {
         if (!all.empty()) {
             bumpComponentEpoch();
             std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->alive(); });
-            for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+            for (size_t i = 0; i < objects_.size(); ++i)
+                objects_[i]->sceneIndex_ = i;
         }
     }
     if (updateListDirty_) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 // Owns every scene object and runs the components' engine calls. See docs/engine.md for the order.
@@ -29,7 +29,8 @@ public:
     void BeginLoad() { ++suppressAwake_; }
     void EndLoad();
 
-    GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr);
     GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
 
     // Deferred to the end of the frame.
@@ -39,23 +40,21 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& [o, t] : allOfType<T>())
             if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) return static_cast<T*>(t);
         return nullptr;
     }
     // Calls f(T*) for each, without allocating (per-frame callers).
-    template <class T, class F>
-    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+    template <class T, class F> void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
         for (auto& [o, t] : allOfType<T>())
             if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) f(static_cast<T*>(t));
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& [o, t] : allOfType<T>())
-            if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy())) out.push_back(static_cast<T*>(t));
+            if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy()))
+                out.push_back(static_cast<T*>(t));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -75,8 +74,7 @@ public:
     void flushDestroyed();
 
     // Runs one engine call of a component; an error stops that call only and is logged.
-    template <class F>
-    static void guarded(const Component* c, const char* hook, F&& f) {
+    template <class F> static void guarded(const Component* c, const char* hook, F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
@@ -89,7 +87,8 @@ private:
     friend class Component;
     static void logHookError(const Component* c, const char* hook, const char* what);
     // Builds a template's tree with creation calls held back, places it, then creates and activates it.
-    GameObject& instantiate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& place);
+    GameObject& instantiate(const Template& t, GameObject* parent,
+                            const std::function<void(GameObject&)>& place);
     void componentAttached(Component& c);
     void activateSubtree(GameObject& o);
     void deactivateSubtree(GameObject& o);
@@ -111,13 +110,11 @@ private:
         uint64_t edits = 0;      // bumped on every insertion, so a pass can find its place again
         void insert(Component& c);
     };
-    template <class Call>
-    void runHook(HookList& list, const char* name, Call call);
+    template <class Call> void runHook(HookList& list, const char* name, Call call);
 
     // Every component that is a T, with its object, in creation order; rebuilt only after components
     // were added or removed somewhere in the scene.
-    template <class T>
-    const std::vector<std::pair<GameObject*, void*>>& allOfType() const {
+    template <class T> const std::vector<std::pair<GameObject*, void*>>& allOfType() const {
         const std::type_info* key = &typeid(T);
         TypeList* list = nullptr;
         for (auto& l : typeLists_)
@@ -129,7 +126,8 @@ private:
         if (list->epoch != componentEpoch_) {
             list->items.clear();
             for (auto& o : objects_)
-                for (void* t : o->template lookup<T>()) list->items.emplace_back(o.get(), t);
+                for (void* t : o->template lookup<T>())
+                    list->items.emplace_back(o.get(), t);
             list->epoch = componentEpoch_;
         }
         return list->items;

@@ -12,7 +12,9 @@ public:
     // Dots per inch; 0 when the system does not say.
     static float dpi() { return dpi_; }
     // The part of the screen not covered by notches or rounded corners (pixels, lower-left origin).
-    static Rect safeArea() { return safeArea_.width > 0 ? safeArea_ : Rect{0, 0, float(width_), float(height_)}; }
+    static Rect safeArea() {
+        return safeArea_.width > 0 ? safeArea_ : Rect{0, 0, float(width_), float(height_)};
+    }
     static int sleepTimeout() { return sleepTimeout_; }
     static void setSleepTimeout(int v);
     static bool fullScreen() { return fullScreen_; }

@@ -37,7 +37,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::PrependInterval(float seconds) {
     if (Tween* s = h_.get()) {
-        for (auto& it : s->items) it.start += seconds;
+        for (auto& it : s->items)
+            it.start += seconds;
         s->duration += seconds;
         s->lastInsertStart += seconds;
     }

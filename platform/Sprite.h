@@ -8,8 +8,8 @@
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    Rect rect;                  // pixels in the texture, origin at its top-left corner; empty = whole texture
-    Vector2 pivot{0.5f, 0.5f};  // fraction of the rect, from its lower-left corner
+    Rect rect;                 // pixels in the texture, origin at its top-left corner; empty = whole texture
+    Vector2 pivot{0.5f, 0.5f}; // fraction of the rect, from its lower-left corner
     float pixelsPerUnit = 100;
     float border[4]{0, 0, 0, 0}; // nine-slice: left, bottom, right, top in pixels
 

@@ -5,7 +5,8 @@
 
 Texture::Texture(std::string path) : path_(std::move(path)) {}
 
-Texture::Texture(SDL_Surface* owned, std::string name) : path_(std::move(name)), surface_(owned), tried_(true) {}
+Texture::Texture(SDL_Surface* owned, std::string name)
+    : path_(std::move(name)), surface_(owned), tried_(true) {}
 
 Texture::~Texture() {
     if (gpu && gpuRelease) gpuRelease(gpu);

@@ -36,4 +36,6 @@ void Application::OpenURL(const char* url) {
     if (SDL_WasInit(SDL_INIT_VIDEO) && urlOpeningEnabled()) SDL_OpenURL(url);
 }
 
-const char* Application::lastOpenedURL() { return openedUrl().c_str(); }
+const char* Application::lastOpenedURL() {
+    return openedUrl().c_str();
+}

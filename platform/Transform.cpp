@@ -7,7 +7,9 @@ Transform* Transform::parent() const {
 }
 
 namespace {
-bool isIdentity(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+bool isIdentity(const Quaternion& q) {
+    return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+}
 } // namespace
 
 RectTransform& Transform::rect() {
@@ -83,7 +85,8 @@ Vector3 Transform::lossyScale() const {
 namespace {
 // A local point placed in the world by a parent's world placement, and back. Kept inline: the walk in
 // world() runs for every placement asked for.
-[[gnu::always_inline]] inline Vector3 toWorld(const Vector3& pp, const Quaternion& pr, const Vector3& ps, Vector3 local) {
+[[gnu::always_inline]] inline Vector3 toWorld(const Vector3& pp, const Quaternion& pr, const Vector3& ps,
+                                              Vector3 local) {
     Vector3 off = Vector3::Scale(ps, local);
     return pp + (isIdentity(pr) ? off : pr * off);
 }

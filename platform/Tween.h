@@ -28,7 +28,7 @@ struct Tween {
     Capture capture = nullptr;       // reads the start value when the tween first runs
     Apply apply = nullptr;
     float from[4]{}, to[4]{}, extra[4]{};
-    bool relative = false; // `to` is an offset from the start value
+    bool relative = false;       // `to` is an offset from the start value
     std::vector<Vector3> points; // shake way points
     std::function<void(float)> floatSetter;
     std::function<float()> floatGetter;
@@ -36,9 +36,9 @@ struct Tween {
     // timing
     float duration = 0;
     float delay = 0;
-    float elapsed = 0;   // within the current loop, delay excluded
+    float elapsed = 0; // within the current loop, delay excluded
     float delayLeft = 0;
-    int loops = 1;       // -1: forever
+    int loops = 1; // -1: forever
     int completedLoops = 0;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;

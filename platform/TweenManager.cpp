@@ -27,7 +27,8 @@ void Tween::reset() {
     life.reset();
     capture = nullptr;
     apply = nullptr;
-    for (int i = 0; i < 4; ++i) from[i] = to[i] = extra[i] = 0;
+    for (int i = 0; i < 4; ++i)
+        from[i] = to[i] = extra[i] = 0;
     relative = false;
     points.clear();
     floatSetter = nullptr;
@@ -101,7 +102,8 @@ void TweenManager::start(Tween& t) {
     t.started = true;
     if (t.capture && t.targetAlive()) t.capture(t);
     if (t.relative)
-        for (int i = 0; i < 4; ++i) t.to[i] += t.from[i];
+        for (int i = 0; i < 4; ++i)
+            t.to[i] += t.from[i];
     if (t.onStart) t.onStart();
 }
 

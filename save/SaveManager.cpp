@@ -8,9 +8,9 @@
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/Time.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Time.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
 #include "battle/SkillButton.h"
+#include "battle/SoulController.h"
 #include "battle/cutin.h"
 #include "content/ContentManifest.h"
 #include "data/CSVReader.h"
@@ -23,20 +24,23 @@
 #include "data/Status_Manager.h"
 #include "effects/CameraShake.h"
 #include "effects/OverrideSprite.h"
+#include "effects/ShatteredDisplayEffect.h"
 #include "effects/SpriteSheetPlayer.h"
+#include "gacha/GachaAnimManager.h"
+#include "gacha/GachaManager.h"
 #include "game/GameManager.h"
 #include "game/GenkaitoppaButton.h"
 #include "game/KyouseiTenseiButton.h"
+#include "game/NTP.h"
 #include "game/PassiveSkillManager.h"
 #include "game/TenseiButton.h"
-#include "gacha/GachaManager.h"
-#include "battle/SoulController.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
 #include "platform/EventSystem.h"
 #include "platform/Layers.h"
 #include "platform/Rigidbody2D.h"
@@ -47,10 +51,6 @@
 #include "scene/BattlePrefabs.h"
 #include "scene/GachaWindow.h"
 #include "scene/PresentWindow.h"
-#include "game/NTP.h"
-#include "gacha/GachaAnimManager.h"
-#include "effects/ShatteredDisplayEffect.h"
-#include "platform/CanvasGroup.h"
 #include "scene/SceneKit.h"
 #include "ui/ClosableWindow.h"
 #include "ui/WindowStack.h"
@@ -93,11 +93,12 @@ std::shared_ptr<Sprite> figure(const std::shared_ptr<Sprite>& s) {
     return c;
 }
 
-std::shared_ptr<AnimationClip> spriteLoop(const std::string& name, const std::vector<std::shared_ptr<Sprite>>& frames,
-                                          float fps) {
+std::shared_ptr<AnimationClip> spriteLoop(const std::string& name,
+                                          const std::vector<std::shared_ptr<Sprite>>& frames, float fps) {
     auto clip = std::make_shared<AnimationClip>(name, true);
     std::vector<AnimationClip::SpriteKey> keys;
-    for (size_t i = 0; i < frames.size(); ++i) keys.push_back({static_cast<float>(i) / fps, frames[i]});
+    for (size_t i = 0; i < frames.size(); ++i)
+        keys.push_back({static_cast<float>(i) / fps, frames[i]});
     if (!frames.empty()) keys.push_back({static_cast<float>(frames.size()) / fps, frames[0]});
     clip->addSprites("", keys);
     return clip;
@@ -108,8 +109,10 @@ std::shared_ptr<AnimatorController> heroAnimator(const std::vector<std::shared_p
     auto ac = std::make_shared<AnimatorController>();
     ac->addState("normal", spriteLoop("idle", frames, 3));
     auto attack = std::make_shared<AnimationClip>("attack");
-    attack->addCurve("", AnimProperty::ScaleX, {{0, kPixelScale}, {0.08f, kPixelScale * 1.15f}, {0.2f, kPixelScale}});
-    attack->addCurve("", AnimProperty::ScaleY, {{0, kPixelScale}, {0.08f, kPixelScale * 0.9f}, {0.2f, kPixelScale}});
+    attack->addCurve("", AnimProperty::ScaleX,
+                     {{0, kPixelScale}, {0.08f, kPixelScale * 1.15f}, {0.2f, kPixelScale}});
+    attack->addCurve("", AnimProperty::ScaleY,
+                     {{0, kPixelScale}, {0.08f, kPixelScale * 0.9f}, {0.2f, kPixelScale}});
     ac->addState("attack", attack);
     auto hurt = std::make_shared<AnimationClip>("damage");
     hurt->addCurve("", AnimProperty::RotationZ, {{0, 0}, {0.05f, 8}, {0.15f, -4}, {0.25f, 0}});
@@ -142,8 +145,8 @@ std::shared_ptr<AnimatorController> boxAnimator() {
     return ac;
 }
 
-BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const std::string& name, Vector3 at,
-                      CharaParent& owner, IconSprites& icons, Template burst) {
+BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const std::string& name,
+                      Vector3 at, CharaParent& owner, IconSprites& icons, Template burst) {
     auto& box = SceneKit::worldSprite(scene, &world, name, nullptr, at, 20);
     auto& anim = box.gameObject().AddComponent<Animator>();
     anim.controller = boxAnimator();
@@ -152,7 +155,8 @@ BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const
     g.icon_sprites = Ref<IconSprites>(icons);
     g.attack_icon_effect = burst;
     for (int i = 0; i < 3; ++i) {
-        auto& icon = SceneKit::worldSprite(scene, &world, name + " icon " + std::to_string(i), icons.player_attack, at, 30);
+        auto& icon = SceneKit::worldSprite(scene, &world, name + " icon " + std::to_string(i),
+                                           icons.player_attack, at, 30);
         icon.transform().setLocalScale({2, 2, 1});
         icon.gameObject().SetActive(false);
         g.attack_icons.emplace_back(icon.gameObject());
@@ -165,7 +169,8 @@ BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const
 }
 
 // A hit-point bar: the frame, the draining back bar, and the front bar over it.
-std::pair<Image*, Image*> hpBar(GameObject& canvas, const std::string& name, const std::string& fill, Vector2 pos) {
+std::pair<Image*, Image*> hpBar(GameObject& canvas, const std::string& name, const std::string& fill,
+                                Vector2 pos) {
     Image& frame = SceneKit::image(canvas, name, "ui/hpbar_frame", {0.5f, 0.5f}, pos, kHpBarSize);
     frame.raycastTarget = false;
     auto filled = [&](const char* n, const std::string& sprite) -> Image& {
@@ -193,11 +198,14 @@ void closableBy(GameObject& window, Button& close) {
     window.AddComponent<ClosableWindow>().close_button = Ref<Button>(close);
 }
 
-GameObject& window(GameObject& canvas, const std::string& name, const std::string& title, Vector2 pos, Vector2 size) {
+GameObject& window(GameObject& canvas, const std::string& name, const std::string& title, Vector2 pos,
+                   Vector2 size) {
     Image& w = SceneKit::image(canvas, name, "ui/window", {0.5f, 0.5f}, pos, size);
-    Image& bar = SceneKit::image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
+    Image& bar =
+        SceneKit::image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
     bar.transform().rect().pivot = {0.5f, 1};
-    SceneKit::text(bar.gameObject(), "Text", title, 44, SceneKit::gold(), {0.5f, 0.5f}, {0, 0}, {size.x * 0.6f, 80});
+    SceneKit::text(bar.gameObject(), "Text", title, 44, SceneKit::gold(), {0.5f, 0.5f}, {0, 0},
+                   {size.x * 0.6f, 80});
     return w.gameObject();
 }
 
@@ -223,10 +231,12 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     pics.tag = "Chara_Sprites";
     auto& charaSprites = pics.AddComponent<Character_Sprites>();
     charaSprites.loadFromResources();
-    for (auto& s : charaSprites.stand_sprite) s = figure(s);
+    for (auto& s : charaSprites.stand_sprite)
+        s = figure(s);
     auto& monsterSprites = pics.AddComponent<Monster_Sprites>();
     monsterSprites.loadFromResources();
-    for (auto& s : monsterSprites.sprites) s = figure(s);
+    for (auto& s : monsterSprites.sprites)
+        s = figure(s);
     auto& stageSprites = scene.CreateObject("Stage_Sprites").AddComponent<Stage_Sprites>();
     stageSprites.loadFromResources();
     for (auto& s : stageSprites.sprites)
@@ -283,9 +293,11 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     fx.defeat_enemy_effect = prefabs.defeat;
     fx.defeat_boss_effect = prefabs.defeat_boss;
 
-    // --- the world ------------------------------------------------------------------------------------------
+    // --- the world
+    // ------------------------------------------------------------------------------------------
     auto& world = scene.CreateObject("World");
-    auto& bg = SceneKit::worldSprite(scene, &world, "BackGround", stageSprites.getSprite(0), {0, 0, 50}, 0, "Background");
+    auto& bg = SceneKit::worldSprite(scene, &world, "BackGround", stageSprites.getSprite(0), {0, 0, 50}, 0,
+                                     "Background");
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     const float cover = std::max(1.0f, aspect / (1080.0f / 1920.0f));
     bg.transform().setLocalScale({cover, cover, 1});
@@ -304,8 +316,10 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     wall("Wall R", {480, 300, 0}, {40, 1400});
 
     auto dotFrames = SceneKit::frames(ContentManifest::dotTexture(0), 1);
-    for (auto& f : dotFrames) f->pivot = {0.5f, 0.0f};
-    auto& heroSr = SceneKit::worldSprite(scene, &world, "Player", dotFrames.empty() ? nullptr : dotFrames[0], kHeroAt, 10, "Chara");
+    for (auto& f : dotFrames)
+        f->pivot = {0.5f, 0.0f};
+    auto& heroSr = SceneKit::worldSprite(scene, &world, "Player", dotFrames.empty() ? nullptr : dotFrames[0],
+                                         kHeroAt, 10, "Chara");
     GameObject& heroObj = heroSr.gameObject();
     heroObj.tag = "Player";
     heroObj.transform().setLocalScale({kPixelScale, kPixelScale, 1});
@@ -317,7 +331,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     hero.heal_text = prefabs.heal_number;
     {
         auto lv = SceneKit::frames("effect/levelup", 2);
-        auto& fxSr = SceneKit::worldSprite(scene, &heroObj, "LevelUp", lv.empty() ? nullptr : lv[0], {0, 16, 0}, 60, "Effect");
+        auto& fxSr = SceneKit::worldSprite(scene, &heroObj, "LevelUp", lv.empty() ? nullptr : lv[0],
+                                           {0, 16, 0}, 60, "Effect");
         auto& p = fxSr.gameObject().AddComponent<SpriteSheetPlayer>();
         p.frames = lv;
         p.fps = SceneKit::sheetFps("effect/levelup");
@@ -327,7 +342,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         hero.level_up_effect = Ref<GameObject>(fxSr.gameObject());
     }
 
-    auto& monSr = SceneKit::worldSprite(scene, &world, "Enemy", monsterSprites.getMonsterSprite(0), kMonsterAt, 10, "Chara");
+    auto& monSr = SceneKit::worldSprite(scene, &world, "Enemy", monsterSprites.getMonsterSprite(0),
+                                        kMonsterAt, 10, "Chara");
     GameObject& monObj = monSr.gameObject();
     monObj.tag = "Enemy";
     monObj.transform().setLocalScale({kPixelScale, kPixelScale, 1});
@@ -351,30 +367,39 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1; // canvas units stay world units on every screen shape
 
-    auto& heroGacha = roulette(scene, world, canvasObj, "PlayerGacha", {kHeroAt.x, kRouletteY, 0}, hero, icons, prefabs.icon_burst);
-    auto& monsterGacha = roulette(scene, world, canvasObj, "EnemyGacha", {kMonsterAt.x, kRouletteY, 0}, monster, icons, prefabs.icon_burst);
+    auto& heroGacha = roulette(scene, world, canvasObj, "PlayerGacha", {kHeroAt.x, kRouletteY, 0}, hero,
+                               icons, prefabs.icon_burst);
+    auto& monsterGacha = roulette(scene, world, canvasObj, "EnemyGacha", {kMonsterAt.x, kRouletteY, 0},
+                                  monster, icons, prefabs.icon_burst);
     monster.battle_gacha = Ref<BattleGacha>(monsterGacha);
 
     // Top: stage and diamond counters, level and experience.
-    Image& stageBox = SceneKit::image(canvasObj, "StageCounter", "ui/counter_stage", {0, 1}, {40, -40}, {300, 76});
+    Image& stageBox =
+        SceneKit::image(canvasObj, "StageCounter", "ui/counter_stage", {0, 1}, {40, -40}, {300, 76});
     stageBox.transform().rect().pivot = {0, 1};
-    SceneKit::text(stageBox.gameObject(), "Label", "STAGE", 30, SceneKit::cream(), {0, 0.5f}, {130, 0}, {110, 60}, TextAnchor::MiddleCenter);
-    Text& stageText = SceneKit::text(stageBox.gameObject(), "Stage", "1", 44, SceneKit::gold(), {1, 0.5f}, {-20, 0}, {140, 60}, TextAnchor::MiddleRight);
+    SceneKit::text(stageBox.gameObject(), "Label", "STAGE", 30, SceneKit::cream(), {0, 0.5f}, {130, 0},
+                   {110, 60}, TextAnchor::MiddleCenter);
+    Text& stageText = SceneKit::text(stageBox.gameObject(), "Stage", "1", 44, SceneKit::gold(), {1, 0.5f},
+                                     {-20, 0}, {140, 60}, TextAnchor::MiddleRight);
     stageText.transform().rect().pivot = {1, 0.5f};
     gm.stage_text = Ref<Text>(stageText);
 
-    Image& jewelBox = SceneKit::image(canvasObj, "DiamondCounter", "ui/counter_diamond", {1, 1}, {-40, -40}, {300, 76});
+    Image& jewelBox =
+        SceneKit::image(canvasObj, "DiamondCounter", "ui/counter_diamond", {1, 1}, {-40, -40}, {300, 76});
     jewelBox.transform().rect().pivot = {1, 1};
     GameObject& jewel = SceneKit::ui(jewelBox.gameObject(), "Jewel_Point", {0, 0.5f}, {44, 0}, {40, 40});
     jewel.tag = "Jewel_Point";
-    Text& diamondText = SceneKit::text(jewelBox.gameObject(), "Diamonds", "0", 44, SceneKit::cream(), {1, 0.5f}, {-20, 0}, {180, 60}, TextAnchor::MiddleRight);
+    Text& diamondText = SceneKit::text(jewelBox.gameObject(), "Diamonds", "0", 44, SceneKit::cream(),
+                                       {1, 0.5f}, {-20, 0}, {180, 60}, TextAnchor::MiddleRight);
     diamondText.transform().rect().pivot = {1, 0.5f};
     gm.diamond_text = Ref<Text>(diamondText);
 
-    Text& lvText = SceneKit::text(canvasObj, "Level", "Lv 1", 40, SceneKit::cream(), {0.5f, 1}, {-380, -150}, {300, 50}, TextAnchor::MiddleLeft);
+    Text& lvText = SceneKit::text(canvasObj, "Level", "Lv 1", 40, SceneKit::cream(), {0.5f, 1}, {-380, -150},
+                                  {300, 50}, TextAnchor::MiddleLeft);
     lvText.transform().rect().pivot = {0, 0.5f};
     gm.lv_text = Ref<Text>(lvText);
-    Image& expFill = SceneKit::bar(canvasObj, "ExpBarFrame", "ui/expbar_frame", "ui/expbar_fill", {0.5f, 1}, {0, -195}, {760, 30});
+    Image& expFill = SceneKit::bar(canvasObj, "ExpBarFrame", "ui/expbar_frame", "ui/expbar_fill", {0.5f, 1},
+                                   {0, -195}, {760, 30});
     expFill.transform().rect().pivot = {0, 0.5f}; // its place is the left end, the bar is symmetric
     expFill.gameObject().tag = "ExpBar";
     expFill.setFillAmount(0);
@@ -384,10 +409,13 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     auto [heroHp, heroHpBack] = hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {kHeroBarX, kBarsY});
     hero.hp_bar = Ref<Image>(*heroHp);
     hero.hp_bar_back = Ref<Image>(*heroHpBack);
-    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX - 10, kBarsY}, {150, 44}, TextAnchor::MiddleRight);
+    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
+                                  {kHeroBarX - 10, kBarsY}, {150, 44}, TextAnchor::MiddleRight);
     hpText.transform().rect().pivot = {1, 0.5f};
-    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX, kBarsY}, {20, 44});
-    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX + 10, kBarsY}, {150, 44}, TextAnchor::MiddleLeft);
+    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {kHeroBarX, kBarsY},
+                   {20, 44});
+    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
+                                     {kHeroBarX + 10, kBarsY}, {150, 44}, TextAnchor::MiddleLeft);
     maxHpText.transform().rect().pivot = {0, 0.5f};
     hero.hp_text = Ref<Text>(hpText);
     hero.max_hp_text = Ref<Text>(maxHpText);
@@ -415,18 +443,25 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     panel.transform().rect().pivot = {0.5f, 0};
     panel.raycastTarget = true;
 
-    Button& skill = SceneKit::button(panel.gameObject(), "SkillButton", "スキル", {0.5f, 1}, {-90, -150}, {340, 150}, 48);
-    Image& skillGauge = SceneKit::bar(panel.gameObject(), "SkillGauge", "ui/gauge_frame", "ui/skill_gauge_fill", {0.5f, 1}, {-90, -245}, {320, 26}, Color::rgba8(255, 200, 80));
+    Button& skill =
+        SceneKit::button(panel.gameObject(), "SkillButton", "スキル", {0.5f, 1}, {-90, -150}, {340, 150}, 48);
+    Image& skillGauge =
+        SceneKit::bar(panel.gameObject(), "SkillGauge", "ui/gauge_frame", "ui/skill_gauge_fill", {0.5f, 1},
+                      {-90, -245}, {320, 26}, Color::rgba8(255, 200, 80));
     auto& skillButton = skill.gameObject().AddComponent<SkillButton>();
     skillButton.slider = Ref<Image>(skillGauge);
-    Image& glow = SceneKit::image(skill.gameObject(), "Glow", "ui/skill_glow", {0.5f, 0.5f}, {0, 0}, {400, 210}, Image::Type::Simple);
+    Image& glow = SceneKit::image(skill.gameObject(), "Glow", "ui/skill_glow", {0.5f, 0.5f}, {0, 0},
+                                  {400, 210}, Image::Type::Simple);
     glow.raycastTarget = false;
     glow.gameObject().SetAsFirstSibling();
-    SceneKit::image(glow.gameObject(), "Ray", "ui/skill_glow", {0.5f, 0.5f}, {0, 0}, {420, 220}, Image::Type::Simple).raycastTarget = false;
+    SceneKit::image(glow.gameObject(), "Ray", "ui/skill_glow", {0.5f, 0.5f}, {0, 0}, {420, 220},
+                    Image::Type::Simple)
+        .raycastTarget = false;
     skillButton.effect = Ref<GameObject>(glow.gameObject());
     skill.onClick.AddListener(skillButton, &SkillButton::onButton);
 
-    Image& autoImg = SceneKit::image(panel.gameObject(), "AutoButton", "ui/auto_off", {0.5f, 1}, {240, -150}, {220, 110}, Image::Type::Simple);
+    Image& autoImg = SceneKit::image(panel.gameObject(), "AutoButton", "ui/auto_off", {0.5f, 1}, {240, -150},
+                                     {220, 110}, Image::Type::Simple);
     Button& autoBtn = autoImg.gameObject().AddComponent<Button>();
     auto& autoButton = autoImg.gameObject().AddComponent<AutoButton>();
     autoButton.off_button = SceneKit::sprite("ui/auto_off");
@@ -463,10 +498,12 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     SceneKit::text(tutorial, "Body", "画面をタップすると勇者が攻撃！\n勇者が倒れたら転生して強くなろう。", 36,
                    SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {700, 160});
     GameObject& tensei = window(canvasObj, "TenseiWindow", "転生", {0, 120}, {780, 620});
-    SceneKit::text(tensei, "Body", "勇者は力尽きた…\n新たな命に生まれ変わり、\n魂となった仲間と共に戦おう。", 38,
-                   SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {700, 260});
-    Button& tenseiButton = SceneKit::button(tensei, "TenseiButton", "転生する", {0.5f, 0}, {0, 150}, {420, 130}, 48);
-    Text& autoLabel = SceneKit::text(tensei, "AutoText", "AUTO:10", 32, SceneKit::gold(), {0.5f, 0}, {0, 60}, {300, 50});
+    SceneKit::text(tensei, "Body", "勇者は力尽きた…\n新たな命に生まれ変わり、\n魂となった仲間と共に戦おう。",
+                   38, SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {700, 260});
+    Button& tenseiButton =
+        SceneKit::button(tensei, "TenseiButton", "転生する", {0.5f, 0}, {0, 150}, {420, 130}, 48);
+    Text& autoLabel =
+        SceneKit::text(tensei, "AutoText", "AUTO:10", 32, SceneKit::gold(), {0.5f, 0}, {0, 60}, {300, 50});
     auto& autoMode = tensei.AddComponent<AutoMode>();
     autoMode.button = Ref<Button>(tenseiButton);
     autoMode.text = Ref<Text>(autoLabel);
@@ -502,13 +539,15 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     closesOnClick(tenseiButton, tensei); // opened again, with a fresh countdown, at the next death
 
     // Forced reincarnation: a button in the bottom panel and its confirmation.
-    Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340}, {340, 110}, 38);
+    Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340},
+                                      {340, 110}, 38);
     auto& forcedTensei = forced.gameObject().AddComponent<TenseiButton>();
     forcedTensei.GachaManager = Ref<GachaManager>(gacha);
     auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();
     forced.onClick.AddListener(kyousei, &KyouseiTenseiButton::onButton);
     GameObject& confirm = window(canvasObj, "KyouseiTenseiWindow", "強制転生", {0, 100}, {760, 560});
-    SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(), {0.5f, 0.5f}, {0, 50}, {680, 200});
+    SceneKit::text(confirm, "Body", "ダイヤを10個使って\n今すぐ転生しますか？", 40, SceneKit::cream(),
+                   {0.5f, 0.5f}, {0, 50}, {680, 200});
     Button& yes = SceneKit::button(confirm, "Yes", "はい", {0.5f, 0}, {-180, 110}, {300, 120}, 44);
     Button& no = SceneKit::button(confirm, "No", "いいえ", {0.5f, 0}, {180, 110}, {300, 120}, 44);
     closesOnClick(yes, confirm);
@@ -520,13 +559,16 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
 
     // The reincarnation bonus: how many diamonds fly in.
     GameObject& bonus = window(canvasObj, "TenseiBonusWindow", "転生ボーナス", {0, 100}, {760, 480});
-    Image& bonusIcon = SceneKit::image(bonus, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 40}, {96, 96}, Image::Type::Simple);
+    Image& bonusIcon = SceneKit::image(bonus, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 40},
+                                       {96, 96}, Image::Type::Simple);
     bonusIcon.raycastTarget = false;
-    Text& bonusText = SceneKit::text(bonus, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 40}, {300, 100}, TextAnchor::MiddleLeft);
+    Text& bonusText = SceneKit::text(bonus, "Count", "×　0", 60, SceneKit::gold(), {0.5f, 0.5f}, {60, 40},
+                                     {300, 100}, TextAnchor::MiddleLeft);
     Button& bonusOk = SceneKit::button(bonus, "Close", "OK", {0.5f, 0}, {0, 100}, {280, 110}, 44);
     closesOnClick(bonusOk, bonus);
     closableBy(bonus, bonusOk);
-    Text& bonusAuto = SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
+    Text& bonusAuto =
+        SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
     auto& bonusAutoMode = bonus.AddComponent<AutoMode>();
     bonusAutoMode.button = Ref<Button>(bonusOk);
     bonusAutoMode.text = Ref<Text>(bonusAuto);
@@ -584,10 +626,12 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
         std::vector<std::string> tracks, ses;
         for (const ContentAsset* a : ContentManifest::musicRotation())
             if (a != ContentManifest::gachaMusic()) tracks.push_back(a->name);
-        for (int i = 0; i < ContentManifest::kSoundEffects; ++i) ses.push_back(ContentManifest::soundEffect(i));
+        for (int i = 0; i < ContentManifest::kSoundEffects; ++i)
+            ses.push_back(ContentManifest::soundEffect(i));
         const ContentAsset* gacha = ContentManifest::gachaMusic();
         am.loadClips(tracks, ses, gacha ? gacha->name : "");
-        Text& title = SceneKit::text(canvasObj, "NowPlaying", "", 32, SceneKit::cream(), {0.5f, 1}, {0, -250}, {700, 50});
+        Text& title = SceneKit::text(canvasObj, "NowPlaying", "", 32, SceneKit::cream(), {0.5f, 1}, {0, -250},
+                                     {700, 50});
         title.gameObject().AddComponent<BGMtextAnimation>();
         title.gameObject().SetActive(false);
         am.text = Ref<Text>(title);
@@ -615,8 +659,8 @@ void refuseToStart(Scene& scene, const std::string& message) {
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1;
     GameObject& w = window(canvasObj, "StartupError", "起動できません", {0, 0}, {780, 900});
-    SceneKit::text(w, "Body", "ゲームデータが壊れています。\n\n" + message, 30, SceneKit::cream(), {0.5f, 0.5f}, {0, -40},
-                   {700, 700});
+    SceneKit::text(w, "Body", "ゲームデータが壊れています。\n\n" + message, 30, SceneKit::cream(),
+                   {0.5f, 0.5f}, {0, -40}, {700, 700});
 }
 } // namespace
 
@@ -631,8 +675,9 @@ void GameScene::build(Scene& scene, const GameSceneConfig& config) {
     }
 }
 
-const std::string& GameScene::startupError() { return g_built.startup_error; }
-
+const std::string& GameScene::startupError() {
+    return g_built.startup_error;
+}
 
 Vector2 GameScene::battleFieldPoint() {
     // The middle of the field, between the fighters (screen pixels, lower-left origin).
@@ -657,8 +702,8 @@ void GameScene::report(nlohmann::json& out) {
     out["life_stages"] = gm->life_stages;
     out["diamond_num"] = gm->diamond_num;
     if (CharaController* h = g_built.hero.get()) {
-        out["hero"] = {{"id", h->status.id},       {"name", h->status.name}, {"level", h->status.level},
-                       {"hp", h->status.hp},       {"max_hp", h->max_hp},    {"dead", h->isDead()}};
+        out["hero"] = {{"id", h->status.id}, {"name", h->status.name}, {"level", h->status.level},
+                       {"hp", h->status.hp}, {"max_hp", h->max_hp},    {"dead", h->isDead()}};
     }
     if (MonsterController* m = g_built.monster.get()) {
         out["monsters_killed"] = m->killed;

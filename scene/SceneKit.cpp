@@ -48,8 +48,8 @@ float SceneKit::sheetFps(const std::string& name, float fallback) {
     return a && a->fps > 0 ? a->fps : fallback;
 }
 
-GameObject& SceneKit::ui(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                         Vector2 pivot) {
+GameObject& SceneKit::ui(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                         Vector2 size, Vector2 pivot) {
     GameObject& o = parent.scene().CreateObject(name, &parent, true);
     o.layer = 5;
     auto& r = o.transform().rect();
@@ -69,8 +69,8 @@ GameObject& SceneKit::fill(GameObject& parent, const std::string& name, float in
     return o;
 }
 
-Image& SceneKit::image(GameObject& parent, const std::string& name, const std::string& spriteName, Vector2 anchor,
-                       Vector2 pos, Vector2 size, Image::Type type) {
+Image& SceneKit::image(GameObject& parent, const std::string& name, const std::string& spriteName,
+                       Vector2 anchor, Vector2 pos, Vector2 size, Image::Type type) {
     GameObject& o = ui(parent, name, anchor, pos, size);
     Image& img = o.AddComponent<Image>();
     if (!spriteName.empty()) img.sprite = sprite(spriteName);
@@ -94,8 +94,8 @@ Text& SceneKit::text(GameObject& parent, const std::string& name, const std::str
     return t;
 }
 
-Button& SceneKit::button(GameObject& parent, const std::string& name, const std::string& label, Vector2 anchor,
-                         Vector2 pos, Vector2 size, int fontSize) {
+Button& SceneKit::button(GameObject& parent, const std::string& name, const std::string& label,
+                         Vector2 anchor, Vector2 pos, Vector2 size, int fontSize) {
     Image& bg = image(parent, name, "ui/button_normal", anchor, pos, size);
     Button& b = bg.gameObject().AddComponent<Button>();
     b.transition = Selectable::Transition::SpriteSwap;
@@ -116,8 +116,9 @@ Button& SceneKit::button(GameObject& parent, const std::string& name, const std:
     return b;
 }
 
-Image& SceneKit::bar(GameObject& parent, const std::string& name, const std::string& frame, const std::string& fillName,
-                     Vector2 anchor, Vector2 pos, Vector2 size, Color fillColor) {
+Image& SceneKit::bar(GameObject& parent, const std::string& name, const std::string& frame,
+                     const std::string& fillName, Vector2 anchor, Vector2 pos, Vector2 size,
+                     Color fillColor) {
     Image& f = image(parent, name, frame, anchor, pos, size);
     f.raycastTarget = false;
     GameObject& inner = fill(f.gameObject(), "Fill", 4);
@@ -134,7 +135,8 @@ Image& SceneKit::bar(GameObject& parent, const std::string& name, const std::str
 }
 
 SpriteRenderer& SceneKit::worldSprite(Scene& scene, GameObject* parent, const std::string& name,
-                                      std::shared_ptr<Sprite> s, Vector3 pos, int order, const std::string& layer) {
+                                      std::shared_ptr<Sprite> s, Vector3 pos, int order,
+                                      const std::string& layer) {
     GameObject& o = scene.CreateObject(name, parent);
     o.transform().setLocalPosition(pos);
     SpriteRenderer& sr = o.AddComponent<SpriteRenderer>();

@@ -26,20 +26,21 @@ public:
     static float sheetFps(const std::string& name, float fallback = 12);
 
     // A UI object under `parent` anchored at `anchor` (fractions of the parent), `pos` from the anchor.
-    static GameObject& ui(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                          Vector2 pivot = {0.5f, 0.5f});
+    static GameObject& ui(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                          Vector2 size, Vector2 pivot = {0.5f, 0.5f});
     // A UI object filling its parent, inset by `inset` on every side.
     static GameObject& fill(GameObject& parent, const std::string& name, float inset = 0);
-    static Image& image(GameObject& parent, const std::string& name, const std::string& spriteName, Vector2 anchor,
-                        Vector2 pos, Vector2 size, Image::Type type = Image::Type::Sliced);
-    static Text& text(GameObject& parent, const std::string& name, const std::string& s, int fontSize, Color c,
-                      Vector2 anchor, Vector2 pos, Vector2 size, TextAnchor align = TextAnchor::MiddleCenter,
-                      bool outline = true);
-    static Button& button(GameObject& parent, const std::string& name, const std::string& label, Vector2 anchor,
-                          Vector2 pos, Vector2 size, int fontSize = 40);
+    static Image& image(GameObject& parent, const std::string& name, const std::string& spriteName,
+                        Vector2 anchor, Vector2 pos, Vector2 size, Image::Type type = Image::Type::Sliced);
+    static Text& text(GameObject& parent, const std::string& name, const std::string& s, int fontSize,
+                      Color c, Vector2 anchor, Vector2 pos, Vector2 size,
+                      TextAnchor align = TextAnchor::MiddleCenter, bool outline = true);
+    static Button& button(GameObject& parent, const std::string& name, const std::string& label,
+                          Vector2 anchor, Vector2 pos, Vector2 size, int fontSize = 40);
     // A horizontal bar: a frame image with a fill image inside; returns the fill.
-    static Image& bar(GameObject& parent, const std::string& name, const std::string& frame, const std::string& fill,
-                      Vector2 anchor, Vector2 pos, Vector2 size, Color fillColor = Color::white());
+    static Image& bar(GameObject& parent, const std::string& name, const std::string& frame,
+                      const std::string& fill, Vector2 anchor, Vector2 pos, Vector2 size,
+                      Color fillColor = Color::white());
     static SpriteRenderer& worldSprite(Scene& scene, GameObject* parent, const std::string& name,
                                        std::shared_ptr<Sprite> sprite, Vector3 pos, int order,
                                        const std::string& layer = "Default");

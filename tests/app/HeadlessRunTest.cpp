@@ -14,8 +14,8 @@ nlohmann::json runHeadless(const std::string& args, const std::string& tag) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path report = dir / "report.json";
-    std::string cmd = std::string(ORVANE_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --report " +
-                      report.string() + " " + args + " 2>/dev/null";
+    std::string cmd = std::string(ORVANE_BINARY) + " --headless --data-dir " + (dir / "data").string() +
+                      " --report " + report.string() + " " + args + " 2>/dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
     std::ifstream in(report);

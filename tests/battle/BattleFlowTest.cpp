@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-EffectManager& effects(GameFixture& g) { return *g.scene().FindWithTag("Manager")->GetComponent<EffectManager>(); }
+EffectManager& effects(GameFixture& g) {
+    return *g.scene().FindWithTag("Manager")->GetComponent<EffectManager>();
+}
 
 // Stops both roulettes so a test drives the attacks itself.
 void holdRoulettes(GameFixture& g) {
@@ -19,7 +21,8 @@ void holdRoulettes(GameFixture& g) {
 
 std::vector<double> ballValues(GameFixture& g) {
     std::vector<double> out;
-    for (auto* b : g.scene().FindObjectsOfType<ExpBallController>(true)) out.push_back(b->exp);
+    for (auto* b : g.scene().FindObjectsOfType<ExpBallController>(true))
+        out.push_back(b->exp);
     return out;
 }
 } // namespace
@@ -56,7 +59,8 @@ TEST(Battle, TutorialHitsDoNothingAndTheMonsterHitsForTen) {
     EXPECT_EQ(g.hero().status.hp, heroHp - 10);
 
     // Attacked until it falls: the battle pauses and the reincarnation window opens a second later.
-    while (!g.hero().isDead()) effects(g).enemyAttack();
+    while (!g.hero().isDead())
+        effects(g).enemyAttack();
     EXPECT_TRUE(g.manager().is_game_wait);
     EXPECT_EQ(g.hero().status.hp, 0);
     g.advanceSeconds(0.95f);
@@ -155,10 +159,10 @@ TEST(Battle, ARouletteTurnDrawsThenLandsEveryAttackInOneFrame) {
     BattleGacha& r = g.heroGacha();
     r.default_wait_time = r.wait_time = 1.5f; // 90 frames
     auto scripted = std::make_unique<ScriptedRandom>(3);
-    scripted->pushInt(3);          // three attacks
-    scripted->pushFloat(100.0f);   // exactly 100: normal
-    scripted->pushFloat(100.5f);   // above 100: heal
-    scripted->pushFloat(10.0f);    // normal
+    scripted->pushInt(3);        // three attacks
+    scripted->pushFloat(100.0f); // exactly 100: normal
+    scripted->pushFloat(100.5f); // above 100: heal
+    scripted->pushFloat(10.0f);  // normal
     auto old = Random::setSource(std::move(scripted));
 
     // Frame by frame: the draw once the wait has run out, the icons half a second later, and every drawn

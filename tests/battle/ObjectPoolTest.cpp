@@ -1,6 +1,6 @@
+#include "battle/ObjectPool.h"
 #include "battle/DamageText.h"
 #include "battle/InvisibleDestory.h"
-#include "battle/ObjectPool.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(ObjectPool, ReusesTheFirstFreeObjectAndKeepsItsFirstParent) {
     b.SetActive(false);
     a.SetActive(false);
     GameObject& c = pool.GetSceneObject(spark, {7, 8, 0}, Quaternion::identity(), &other);
-    EXPECT_EQ(&c, &a); // the first made comes back first
+    EXPECT_EQ(&c, &a);             // the first made comes back first
     EXPECT_EQ(c.parent(), &layer); // with the parent it was made under
     EXPECT_EQ(c.transform().position(), (Vector3{7, 8, 0}));
     EXPECT_EQ(enabledAt.back(), (Vector3{7, 8, 0})); // placed before its activation ran

@@ -5,14 +5,18 @@
 #include "game/KyouseiTenseiButton.h"
 #include "game/PassiveSkillManager.h"
 #include "platform/Button.h"
-#include "platform/Text.h"
 #include "platform/Random.h"
+#include "platform/Text.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
 
 namespace {
-GachaManager& gacha(GameFixture& g) { return *g.scene().FindObjectOfType<GachaManager>(); }
-Chara_Master& master(GameFixture& g) { return *g.scene().FindObjectOfType<Chara_Master>(); }
+GachaManager& gacha(GameFixture& g) {
+    return *g.scene().FindObjectOfType<GachaManager>();
+}
+Chara_Master& master(GameFixture& g) {
+    return *g.scene().FindObjectOfType<Chara_Master>();
+}
 
 // Draws `id` as the next character and carries out the change of life.
 void reincarnateInto(GameFixture& g, int id) {
@@ -26,8 +30,18 @@ TEST(TenseiBonus, GrowsWithTheStageReached) {
         int stage;
         int bonus;
     };
-    for (auto [stage, bonus] : {Case{1, 0}, {20, 0}, {21, 1}, {41, 2}, {100, 4}, {101, 10}, {121, 12}, {200, 18},
-                                {201, 30}, {250, 36}, {301, 60}, {500, 120}}) {
+    for (auto [stage, bonus] : {Case{1, 0},
+                                {20, 0},
+                                {21, 1},
+                                {41, 2},
+                                {100, 4},
+                                {101, 10},
+                                {121, 12},
+                                {200, 18},
+                                {201, 30},
+                                {250, 36},
+                                {301, 60},
+                                {500, 120}}) {
         GameFixture g;
         g.manager().now_stage = stage;
         g.manager().culcTenseiBonus();
@@ -168,7 +182,7 @@ TEST(PassiveSkills, ARowOrIdWithoutASoulOffersNothingAndSaysSoOnce) {
     GameFixture g;
     g.frames(1);
     GameManager& gm = g.manager();
-    reincarnateInto(g, 0); // soul -1
+    reincarnateInto(g, 0);   // soul -1
     gm.sort_soul = {-1, 42}; // a row for a character that has no soul
     gm.diamond_num = 50;
     auto& o = g.scene().CreateObject("row");

@@ -88,7 +88,8 @@ TEST(Animator, WhatAClipEventChangesIsTakenTheSameFrame) {
     using Change = std::function<void(Animator&, AnimatorController&)>;
     const std::vector<std::pair<const char*, Change>> cases{
         {"trigger", [](Animator& a, AnimatorController&) { a.SetTrigger("ATTACK"); }},
-        {"new transition", [](Animator&, AnimatorController& c) { c.addExitTransition("normal", "attack", 0); }},
+        {"new transition",
+         [](Animator&, AnimatorController& c) { c.addExitTransition("normal", "attack", 0); }},
     };
     for (auto& [what, change] : cases) {
         SCOPED_TRACE(what);
@@ -107,7 +108,8 @@ TEST(Animator, WhatAClipEventChangesIsTakenTheSameFrame) {
             fired = true;
             change(a, *c);
         });
-        for (int i = 0; i < 60 && !fired; ++i) h.frames(1);
+        for (int i = 0; i < 60 && !fired; ++i)
+            h.frames(1);
         ASSERT_TRUE(fired);
         EXPECT_EQ(a.currentName(), "attack");
     }

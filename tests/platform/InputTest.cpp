@@ -1,5 +1,5 @@
-#include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/Component.h"
 #include "platform/Time.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
@@ -9,8 +9,10 @@ struct TouchLog : Component {
     std::vector<std::string> seen;
     void Update() override {
         for (const Touch& t : Input::touches()) {
-            const char* p = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved"
-                          : t.phase == TouchPhase::Ended ? "ended" : "still";
+            const char* p = t.phase == TouchPhase::Began   ? "began"
+                            : t.phase == TouchPhase::Moved ? "moved"
+                            : t.phase == TouchPhase::Ended ? "ended"
+                                                           : "still";
             seen.push_back(std::to_string(t.fingerId) + p + "@" + std::to_string(Time::frameCount()));
         }
     }

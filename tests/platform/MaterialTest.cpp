@@ -1,8 +1,8 @@
 #include "platform/Material.h"
 #include "platform/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 // A renderer skips copying a block that holds the same values; every kind of difference still copies.
 TEST(Material, ARendererTakesEveryChangedBlock) {
@@ -18,10 +18,22 @@ TEST(Material, ARendererTakesEveryChangedBlock) {
     const std::vector<std::pair<const char*, std::function<void(MaterialPropertyBlock&)>>> changes{
         {"texture", [&](MaterialPropertyBlock& m) { m.SetTexture(tex, b); }},
         {"texture owner", [&](MaterialPropertyBlock& m) { m.SetTexture(tex, aliasOfA); }},
-        {"offset", [&](MaterialPropertyBlock& m) { m.SetTextureOffset(tex, {0.25f, 0}); }},
-        {"negative zero offset", [&](MaterialPropertyBlock& m) { m.SetTextureOffset(tex, {-0.0f, 0}); }},
-        {"scale", [&](MaterialPropertyBlock& m) { m.SetTextureScale(tex, {2, 1}); }},
-        {"colour", [&](MaterialPropertyBlock& m) { m.SetColor(col, Color{1, 0.5f, 0, 0.5f}); }},
+        {"offset",
+         [&](MaterialPropertyBlock& m) {
+             m.SetTextureOffset(tex, {0.25f, 0});
+         }},
+        {"negative zero offset",
+         [&](MaterialPropertyBlock& m) {
+             m.SetTextureOffset(tex, {-0.0f, 0});
+         }},
+        {"scale",
+         [&](MaterialPropertyBlock& m) {
+             m.SetTextureScale(tex, {2, 1});
+         }},
+        {"colour",
+         [&](MaterialPropertyBlock& m) {
+             m.SetColor(col, Color{1, 0.5f, 0, 0.5f});
+         }},
         {"another colour", [&](MaterialPropertyBlock& m) { m.SetColor(PropertyToID("_Tint"), Color{}); }},
         {"float", [&](MaterialPropertyBlock& m) { m.SetFloat(f, 0.75f); }},
         {"cleared", [&](MaterialPropertyBlock& m) { m.Clear(); }},

@@ -35,7 +35,7 @@ TEST(Physics, ThreeDBodiesSpinAndDriftWithoutGravity) {
     HeadlessEngine h;
     auto& shard = h.scene().CreateObject("shard");
     auto& rb = shard.AddComponent<Rigidbody>();
-    rb.AddForce({0, 0, -60}); // one step: 1 unit/s towards the camera
+    rb.AddForce({0, 0, -60});         // one step: 1 unit/s towards the camera
     rb.angularVelocity = {0, 0, kPi}; // half a turn a second
     h.seconds(1);
     EXPECT_NEAR(shard.transform().position().z, -1.0f, 0.05f);

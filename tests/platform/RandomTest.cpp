@@ -1,5 +1,5 @@
-#include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Math.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>

@@ -103,7 +103,8 @@ TEST(RenderSystem, WithoutDrawingOnlyListenersAreTrackedAndHearItTheSameFrame) {
         EXPECT_FALSE(d.gameObject().hearsLeavingView());
         f.h.frames(2);
         EXPECT_TRUE(a.isVisible());
-        for (auto* r : {&a, &b, &c}) r->transform().setPosition({0, -20, 0});
+        for (auto* r : {&a, &b, &c})
+            r->transform().setPosition({0, -20, 0});
         f.h.frames(1); // the very frame they leave, as when drawing
         EXPECT_EQ(pub.left, 1);
         EXPECT_EQ(prot.left, 1);

@@ -1,6 +1,6 @@
+#include "platform/Scene.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
-#include "platform/Scene.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <functional>
 #include <gtest/gtest.h>

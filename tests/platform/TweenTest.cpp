@@ -37,8 +37,8 @@ TEST(Tween, MovesWithItsEaseAndCompletesOnce) {
 
 TEST(Tween, EasesHitTheirEnds) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                   Ease::InOutCubic, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InBack, Ease::OutBack,
-                   Ease::InOutBack}) {
+                   Ease::InOutCubic, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InBack,
+                   Ease::OutBack, Ease::InOutBack}) {
         EXPECT_NEAR(EvaluateEase(e, 0), 0, 1e-5) << int(e);
         EXPECT_NEAR(EvaluateEase(e, 1), 1, 1e-5) << int(e);
     }
@@ -53,7 +53,8 @@ TEST(Tween, LoopsRestartYoyoAndIncremental) {
     auto& c = h.scene().CreateObject("c");
     Tweens::MoveX(a.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Restart);
     Tweens::MoveX(b.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
-    auto inc = Tweens::MoveX(c.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    auto inc =
+        Tweens::MoveX(c.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     h.frames(45); // 0.75 s: half way through the second loop
     EXPECT_NEAR(a.transform().position().x, 0.5f, 1e-3);
     EXPECT_NEAR(b.transform().position().x, 0.5f, 1e-3);
@@ -71,9 +72,9 @@ TEST(Tween, LocalAxisMovesChangeOneLocalAxisUnderAMovedParent) {
         TweenHandle (*move)(Transform&, float, float);
         Vector3 end;
     };
-    for (auto [name, move, end] : {Case{"x", Tweens::LocalMoveX, {4, 2, 3}},
-                                   Case{"y", Tweens::LocalMoveY, {1, 4, 3}},
-                                   Case{"z", Tweens::LocalMoveZ, {1, 2, 4}}}) {
+    for (auto [name, move, end] :
+         {Case{"x", Tweens::LocalMoveX, {4, 2, 3}}, Case{"y", Tweens::LocalMoveY, {1, 4, 3}},
+          Case{"z", Tweens::LocalMoveZ, {1, 2, 4}}}) {
         HeadlessEngine h;
         auto& parent = h.scene().CreateObject("parent");
         parent.transform().setPosition({100, 200, 300});

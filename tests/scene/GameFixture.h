@@ -25,7 +25,8 @@ public:
     explicit GameFixture(ScreenSize screen, uint64_t seed = 1, const std::string& master = "csv")
         : h_(seed, screen.width, screen.height) {
         namespace fs = std::filesystem;
-        data_ = fs::temp_directory_path() / ("orvane-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        data_ = fs::temp_directory_path() /
+                ("orvane-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         fs::remove_all(data_);
         fs::create_directories(data_);
         Paths::setAssets(ORVANE_TEST_ASSETS);
