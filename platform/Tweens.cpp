@@ -108,23 +108,28 @@ TweenHandle AnchorPos(Transform& t, Vector2 to, float d) {
                 {Mathf::Lerp(w.from[0], w.to[0], e), Mathf::Lerp(w.from[1], w.to[1], e)});
         });
 }
-TweenHandle AnchorPosX(Transform& t, float to, float d) {
+namespace {
+// One coordinate of the anchored UI position.
+template <int Axis> TweenHandle anchorAxis(Transform& t, float to, float d) {
     return axis(
-        t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().x; },
+        t, to, d,
+        [](Tween& w) {
+            Vector2 a = tr(w).anchoredPosition();
+            w.from[0] = Axis == 0 ? a.x : a.y;
+        },
         [](Tween& w, float e, float) {
             Vector2 a = tr(w).anchoredPosition();
-            a.x = Mathf::Lerp(w.from[0], w.to[0], e);
+            (Axis == 0 ? a.x : a.y) = Mathf::Lerp(w.from[0], w.to[0], e);
             tr(w).setAnchoredPosition(a);
         });
 }
+} // namespace
+
+TweenHandle AnchorPosX(Transform& t, float to, float d) {
+    return anchorAxis<0>(t, to, d);
+}
 TweenHandle AnchorPosY(Transform& t, float to, float d) {
-    return axis(
-        t, to, d, [](Tween& w) { w.from[0] = tr(w).anchoredPosition().y; },
-        [](Tween& w, float e, float) {
-            Vector2 a = tr(w).anchoredPosition();
-            a.y = Mathf::Lerp(w.from[0], w.to[0], e);
-            tr(w).setAnchoredPosition(a);
-        });
+    return anchorAxis<1>(t, to, d);
 }
 TweenHandle Scale(Transform& t, Vector3 to, float d) {
     return vec3(
