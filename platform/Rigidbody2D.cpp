@@ -21,6 +21,7 @@ void Rigidbody2D::ensureBody() {
     Vector3 p = transform().position();
     def.position.Set(p.x / kU, p.y / kU);
     def.gravityScale = gravityScale;
+    def.fixedRotation = freezeRotation;
     def.enabled = simulated_;
     body_ = w->world2D().CreateBody(&def);
     b2FixtureDef fd;

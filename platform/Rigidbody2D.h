@@ -17,6 +17,9 @@ public:
     float gravityScale = 1;
     float bounciness = 0.3f;
     float friction = 0.4f;
+    // The body keeps its angle: a ball that cannot roll slides to a stop under friction instead of
+    // rolling on for ever (a circle on flat ground loses nothing to rolling).
+    bool freezeRotation = false;
     // Bodies of one group never collide with each other (balls pass through balls).
     int16_t group = 0;
 

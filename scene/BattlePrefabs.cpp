@@ -86,6 +86,7 @@ BattlePrefabs BattlePrefabs::make() {
         rb.size = {28, 28};
         rb.group = 1; // balls and diamonds pass through each other
         rb.bounciness = 0.35f;
+        rb.freezeRotation = true;
         sheetOn(root, "effect/expball", 40, 40, true);
         GameObject& move = root.scene().CreateObject("move", &root);
         sheetOn(move, "effect/expball_move", 56, 39, true);
@@ -100,6 +101,7 @@ BattlePrefabs BattlePrefabs::make() {
         rb.size = {36, 36};
         rb.group = 1;
         rb.bounciness = 0.3f;
+        rb.freezeRotation = true;
         sheetOn(root, "effect/diamond", 56, 42, true);
         root.AddComponent<DiamondController>();
     });
