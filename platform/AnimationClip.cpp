@@ -129,8 +129,10 @@ void AnimationClip::sample(GameObject& root, float t) const {
         GameObject* o = resolve(root, s.path);
         if (!o || s.keys.empty()) continue;
         const SpriteKey* k = &s.keys.front();
-        for (auto& key : s.keys)
-            if (key.time <= t + 1e-6f) k = &key;
+        for (auto& key : s.keys) { // sorted by time: the last one not after t
+            if (key.time > t + 1e-6f) break;
+            k = &key;
+        }
         // Most frames keep the picture: leave the shared pointer alone then.
         if (auto* sr = o->GetComponent<SpriteRenderer>()) {
             if (sr->sprite != k->sprite) sr->sprite = k->sprite;

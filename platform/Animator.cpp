@@ -68,7 +68,7 @@ void Animator::LateUpdate() {
     advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-bool Animator::tryTransitions() {
+bool Animator::tryTransitions(float clipLength) {
     lastLookQuiet_ = false;
     const auto* s = current();
     if (!s) return false;
@@ -78,7 +78,7 @@ bool Animator::tryTransitions() {
     bool normKnown = false;
     auto normalized = [&] {
         if (!normKnown) {
-            float len = s->clip ? s->clip->length() : 0;
+            float len = clipLength >= 0 ? clipLength : s->clip ? s->clip->length() : 0;
             norm = len > 0 ? time_ / len : 1;
             normKnown = true;
         }
@@ -121,9 +121,10 @@ void Animator::advance(float dt) {
     if (!s) return;
     float before = time_;
     time_ += dt * speed * s->speed;
+    float len = -1; // the current clip's length, once known
     if (s->clip) {
         auto clip = s->clip; // an event may change the state; keep the clip alive
-        float len = clip->length();
+        len = clip->length();
         float shown = time_;
         if (clip->loop && len > 0)
             shown = std::fmod(time_, len);
@@ -142,7 +143,7 @@ void Animator::advance(float dt) {
     if (quiet && edits == triggerEdits_ && controller.get() == looked && controller->version() == version &&
         state_ == lookedState)
         return;
-    tryTransitions();
+    tryTransitions(len);
 }
 
 void Animator::fireEvents(const AnimationClip& clip, float len, float from, float to) {

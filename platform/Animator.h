@@ -52,7 +52,8 @@ protected:
 
 private:
     void enter(int state, float normalizedTime);
-    bool tryTransitions();
+    // clipLength: the current clip's length when the caller knows it already, else negative.
+    bool tryTransitions(float clipLength = -1);
     void fireEvents(const AnimationClip& clip, float len, float from, float to);
     void fire(const std::string& function);
     const AnimatorController::State* current() const;

@@ -52,8 +52,7 @@ void PhysicsWorld::fixedStep(float h) {
     for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
         moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
     if (moving) {
-        world_->Step(h, 6, 2);
-        world_->ClearForces();
+        world_->Step(h, 6, 2); // clears the forces of the step itself (the world's default)
         for (auto* b : bodies2D_)
             b->pullTransform();
     }
