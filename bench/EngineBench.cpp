@@ -3,6 +3,8 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/Time.h"
 #include "platform/Tweens.h"
 #include <benchmark/benchmark.h>
@@ -77,3 +79,49 @@ static void Engine_StartRoutineAndTweenAllocations(benchmark::State& state) {
     state.counters["allocations_per_start"] = static_cast<double>(allocs) / static_cast<double>(starts);
 }
 BENCHMARK(Engine_StartRoutineAndTweenAllocations);
+
+// Balls falling the way a battle drops them (one launch force, a floor, 2-4 s in the air and on the
+// ground, then taken out of the simulation and dropped again): the physics cost of a frame per ball.
+// The battle keeps about six such balls awake; this is the share of a headless hour that physics takes.
+static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    auto engine = makeEngine();
+    Random::InitState(7);
+    auto& floor = engine->scene().CreateObject("floor");
+    floor.transform().setLocalPosition({0, -320, 0});
+    auto& fb = floor.AddComponent<Rigidbody2D>();
+    fb.bodyType = BodyType2D::Static;
+    fb.shape = Shape2D::Box;
+    fb.size = {3000, 40};
+    struct Ball {
+        Rigidbody2D* body;
+        int framesLeft;
+    };
+    std::vector<Ball> list;
+    for (int i = 0; i < balls; ++i) {
+        auto& o = engine->scene().CreateObject("ball");
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.size = {28, 28};
+        rb.group = 1;
+        rb.bounciness = 0.35f;
+        rb.freezeRotation = true;
+        list.push_back({&rb, 0});
+    }
+    auto launch = [](Ball& b) {
+        b.body->setSimulated(false);
+        b.body->transform().setPosition({-220, 20, 0});
+        b.body->setSimulated(true);
+        b.body->setVelocity({0, 0});
+        b.body->AddForce({static_cast<float>(Random::Range(-7000, 16000)),
+                          static_cast<float>(Random::Range(15000, 40000))});
+        b.framesLeft = 120 + Random::Range(0, 121);
+    };
+    engine->step();
+    for (auto _ : state) {
+        for (auto& b : list)
+            if (--b.framesLeft <= 0) launch(b);
+        engine->step();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * balls);
+}
+BENCHMARK(Engine_PhysicsFrameWithFallingBalls)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
