@@ -72,6 +72,11 @@ bool Animator::tryTransitions(float clipLength) {
     lastLookQuiet_ = false;
     const auto* s = current();
     if (!s) return false;
+    // Most frames: no trigger waits and nothing leaves on time, so no transition can be taken.
+    if (triggers_.empty() && !controller->hasExitTimeFrom(state_)) {
+        lastLookQuiet_ = true;
+        return false;
+    }
     bool quiet = true;
     // The normalized time is worked out only when an exit time asks for it (a clip's length walks its keys).
     float norm = 0;
@@ -126,8 +131,9 @@ void Animator::advance(float dt) {
         auto clip = s->clip; // an event may change the state; keep the clip alive
         len = clip->length();
         float shown = time_;
+        // The remainder is exact either way; the first two laps need no division.
         if (clip->loop && len > 0)
-            shown = std::fmod(time_, len);
+            shown = time_ < len ? time_ : time_ < 2 * len ? time_ - len : std::fmod(time_, len);
         else if (len > 0)
             shown = std::min(time_, len);
         clip->sample(gameObject(), shown);

@@ -48,11 +48,14 @@ void AnimatorController::setDefaultState(const std::string& name) {
 
 void AnimatorController::rebuildTransitionsFrom() const {
     fromState_.assign(states_.size(), {});
+    exitTimeFrom_.assign(states_.size(), false);
     for (size_t s = 0; s < states_.size(); ++s) {
         for (size_t i = 0; i < transitions_.size(); ++i)
             if (transitions_[i].from < 0) fromState_[s].push_back(static_cast<int>(i));
         for (size_t i = 0; i < transitions_.size(); ++i)
             if (transitions_[i].from == static_cast<int>(s)) fromState_[s].push_back(static_cast<int>(i));
+        for (int i : fromState_[s])
+            if (transitions_[static_cast<size_t>(i)].exitTime >= 0) exitTimeFrom_[s] = true;
     }
     fromStateStale_ = false;
 }

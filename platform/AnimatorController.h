@@ -43,6 +43,12 @@ public:
         if (fromStateStale_) rebuildTransitionsFrom();
         return fromState_.at(static_cast<size_t>(state));
     }
+    // Whether any transition an animator in `state` looks at waits for an exit time: without one, and
+    // with no trigger set, no transition can be taken.
+    bool hasExitTimeFrom(int state) const {
+        if (fromStateStale_) rebuildTransitionsFrom();
+        return exitTimeFrom_.at(static_cast<size_t>(state));
+    }
 
 private:
     std::vector<State> states_;
@@ -50,6 +56,7 @@ private:
     int defaultState_ = 0;
     // transitionsFrom per state, built on first use after a change.
     mutable std::vector<std::vector<int>> fromState_;
+    mutable std::vector<bool> exitTimeFrom_;
     mutable bool fromStateStale_ = true;
     static inline uint64_t lastVersion_ = 0;
     uint64_t version_ = ++lastVersion_;
