@@ -53,8 +53,10 @@ void PhysicsWorld::fixedStep(float h) {
         moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
     if (moving) {
         world_->Step(h, 6, 2); // clears the forces of the step itself (the world's default)
-        for (auto* b : bodies2D_)
+        for (auto* b : bodies2D_) {
+            b->settle(h, timeToSleep);
             b->pullTransform();
+        }
     }
     Vector2 g = gravity();
     for (auto* b : bodies3D_)

@@ -22,6 +22,10 @@ public:
 
     static PhysicsWorld* current() { return current_; }
 
+    // A dynamic body that has stayed at rest this long (seconds) is put to sleep. Box2D's own wait,
+    // half a second, keeps a ball that has landed stepping for nothing; a touch wakes it either way.
+    float timeToSleep = 0.1f;
+
     // In scene units per second squared.
     void setGravity(Vector2 g);
     Vector2 gravity() const;

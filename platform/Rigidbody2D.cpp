@@ -1,6 +1,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/PhysicsWorld.h"
 #include <box2d/box2d.h>
+#include <cmath>
 
 namespace {
 constexpr float kU = PhysicsWorld::kUnitsPerMeter;
@@ -117,4 +118,20 @@ void Rigidbody2D::pullTransform() {
     awakeAtLastPull_ = awake;
     b2Vec2 bp = body_->GetPosition();
     lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
+}
+
+void Rigidbody2D::settle(float h, float timeToSleep) {
+    if (!body_ || !simulated_ || bodyType != BodyType2D::Dynamic || !body_->IsAwake()) {
+        restTime_ = 0;
+        return;
+    }
+    // At rest by Box2D's own measure (its sleep tolerances), only sooner.
+    const b2Vec2 v = body_->GetLinearVelocity();
+    const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
+                       std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
+    restTime_ = still ? restTime_ + h : 0;
+    if (restTime_ >= timeToSleep) {
+        body_->SetAwake(false);
+        restTime_ = 0;
+    }
 }

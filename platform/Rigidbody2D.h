@@ -35,6 +35,8 @@ public:
     // Called by the world.
     void pushTransform();
     void pullTransform();
+    // Counts the time the body has been at rest and puts it to sleep once that reaches timeToSleep.
+    void settle(float h, float timeToSleep);
     b2Body* body() const { return body_; }
 
 protected:
@@ -50,4 +52,5 @@ private:
     Vector2 pendingForce_{};
     Vector3 lastPosition_{};
     bool awakeAtLastPull_ = true;
+    float restTime_ = 0;
 };

@@ -1,6 +1,9 @@
+#include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/Rigidbody2D.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <algorithm>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
@@ -29,6 +32,44 @@ TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
     Vector3 before = ball.transform().position();
     h.seconds(0.5f);
     EXPECT_EQ(ball.transform().position(), before);
+}
+
+// A body at rest sleeps after the world's timeToSleep, not Box2D's half second; a thrown body passing
+// its highest point, or one pushed while asleep, is not left asleep.
+TEST(Physics, BodiesAtRestSleepSoonAndWakeWhenPushed) {
+    HeadlessEngine h;
+    auto& floor = h.scene().CreateObject("floor");
+    floor.transform().setPosition({0, -100, 0});
+    auto& fb = floor.AddComponent<Rigidbody2D>();
+    fb.bodyType = BodyType2D::Static;
+    fb.shape = Shape2D::Box;
+    fb.size = {2000, 20};
+    auto& ball = h.scene().CreateObject("ball");
+    ball.transform().setPosition({0, -80, 0}); // on the floor
+    auto& rb = ball.AddComponent<Rigidbody2D>();
+    rb.bounciness = 0;
+    rb.freezeRotation = true;
+    auto* world = PhysicsWorld::current();
+    ASSERT_NE(world, nullptr);
+
+    h.frames(1);
+    ASSERT_TRUE(rb.body()->IsAwake());
+    h.seconds(world->timeToSleep + 0.1f);
+    EXPECT_FALSE(rb.body()->IsAwake()) << "still awake " << world->timeToSleep + 0.1f << " s after landing";
+
+    rb.AddForce({0, 40000}); // straight up: about 0.7 s in the air, still for one step at the top
+    h.frames(1);
+    EXPECT_TRUE(rb.body()->IsAwake());
+    float highest = -1e9f;
+    for (int i = 0; i < 50; ++i) {
+        h.frames(1);
+        EXPECT_TRUE(rb.body()->IsAwake()) << "asleep in the air, frame " << i;
+        highest = std::max(highest, ball.transform().position().y);
+    }
+    EXPECT_GT(highest, 0.0f);
+    h.seconds(2);
+    EXPECT_FALSE(rb.body()->IsAwake());
+    EXPECT_NEAR(ball.transform().position().y, -80.0f, 1.5f);
 }
 
 TEST(Physics, ThreeDBodiesSpinAndDriftWithoutGravity) {
