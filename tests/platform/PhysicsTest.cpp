@@ -6,19 +6,27 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
-    HeadlessEngine h;
+namespace {
+// A floor whose top is at y = -90, and a ball of 20 units that does not bounce, made at `ballAt`.
+Rigidbody2D& floorAndBall(HeadlessEngine& h, Vector3 ballAt) {
     auto& floor = h.scene().CreateObject("floor");
     floor.transform().setPosition({0, -100, 0});
     auto& fb = floor.AddComponent<Rigidbody2D>();
     fb.bodyType = BodyType2D::Static;
     fb.shape = Shape2D::Box;
     fb.size = {2000, 20};
-
     auto& ball = h.scene().CreateObject("ball");
-    ball.transform().setPosition({0, 200, 0});
+    ball.transform().setPosition(ballAt);
     auto& rb = ball.AddComponent<Rigidbody2D>();
     rb.bounciness = 0;
+    return rb;
+}
+} // namespace
+
+TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
+    HeadlessEngine h;
+    auto& rb = floorAndBall(h, {0, 200, 0});
+    auto& ball = rb.gameObject();
     h.seconds(3);
     EXPECT_NEAR(ball.transform().position().y, -100 + 10 + 10, 1.5f); // resting on the floor
 
@@ -38,16 +46,8 @@ TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
 // its highest point, or one pushed while asleep, is not left asleep.
 TEST(Physics, BodiesAtRestSleepSoonAndWakeWhenPushed) {
     HeadlessEngine h;
-    auto& floor = h.scene().CreateObject("floor");
-    floor.transform().setPosition({0, -100, 0});
-    auto& fb = floor.AddComponent<Rigidbody2D>();
-    fb.bodyType = BodyType2D::Static;
-    fb.shape = Shape2D::Box;
-    fb.size = {2000, 20};
-    auto& ball = h.scene().CreateObject("ball");
-    ball.transform().setPosition({0, -80, 0}); // on the floor
-    auto& rb = ball.AddComponent<Rigidbody2D>();
-    rb.bounciness = 0;
+    auto& rb = floorAndBall(h, {0, -80, 0}); // on the floor
+    auto& ball = rb.gameObject();
     rb.freezeRotation = true;
     auto* world = PhysicsWorld::current();
     ASSERT_NE(world, nullptr);
