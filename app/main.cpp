@@ -1,6 +1,6 @@
 #include "app/AppOptions.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 int main(int argc, char** argv) {
     auto options = parseAppOptions(argc, argv);

@@ -1,10 +1,10 @@
 #include "audio/Audio_Manager.h"
 #include "content/ContentManifest.h"
 #include "data/Game_Parameter.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 #include <algorithm>
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "data/SingletonComponent.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "audio/BGMtextAnimation.h"
-#include "platform/Sequence.h"
-#include "platform/Text.h"
-#include "platform/Tweens.h"
+#include "platform/tween/Sequence.h"
+#include "platform/ui/Text.h"
+#include "platform/tween/Tweens.h"
 
 void BGMtextAnimation::Awake() {
     rect = &transform();

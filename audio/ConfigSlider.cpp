@@ -1,6 +1,6 @@
 #include "audio/ConfigSlider.h"
 #include "data/Game_Parameter.h"
-#include "platform/Slider.h"
+#include "platform/ui/Slider.h"
 #include <cmath>
 
 void ConfigSlider::Start() {

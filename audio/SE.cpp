@@ -1,9 +1,9 @@
 #include "audio/SE.h"
 #include "audio/Audio_Manager.h"
 #include "data/Game_Parameter.h"
-#include "platform/Log.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "save/SaveManager.h"
 #include <cmath>
 #include <string>

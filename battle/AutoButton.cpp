@@ -1,6 +1,6 @@
 #include "battle/AutoButton.h"
 #include "game/GameManager.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "save/SaveManager.h"
 
 void AutoButton::show(bool on) {

@@ -1,10 +1,10 @@
 #include "battle/AutoMode.h"
 #include "game/GameManager.h"
-#include "platform/Button.h"
-#include "platform/Math.h"
-#include "platform/NumberFormat.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Math.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 
 namespace {
 void showLabel(Text& t, float seconds) {

@@ -4,14 +4,14 @@
 #include "battle/ObjectPool.h"
 #include "data/IconSprites.h"
 #include "game/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Sequence.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Sequence.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 void BattleGacha::Start() {
     box_anim = Ref<Animator>(GetComponent<Animator>());

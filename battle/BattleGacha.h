@@ -1,8 +1,8 @@
 #pragma once
 #include "data/Game_Parameter.h"
-#include "platform/Component.h"
-#include "platform/Template.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Template.h"
+#include "platform/tween/Tween.h"
 #include <array>
 #include <memory>
 #include <vector>

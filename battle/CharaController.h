@@ -1,6 +1,6 @@
 #pragma once
 #include "battle/CharaParent.h"
-#include "platform/Template.h"
+#include "platform/core/Template.h"
 #include <memory>
 #include <vector>
 

@@ -2,11 +2,11 @@
 #include "battle/EffectManager.h"
 #include "battle/ObjectPool.h"
 #include "game/GameManager.h"
-#include "platform/NumberFormat.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
-#include "platform/Tweens.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/tween/Tweens.h"
 
 void CharaParent::Awake() {
     pos = transform().localPosition();

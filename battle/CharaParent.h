@@ -1,9 +1,9 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/Game_Parameter.h"
-#include "platform/Component.h"
-#include "platform/Template.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Template.h"
+#include "platform/tween/Tween.h"
 #include <map>
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "battle/DamageText.h"
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 void DamageText::OnEnable() {
     float y = transform().localPosition().y;

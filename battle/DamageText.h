@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A floating number: rises 50 units in a second, then gives itself back to the pool.
 class DamageText : public Component {

@@ -1,10 +1,10 @@
 #include "battle/DiamondController.h"
 #include "game/GameManager.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tweens.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tweens.h"
 #include "save/SaveManager.h"
 
 void DiamondController::Awake() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/tween/Tween.h"
 
 class Rigidbody2D;
 class SpriteRenderer;

@@ -1,5 +1,5 @@
 #include "battle/InvisibleDestory.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 void InvisibleDestory::OnEnable() {
     StartCoroutine(destroyLater());

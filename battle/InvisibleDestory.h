@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // For one-off objects (screen shards): destroys its object two seconds after activation.
 class InvisibleDestory : public Component {

@@ -1,7 +1,7 @@
 #pragma once
 #include "battle/CharaParent.h"
 #include "data/Stage_Master.h"
-#include "platform/Template.h"
+#include "platform/core/Template.h"
 
 class Monster_Sprites;
 class BattleGacha;

@@ -1,5 +1,5 @@
 #include "battle/ObjectPool.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 ObjectPool& ObjectPool::instance() {
     if (_instance) return *_instance;

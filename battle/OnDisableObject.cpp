@@ -1,5 +1,5 @@
 #include "battle/OnDisableObject.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 void OnDisableObject::OnBecameInvisible() {
     scene().Destroy(&gameObject());

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // For one-off objects: destroys its object once no camera sees it any more.
 class OnDisableObject : public Component {

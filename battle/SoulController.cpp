@@ -3,12 +3,12 @@
 #include "battle/EffectManager.h"
 #include "effects/OverrideSprite.h"
 #include "game/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 void SoulController::Awake() {
     CharaParent::Awake();

@@ -3,8 +3,8 @@
 #include "battle/EffectManager.h"
 #include "data/Character_Sprites.h"
 #include "game/GameManager.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tweens.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tweens.h"
 #include <algorithm>
 #include <array>
 #include <vector>

@@ -1,12 +1,12 @@
 // Engine speed and allocation figures. Run: ./build/orvane_bench --benchmark_filter=Engine
 #include "bench/AllocationCounter.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/core/Component.h"
+#include "platform/loop/Engine.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 #include <benchmark/benchmark.h>
 
 namespace {

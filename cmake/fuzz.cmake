@@ -7,7 +7,7 @@ if(ORVANE_FUZZ)
   else()
     # The reader is built straight into the target so all of it is instrumented.
     add_executable(orvane_fuzz_kvf
-      ${CMAKE_SOURCE_DIR}/tests/fuzz/KeyValueFileFuzz.cpp ${CMAKE_SOURCE_DIR}/platform/KeyValueFile.cpp)
+      ${CMAKE_SOURCE_DIR}/tests/fuzz/KeyValueFileFuzz.cpp ${CMAKE_SOURCE_DIR}/platform/storage/KeyValueFile.cpp)
     target_include_directories(orvane_fuzz_kvf PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(orvane_fuzz_kvf PRIVATE nlohmann_json::nlohmann_json)
     target_compile_options(orvane_fuzz_kvf PRIVATE -g -O1 -fsanitize=fuzzer,address,undefined)

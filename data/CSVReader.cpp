@@ -2,9 +2,9 @@
 #include "data/Chara_Master.h"
 #include "data/MasterText.h"
 #include "data/Monster_Sprites.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Resources.h"
+#include "platform/core/Scene.h"
 #include <stdexcept>
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/MasterDataError.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include <optional>
 #include <string>
 #include <vector>

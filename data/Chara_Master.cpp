@@ -1,7 +1,7 @@
 #include "data/Chara_Master.h"
 #include "data/Game_Parameter.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include <stdexcept>
 #include <string>
 

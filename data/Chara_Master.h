@@ -1,6 +1,6 @@
 #pragma once
 #include "data/Chara_Status.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include <map>
 #include <vector>
 

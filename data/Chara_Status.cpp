@@ -1,6 +1,6 @@
 #include "data/Chara_Status.h"
 #include "game/GameManager.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "data/Character_Sprites.h"
 #include "data/SpriteList.h"
-#include "platform/Resources.h"
+#include "platform/render/Resources.h"
 #include <string>
 
 std::shared_ptr<Sprite> Character_Sprites::getStandSprite(int id) const {

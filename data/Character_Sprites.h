@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include <memory>
 #include <vector>
 

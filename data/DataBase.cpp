@@ -2,9 +2,9 @@
 #include "data/Chara_Master.h"
 #include "data/MasterText.h"
 #include "data/Monster_Sprites.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include <stdexcept>
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/MasterDataError.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SqliteDatabase.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/storage/SqliteDatabase.h"
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 #include "data/Game_Parameter.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void Game_Parameter::resetStatics() {
     se = 30;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include <cstdint>
 
 // Settings and counters shared by the whole game. The values are process-wide statics; the component in

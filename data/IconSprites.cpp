@@ -1,5 +1,5 @@
 #include "data/IconSprites.h"
-#include "platform/Resources.h"
+#include "platform/render/Resources.h"
 
 void IconSprites::loadFromResources() {
     player_attack = Resources::LoadSprite("icon/player_attack");

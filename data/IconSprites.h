@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
 #include <memory>
 
 // The attack-type icons of the roulettes. Both roulettes show the player_ set; the enemy_ set is kept

@@ -5,9 +5,9 @@
 #include "data/DataBase.h"
 #include "data/Game_Parameter.h"
 #include "data/Monster_Sprites.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include <vector>
 
 namespace {

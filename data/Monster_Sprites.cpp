@@ -2,10 +2,10 @@
 #include "data/Game_Parameter.h"
 #include "data/SpriteList.h"
 #include "game/GameManager.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/render/Resources.h"
 #include <stdexcept>
 #include <string>
 

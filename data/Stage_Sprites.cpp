@@ -1,7 +1,7 @@
 #include "data/Stage_Sprites.h"
 #include "data/SpriteList.h"
 #include "data/Status_Manager.h"
-#include "platform/Resources.h"
+#include "platform/render/Resources.h"
 #include <string>
 
 std::shared_ptr<Sprite> Stage_Sprites::getSprite(int num) const {

@@ -1,5 +1,5 @@
 #include "data/Status_Manager.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void Status_Manager::Awake() {
     gacha_list = {};

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include <vector>
 
 // An older set of global counters. Nothing in the game reads them today; the stage background store

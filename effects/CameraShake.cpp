@@ -1,5 +1,5 @@
 #include "effects/CameraShake.h"
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 void CameraShake::Awake() {
     z = transform().localPosition().z;

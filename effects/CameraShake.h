@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/tween/Tween.h"
 
 // Shakes the camera it sits on; every shake ends with the camera back at (0, 0, z).
 class CameraShake : public Component {

@@ -1,6 +1,6 @@
 #include "effects/OverrideSprite.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
 
 void OverrideSprite::prepare() {
     if (idMainTex < 0) idMainTex = PropertyToID("_MainTex");

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
-#include "platform/Texture.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 #include <memory>
 #include <optional>
 

@@ -1,5 +1,5 @@
 #include "effects/ScreenshotCaptor.h"
-#include "platform/ScreenCapture.h"
+#include "platform/render/ScreenCapture.h"
 
 Routine ScreenshotCaptor::Capture(std::function<void()> callback) {
     // Empty until the frame has been drawn; whoever takes it before then finds no pixels.

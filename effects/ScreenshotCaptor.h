@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Routine.h"
-#include "platform/Texture.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Texture.h"
 #include <functional>
 #include <memory>
 #include <utility>

@@ -2,14 +2,14 @@
 #include "battle/InvisibleDestory.h"
 #include "effects/ScreenshotCaptor.h"
 #include "effects/Triangulator.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include <algorithm>
 #include <string>
 

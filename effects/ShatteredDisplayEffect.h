@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "effects/SpriteSheetPlayer.h"
-#include "platform/Image.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
 
 void SpriteSheetPlayer::show(int f) {
     frame_ = f;

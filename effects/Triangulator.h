@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Math.h"
-#include "platform/Mesh.h"
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
 #include <vector>
 
 // Three vertex indices of one triangle.

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/core/Template.h"
+#include "platform/tween/Tween.h"
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "gacha/GachaManager.h"
 #include "data/Chara_Master.h"
 #include "game/GameManager.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 Game_Parameter::Rarelity GachaManager::emissionRarelity() {
     const float r = Random::Range(0.0f, 1000.0f);

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/Game_Parameter.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The character draw of a reincarnation: a rarity by lot (one in five each; always the top rarity in the
 // tutorial), then one character of that rarity.

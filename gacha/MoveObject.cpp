@@ -1,9 +1,9 @@
 #include "gacha/MoveObject.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tweens.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tweens.h"
 
 void MoveObject::OnEnable() {
     const Vector3 p = transform().localPosition();

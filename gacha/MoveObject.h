@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/Tween.h"
 #include <memory>
 
 // A floating object of the gacha show: drifts up and down around the height it was activated at, and

@@ -1,9 +1,9 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/SingletonComponent.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Template.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "battle/CharaController.h"
 #include "game/GameManager.h"
 #include "game/TenseiButton.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 void KyouseiTenseiButton::Start() {
     button = Ref<Button>(GetComponent<Button>());

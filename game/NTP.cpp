@@ -1,7 +1,7 @@
 #include "game/NTP.h"
-#include "platform/Log.h"
-#include "platform/NumberFormat.h"
-#include "platform/Paths.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Paths.h"
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>

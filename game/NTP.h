@@ -1,8 +1,8 @@
 #pragma once
 #include "game/DateTimeExtension.h"
 #include "game/NictResponse.h"
-#include "platform/Component.h"
-#include "platform/HttpClient.h"
+#include "platform/core/Component.h"
+#include "platform/net/HttpClient.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Adds up the passive skills of every owned character (the hero and each soul) into the game state's
 // seven totals.

@@ -1,7 +1,7 @@
 #include "game/SoulList.h"
 #include "game/GameManager.h"
-#include "platform/NumberFormat.h"
-#include "platform/Text.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/ui/Text.h"
 
 void SoulList::OnEnable() {
     if (chara_num)

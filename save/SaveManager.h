@@ -1,7 +1,7 @@
 #pragma once
 #include "data/SingletonComponent.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Ref.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/core/Ref.h"
 #include <memory>
 #include <optional>
 #include <string>

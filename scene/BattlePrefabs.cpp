@@ -4,10 +4,10 @@
 #include "battle/ExpBallController.h"
 #include "content/ContentManifest.h"
 #include "effects/SpriteSheetPlayer.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneKit.h"
 
 namespace {

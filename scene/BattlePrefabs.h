@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Math.h"
-#include "platform/Template.h"
+#include "platform/core/Math.h"
+#include "platform/core/Template.h"
 #include <string>
 
 // The object templates of the battle: hit and other effects, floating numbers, experience balls and

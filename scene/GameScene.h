@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "scene/PresentWindow.h"
 #include "battle/AutoMode.h"
 #include "game/GameManager.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
 #include "ui/ClosableWindow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Text.h"
 #include <memory>
 #include <string>
 #include <vector>

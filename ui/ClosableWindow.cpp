@@ -1,5 +1,5 @@
 #include "ui/ClosableWindow.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "ui/WindowStack.h"
 
 bool ClosableWindow::close() {

@@ -1,5 +1,5 @@
 #include "ui/WindowStack.h"
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "ui/ClosableWindow.h"
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "audio/Audio_Manager.h"
 #include "audio/BGMtextAnimation.h"
 #include "data/Game_Parameter.h"
-#include "platform/AudioSource.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <memory>
 #include <string>

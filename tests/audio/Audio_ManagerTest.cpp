@@ -1,6 +1,6 @@
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
 #include "tests/audio/AudioFixture.h"
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "audio/BGMtextAnimation.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // An options window with one volume slider (0..100, not snapped) and a save store that only keeps flags.
 #include "data/Game_Parameter.h"
-#include "platform/AudioSource.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "save/SaveManager.h"
 #include "tests/platform/HeadlessEngine.h"
 

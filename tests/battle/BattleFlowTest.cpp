@@ -1,10 +1,10 @@
 #include "battle/EffectManager.h"
 #include "battle/ExpBallController.h"
 #include "battle/ObjectPool.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
 

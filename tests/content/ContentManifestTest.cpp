@@ -6,9 +6,9 @@
 #include <set>
 
 #include "content/ContentManifest.h"
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/render/Resources.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameFixture.h"
 

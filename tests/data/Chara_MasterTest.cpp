@@ -1,6 +1,6 @@
 #include "data/Chara_Master.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 #include <memory>

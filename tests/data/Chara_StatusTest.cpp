@@ -1,6 +1,6 @@
 #include "data/Chara_Status.h"
 #include "game/GameManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "data/DataBase.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "tests/data/MasterFixture.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "data/MasterDataCheck.h"
 #include "data/CSVReader.h"
 #include "data/DataBase.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "tests/data/MasterFixture.h"
 #include <gtest/gtest.h>

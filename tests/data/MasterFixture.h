@@ -4,7 +4,7 @@
 #include "data/Game_Parameter.h"
 #include "data/Monster_Sprites.h"
 #include "game/GameManager.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "data/Monster_Sprites.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "data/SingletonComponent.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "effects/MeshAnime.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <cmath>
 #include <gtest/gtest.h>

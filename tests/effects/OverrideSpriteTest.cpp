@@ -1,5 +1,5 @@
 #include "effects/OverrideSprite.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "effects/Triangulator.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // libFuzzer target for the save-file reader (see tests/fuzz/README.md). It is also compiled into the
 // test binary, where the regular tests feed it the seed files and random damage.
-#include "platform/KeyValueFile.h"
+#include "platform/storage/KeyValueFile.h"
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "gacha/MoveObject.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "game/NTP.h"
 #include "data/Game_Parameter.h"
-#include "platform/Button.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "tests/game/TimeServer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <cstdlib>

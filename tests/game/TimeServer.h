@@ -4,7 +4,7 @@
 // offline-reward window into the headless scene.
 #include "game/GameManager.h"
 #include "game/NTP.h"
-#include "platform/MainThread.h"
+#include "platform/core/MainThread.h"
 #include "scene/PresentWindow.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/TestHttpsServer.h"

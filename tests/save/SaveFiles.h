@@ -1,7 +1,7 @@
 #pragma once
 // Save folders in tests: what a session left on disk, handed to the next session (a restart), and the
 // values inside one file.
-#include "platform/KeyValueFile.h"
+#include "platform/storage/KeyValueFile.h"
 #include <filesystem>
 #include <fstream>
 #include <map>

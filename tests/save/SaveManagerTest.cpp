@@ -2,9 +2,9 @@
 #include "battle/SoulController.h"
 #include "data/Chara_Master.h"
 #include "data/Game_Parameter.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 #include "tests/save/SaveFiles.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/WindowStack.h"
 #include "game/KyouseiTenseiButton.h"
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "tests/scene/GameFixture.h"
 #include "ui/ClosableWindow.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/crashtrials/CrashTrials.h"
-#include "platform/KeyValueFile.h"
-#include "platform/Random.h"
+#include "platform/storage/KeyValueFile.h"
+#include "platform/core/Random.h"
 #include <cerrno>
 #include <chrono>
 #include <csignal>

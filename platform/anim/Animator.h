@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/ControlEvent.h"
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The state the animator is in, as game code asks for it.
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0; // 1 = one full play of the clip
+    float length = 0;
+    bool loop = false;
+    bool IsName(std::string_view n) const { return name == n; }
+};
+
+// Plays an AnimatorController on its object: string triggers move between states; clip events call the
+// functions bound to their names (a cut-in's clip calls "faceAnim" and "endEffect" at set moments).
+// Runs every frame in game time after the updates; each activation restarts the default state.
+class Animator : public Component {
+public:
+    std::shared_ptr<AnimatorController> controller;
+    float speed = 1;
+    bool useUnscaledTime = false;
+
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool isTriggerSet(const std::string& name) const;
+    // Jumps to a state by name (normalized time 0..1).
+    void Play(const std::string& state, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    bool isInState(std::string_view name) const { return currentName() == name; }
+    const std::string& currentName() const;
+
+    // Binds a clip event name to a handler that belongs to `owner` (skipped once the owner is gone).
+    template <class T> void bindEvent(const std::string& function, T& owner, void (T::*method)()) {
+        events_[function].AddListener(owner, method);
+    }
+    void bindEvent(const std::string& function, std::function<void()> f) {
+        events_[function].AddListener(std::move(f));
+    }
+
+    // Advances by dt seconds now (tests, or a caller that drives it by hand).
+    void advance(float dt);
+
+protected:
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    void enter(int state, float normalizedTime);
+    // clipLength: the current clip's length when the caller knows it already, else negative.
+    bool tryTransitions(float clipLength = -1);
+    void fireEvents(const AnimationClip& clip, float len, float from, float to);
+    void fire(const std::string& function);
+    const AnimatorController::State* current() const;
+
+    int state_ = -1;
+    float time_ = 0;     // seconds into the current state
+    bool fresh_ = false; // just entered: events at the very start still fire
+    std::vector<std::string> triggers_;
+    uint64_t triggerEdits_ = 0; // goes up with every change to triggers_
+    // The last look at the transitions took none and met no exit time: with the same triggers, state and
+    // controller, another look would find nothing either.
+    bool lastLookQuiet_ = false;
+    std::unordered_map<std::string, ControlEvent<>> events_;
+    std::vector<std::string> warned_;
+};

@@ -1,0 +1,275 @@
+#include "platform/backend/SdlBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/core/Screen.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/backend/SdlRenderer.h"
+#include "platform/core/Time.h"
+#include <algorithm>
+#include <cmath>
+
+SdlBackend::SdlBackend(const Options& o) {
+    // One pointer, one event: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
+        ownsVideo_ = true; // given back on destruction, so nothing after it thinks a window is open
+    }
+
+    int w = o.width, h = o.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::max(320, int(usable.h * 0.9));
+        w = h * 9 / 16;
+    }
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) return;
+    Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!sdlRenderer_ && !o.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) return;
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    Log::info("window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + rendererName());
+    updateScreen();
+    ScreenCapture::setReader([this] { return renderer_->readPixels(); });
+    freq_ = double(SDL_GetPerformanceFrequency());
+    start_ = last_ = nextFrame_ = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    ScreenCapture::setReader(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return "none";
+    std::string n = info.name ? info.name : "?";
+    return n + ((info.flags & SDL_RENDERER_ACCELERATED) ? " (hardware)" : " (software)");
+}
+
+void SdlBackend::updateScreen() {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    Screen::setSize(std::max(1, pw), std::max(1, ph));
+    float ddpi = 0;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !std::isfinite(ddpi)) ddpi = 0;
+    // A high-DPI drawable is denser than the display's nominal figure.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ddpi > 0 && ww > 0) ddpi *= float(pw) / float(ww);
+    Screen::setDpi(ddpi);
+    Screen::setSafeArea({}); // a desktop window has no notch
+    Screen::setFullScreenState((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+Vector2 SdlBackend::fromWindow(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = float(Screen::width()) / float(std::max(1, ww)),
+          sy = float(Screen::height()) / float(std::max(1, wh));
+    return {x * sx, float(Screen::height()) - y * sy};
+}
+
+SDL_Point SdlBackend::toWindow(Vector2 s) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = float(ww) / float(std::max(1, Screen::width())),
+          sy = float(wh) / float(std::max(1, Screen::height()));
+    return {int(std::lround(s.x * sx)), int(std::lround((float(Screen::height()) - s.y) * sy))};
+}
+
+void SdlBackend::pushClick(Vector2 screen) {
+    SDL_Point p = toWindow(screen);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+int SdlBackend::fingerFor(SDL_FingerID id, bool create) {
+    for (auto& [sid, f] : fingers_)
+        if (sid == id) return f;
+    if (!create) return -1;
+    // The lowest free small id, as a phone numbers its fingers.
+    int f = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [f](auto& p) { return p.second == f; }))
+        ++f;
+    fingers_.push_back({id, f});
+    return f;
+}
+
+void SdlBackend::setPaused(bool p) {
+    paused_ = p;
+}
+
+void SdlBackend::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateScreen();
+}
+
+void SdlBackend::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                setPaused(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                updateScreen();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = true;
+                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+                Input::setMousePosition(p);
+                Input::queueFingerDown(0, p, true);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                mouseDown_ = false;
+                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+                Input::setMousePosition(p);
+                Input::queueFingerUp(0, p, true);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                Vector2 p = fromWindow(float(e.motion.x), float(e.motion.y));
+                Input::setMousePosition(p);
+                if (mouseDown_) Input::queueFingerMove(0, p, true);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                float dy = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+                Input::queueWheel(dy);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
+            int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (f < 0) break;
+            if (e.type == SDL_FINGERDOWN)
+                Input::queueFingerDown(f, p);
+            else if (e.type == SDL_FINGERMOTION)
+                Input::queueFingerMove(f, p);
+            else {
+                Input::queueFingerUp(f, p);
+                std::erase_if(fingers_, [&](auto& x) { return x.first == e.tfinger.fingerId; });
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE:
+                Input::queueKey(Key::Escape);
+                break;
+            case SDLK_AC_BACK:
+                Input::queueKey(Key::Back);
+                break;
+            case SDLK_F11:
+                toggleFullscreen();
+                Input::queueKey(Key::F11);
+                break;
+            case SDLK_SPACE:
+                Input::queueKey(Key::Space);
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                Input::queueKey(Key::Enter);
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int SdlBackend::takePauseChange() {
+    if (paused_ == reportedPaused_) return 0;
+    reportedPaused_ = paused_;
+    return paused_ ? 1 : -1;
+}
+
+double SdlBackend::frameStep() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double step = double(now - last_) / freq_;
+    last_ = now;
+    return step;
+}
+
+double SdlBackend::realtime() {
+    return double(SDL_GetPerformanceCounter() - start_) / freq_;
+}
+
+void SdlBackend::render(Scene&) {
+    if (renderer_) renderer_->draw(RenderSystem::frame());
+}
+
+void SdlBackend::present() {
+    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+    // Sleep until the next frame is due; a late frame starts the next one at once instead of catching up.
+    const Uint64 period = Uint64(freq_ / std::max(1, Application::targetFrameRate()));
+    nextFrame_ += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrame_ < now) {
+        nextFrame_ = now;
+        return;
+    }
+    Uint32 ms = Uint32(double(nextFrame_ - now) * 1000.0 / freq_);
+    if (ms > 0) SDL_Delay(ms);
+}

@@ -1,0 +1,32 @@
+#include "platform/core/Component.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+
+void Component::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (e && owner_ && owner_->activeInHierarchy()) scene().relist(*this);
+    if (!owner_ || !owner_->activeInHierarchy() || !awoken_ || pendingDestroy_) return;
+    if (e)
+        scene().enableComponent(*this);
+    else
+        scene().disableComponent(*this);
+}
+
+RoutineHandle Component::StartCoroutine(Routine r) {
+    auto* s = RoutineScheduler::current();
+    if (!s || !owner_ || !owner_->activeInHierarchy()) return {}; // an inactive object cannot run routines
+    return s->start(this, std::move(r));
+}
+
+void Component::StopCoroutine(RoutineHandle h) {
+    if (auto* s = RoutineScheduler::current()) s->stop(h);
+}
+
+void Component::StopAllCoroutines() {
+    if (auto* s = RoutineScheduler::current()) s->stopAll(this);
+}
+
+void Component::DestroySelf() {
+    scene().Destroy(this);
+}

@@ -1,0 +1,144 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+class Component;
+class Scene;
+
+// A scene object: a name, a tag, a layer, a placement, components and children. The scene owns it.
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Scene& scene() const { return scene_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activation and deactivation calls run before this returns.
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const { return children_.at(index); }
+    // A direct child by name; with a path "a/b" a grandchild.
+    GameObject* Find(std::string_view path) const;
+    // Re-parents; with keepWorld the world placement is kept, otherwise the local one.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    int siblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        markHooks<T>(ref);
+        attach(std::move(c));
+        return ref;
+    }
+    // Some component here overrides OnBecameInvisible: a run that draws nothing tracks who is seen only
+    // for such objects.
+    bool hearsLeavingView() const { return hearsLeavingView_; }
+    // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
+    // cache is dropped whenever the object's components change.
+    template <class T> T* GetComponent() const {
+        const auto& hits = lookup<T>();
+        return hits.empty() ? nullptr : static_cast<T*>(hits.front());
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (void* p : lookup<T>())
+            out.push_back(static_cast<T*>(p));
+        return out;
+    }
+    // Calls f(T*) for each component that is a T, without allocating.
+    template <class T, class F> void ForEachComponent(F&& f) const {
+        for (void* p : lookup<T>())
+            f(static_cast<T*>(p));
+    }
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
+        for (auto* ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool isPendingDestroy() const { return pendingDestroy_; }
+
+private:
+    // Known from the class alone: a class that does not declare OnBecameInvisible itself names the base
+    // form, and a declaration of its own (public or not) does not.
+    template <class T> static constexpr bool overridesBecameInvisible() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+        };
+    }
+    template <class T> static void markHooks(T& c);
+    static void setHearsLeavingView(Component& c, bool hears);
+    friend class Scene;
+    friend class Component;
+    // The components that are a T, as T* stored without their type.
+    template <class T> const std::vector<void*>& lookup() const {
+        const std::type_info* key = &typeid(T);
+        for (auto& e : typeCache_)
+            if (e.type == key) return e.hits;
+        TypeHits e{key, {}};
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) e.hits.push_back(static_cast<void*>(t));
+        typeCache_.push_back(std::move(e));
+        return typeCache_.back().hits;
+    }
+    void componentsChanged();
+    struct TypeHits {
+        const std::type_info* type;
+        std::vector<void*> hits;
+    };
+    mutable std::vector<TypeHits> typeCache_;
+    void attach(std::unique_ptr<Component> c);
+    void markDestroyed() { markDead(); }
+
+    Scene& scene_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool pendingDestroy_ = false;
+    bool collected_ = false;
+    bool hearsLeavingView_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t sceneIndex_ = 0;
+};
+
+template <class T> void GameObject::markHooks(T& c) {
+    setHearsLeavingView(c, overridesBecameInvisible<T>());
+}

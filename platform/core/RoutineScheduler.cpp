@@ -1,0 +1,239 @@
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include <algorithm>
+#include <array>
+#include <new>
+
+// --- frame allocator -------------------------------------------------------------------------------------
+namespace {
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClasses = 64; // frames up to 4 KiB are recycled
+struct FreeNode {
+    FreeNode* next;
+};
+std::array<FreeNode*, kClasses>& freeLists() {
+    static std::array<FreeNode*, kClasses> lists{};
+    return lists;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::size_t cls = (size + kClassSize - 1) / kClassSize;
+    if (cls >= kClasses) return ::operator new(size);
+    auto& head = freeLists()[cls];
+    if (head) {
+        FreeNode* n = head;
+        head = n->next;
+        return n;
+    }
+    return ::operator new(cls* kClassSize);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t cls = (size + kClassSize - 1) / kClassSize;
+    if (cls >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = freeLists()[cls];
+    freeLists()[cls] = n;
+}
+
+// --- waits ------------------------------------------------------------------------------------------------
+namespace detail {
+void suspendOn(Routine::promise_type& p, RoutineWait w, double until) {
+    p.wait = w;
+    p.until = until;
+    p.suspendedFrame = Time::frameCount();
+    p.pred = nullptr;
+    p.predObj = nullptr;
+}
+double gameTimeNow() {
+    return Time::timeAsDouble();
+}
+double realTimeNow() {
+    return Time::realtimeAsDouble();
+}
+} // namespace detail
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    auto* s = RoutineScheduler::current();
+    if (!s) {
+        child.destroy();
+        return false;
+    }
+    return s->startChild(child, parent);
+}
+
+// --- scheduler --------------------------------------------------------------------------------------------
+RoutineScheduler::RoutineScheduler() {
+    entries_.reserve(256);
+    stack_.reserve(16);
+    current_ = this;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& e : entries_)
+        if (e.h) e.h.destroy();
+    if (current_ == this) current_ = nullptr;
+}
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    uint64_t id = nextId_++;
+    h.promise().id = id;
+    entries_.push_back({h, owner, id, false});
+    resumeAt(entries_.size() - 1);
+    return RoutineHandle{id};
+}
+
+bool RoutineScheduler::startChild(Routine::Handle child, Routine::Handle parent) {
+    size_t pi = indexOf(parent.promise().id);
+    Component* owner = pi < entries_.size() ? entries_[pi].owner : nullptr;
+    uint64_t id = nextId_++;
+    child.promise().id = id;
+    child.promise().parentId = parent.promise().id;
+    parent.promise().wait = RoutineWait::Child;
+    entries_.push_back({child, owner, id, false});
+    size_t ci = entries_.size() - 1;
+    resumeAt(ci);
+    // A child that finished at once lets the parent go on without waiting.
+    bool childRunning = indexOf(id) < entries_.size();
+    if (!childRunning) parent.promise().wait = RoutineWait::Ready;
+    return childRunning;
+}
+
+size_t RoutineScheduler::indexOf(uint64_t id) const {
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i].id == id && entries_[i].h) return i;
+    return entries_.size();
+}
+
+bool RoutineScheduler::onStack(uint64_t id) const {
+    return std::find(stack_.begin(), stack_.end(), id) != stack_.end();
+}
+
+void RoutineScheduler::resumeAt(size_t index) {
+    uint64_t id = entries_[index].id;
+    stack_.push_back(id);
+    entries_[index].h.promise().wait = RoutineWait::Ready;
+    entries_[index].h.resume();
+    stack_.pop_back();
+    index = indexOf(id); // starting routines may have grown the list
+    if (index >= entries_.size()) return;
+    Entry& e = entries_[index];
+    if (e.h.done() || e.stopped) finish(index);
+}
+
+void RoutineScheduler::finish(size_t index) {
+    Entry& e = entries_[index];
+    auto& p = e.h.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Log::error(std::string("routine stopped by an error: ") + ex.what());
+        } catch (...) {
+            Log::error("routine stopped by an unknown error");
+        }
+    }
+    uint64_t parent = e.stopped ? 0 : p.parentId;
+    e.h.destroy();
+    e.h = {};
+    dirty_ = true;
+    if (parent) {
+        size_t pi = indexOf(parent);
+        if (pi < entries_.size()) entries_[pi].h.promise().wait = RoutineWait::Ready;
+    }
+}
+
+void RoutineScheduler::stopIndex(size_t index) {
+    Entry& e = entries_[index];
+    if (!e.h) return;
+    if (onStack(e.id)) {
+        e.stopped = true; // destroyed when it next suspends
+        return;
+    }
+    e.stopped = true;
+    e.h.destroy();
+    e.h = {};
+    dirty_ = true;
+}
+
+void RoutineScheduler::stop(RoutineHandle h) {
+    size_t i = indexOf(h.id);
+    if (i < entries_.size()) stopIndex(i);
+}
+
+void RoutineScheduler::stopAll(const Component* owner) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].h && entries_[i].owner == owner) stopIndex(i);
+}
+
+bool RoutineScheduler::isRunning(RoutineHandle h) const {
+    size_t i = indexOf(h.id);
+    return i < entries_.size() && !entries_[i].stopped;
+}
+
+size_t RoutineScheduler::runningCount() const {
+    size_t n = 0;
+    for (auto& e : entries_)
+        if (e.h && !e.stopped) ++n;
+    return n;
+}
+
+bool RoutineScheduler::isReady(const Routine::promise_type& p, bool endOfFramePass) const {
+    constexpr double kEpsilon = 1e-6; // so that 36 steps of 1/60 s make exactly 0.6 s
+    const int64_t frame = Time::frameCount();
+    if (endOfFramePass) return p.wait == RoutineWait::EndOfFrame && frame >= p.suspendedFrame;
+    switch (p.wait) {
+    case RoutineWait::Ready:
+        return true;
+    case RoutineWait::NextFrame:
+        return frame > p.suspendedFrame;
+    case RoutineWait::GameTime:
+        return frame > p.suspendedFrame && Time::timeAsDouble() + kEpsilon >= p.until;
+    case RoutineWait::RealTime:
+        return frame > p.suspendedFrame && Time::realtimeAsDouble() + kEpsilon >= p.until;
+    case RoutineWait::Until:
+        return p.pred && p.pred(p.predObj);
+    case RoutineWait::EndOfFrame:
+    case RoutineWait::Child:
+        return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::resumeAfterUpdates() {
+    ++passDepth_;
+    // Routines started during the pass have already run to their first wait.
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.h || e.stopped) continue;
+        if (isReady(e.h.promise(), false)) resumeAt(i);
+    }
+    --passDepth_;
+    compact();
+}
+
+void RoutineScheduler::resumeEndOfFrame() {
+    ++passDepth_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.h || e.stopped) continue;
+        if (isReady(e.h.promise(), true)) resumeAt(i);
+    }
+    --passDepth_;
+    compact();
+}
+
+void RoutineScheduler::compact() {
+    if (!dirty_ || passDepth_ > 0 || !stack_.empty()) return;
+    std::erase_if(entries_, [](const Entry& e) { return !e.h; });
+    dirty_ = false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/core/Routine.h"
+#include <vector>
+
+// Runs the timed routines of all components. Routines resume on the main loop at two points of the
+// frame: after the frame's updates (every wait but the end of the frame) and after drawing.
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    static RoutineScheduler* current() { return current_; }
+
+    // Starts a routine: it runs at once up to its first wait.
+    RoutineHandle start(Component* owner, Routine routine);
+    void stop(RoutineHandle h);
+    void stopAll(const Component* owner);
+    bool isRunning(RoutineHandle h) const;
+    size_t runningCount() const;
+
+    void resumeAfterUpdates();
+    void resumeEndOfFrame();
+
+    bool startChild(Routine::Handle child, Routine::Handle parent);
+
+private:
+    struct Entry {
+        Routine::Handle h;
+        Component* owner = nullptr;
+        uint64_t id = 0;
+        bool stopped = false;
+    };
+    bool isReady(const Routine::promise_type& p, bool endOfFramePass) const;
+    void resumeAt(size_t index);
+    void finish(size_t index);
+    void stopIndex(size_t index);
+    bool onStack(uint64_t id) const;
+    void compact();
+    size_t indexOf(uint64_t id) const;
+
+    static inline RoutineScheduler* current_ = nullptr;
+    std::vector<Entry> entries_;
+    std::vector<uint64_t> stack_;
+    uint64_t nextId_ = 1;
+    int passDepth_ = 0;
+    bool dirty_ = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/RectTransform.h"
+#include <memory>
+
+class GameObject;
+
+// Placement of a scene object relative to its parent. Objects with a UI rectangle keep their placement in
+// the rectangle's anchored position; their local position is derived from it and from the parent's rect.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    Vector3 localPosition() const;
+    void setLocalPosition(Vector3 p);
+    Vector3 position() const;
+    void setPosition(Vector3 p);
+    // Moves the world position to (x, y), keeping its z, and returns the world position it then has.
+    Vector3 setPositionXY(float x, float y);
+
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    Quaternion rotation() const;
+    void setRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
+
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // UI rectangle, present on objects made as UI objects.
+    bool isRect() const { return rect_ != nullptr; }
+    RectTransform& rect();
+    const RectTransform& rect() const;
+    void makeRect();
+    Vector2 anchoredPosition() const { return rect().anchoredPosition; }
+    void setAnchoredPosition(Vector2 p) { rect().anchoredPosition = p; }
+    // The rectangle in this object's local space: lower-left corner and size.
+    Rect localRect() const;
+    // The size of this object's rectangle (the canvas for a root UI object).
+    Vector2 rectSize() const;
+
+    void setParentRectSizeOverride(Vector2 size) { rootSize_ = size; }
+
+private:
+    Rect parentLocalRect() const;
+    void world(Vector3& pos, Quaternion& rot, Vector3& scale) const;
+    GameObject& owner_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    std::unique_ptr<RectTransform> rect_;
+    Vector2 rootSize_{0, 0}; // a canvas sets the size of its own rectangle here
+};

@@ -1,0 +1,73 @@
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Rigidbody2D.h"
+#include <algorithm>
+#include <box2d/box2d.h>
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) { // 981 units/s²
+    // Discrete collision, as a 2D body has by default: the sweep for fast bodies costs more than the rest
+    // of the step, and nothing here is fast or thin enough to pass through a wall in one step.
+    world_->SetContinuousPhysics(false);
+    bodies2D_.reserve(256);
+    current_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::setGravity(Vector2 g) {
+    world_->SetGravity({g.x / kUnitsPerMeter, g.y / kUnitsPerMeter});
+}
+
+Vector2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x * kUnitsPerMeter, g.y * kUnitsPerMeter};
+}
+
+void PhysicsWorld::remove(Rigidbody2D* b) {
+    std::erase(bodies2D_, b);
+}
+void PhysicsWorld::remove(Rigidbody* b) {
+    std::erase(bodies3D_, b);
+}
+
+void PhysicsWorld::step(float dt) {
+    accumulator_ += dt;
+    // Bounded, so a long frame does not pile up work.
+    int steps = 0;
+    while (accumulator_ >= kFixedStep - 1e-6f && steps < 8) {
+        fixedStep(kFixedStep);
+        accumulator_ -= kFixedStep;
+        ++steps;
+    }
+    if (steps == 8) accumulator_ = 0;
+}
+
+void PhysicsWorld::fixedStep(float h) {
+    for (auto* b : bodies2D_)
+        b->pushTransform();
+    // A world where nothing moves is not stepped (the step has a fixed cost of its own).
+    bool moving = false;
+    for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
+        moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
+    if (moving) {
+        world_->Step(h, 6, 2); // clears the forces of the step itself (the world's default)
+        for (auto* b : bodies2D_) {
+            b->settle(h, timeToSleep);
+            b->pullTransform();
+        }
+    }
+    Vector2 g = gravity();
+    for (auto* b : bodies3D_)
+        b->integrate(h, {g.x, g.y, 0});
+}
+
+// Box2D times every step and every island for a profile this engine never reads. On virtual machines a
+// clock read can cost more than the island it times, and it was the largest single cost of a headless
+// battle. The library calls its timer through the dynamic linker, so these empty forms stand in for it.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

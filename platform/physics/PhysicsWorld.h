@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/core/Math.h"
+#include <memory>
+#include <vector>
+
+class b2World;
+class Rigidbody2D;
+class Rigidbody;
+
+// The 2D world (Box2D) and the simple 3D bodies; stepped once a frame in fixed sub-steps.
+class PhysicsWorld {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // Scene units are screen-sized (a battle field is about 1000 units wide); Box2D works best with
+    // bodies of about a metre, so it sees the scene at 100 units to the metre.
+    static constexpr float kUnitsPerMeter = 100.0f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* current() { return current_; }
+
+    // A dynamic body that has stayed at rest this long (seconds) is put to sleep. Box2D's own wait,
+    // half a second, keeps a ball that has landed stepping for nothing; a touch wakes it either way.
+    float timeToSleep = 0.1f;
+
+    // In scene units per second squared.
+    void setGravity(Vector2 g);
+    Vector2 gravity() const;
+    b2World& world2D() { return *world_; }
+
+    void step(float dt);
+
+    void add(Rigidbody2D* b) { bodies2D_.push_back(b); }
+    void remove(Rigidbody2D* b);
+    void add(Rigidbody* b) { bodies3D_.push_back(b); }
+    void remove(Rigidbody* b);
+    size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
+
+private:
+    void fixedStep(float h);
+    static inline PhysicsWorld* current_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    std::vector<Rigidbody2D*> bodies2D_;
+    std::vector<Rigidbody*> bodies3D_;
+    float accumulator_ = 0;
+};

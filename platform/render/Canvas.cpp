@@ -1,0 +1,116 @@
+#include "platform/render/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/core/InsertionSort.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include <algorithm>
+#include <cmath>
+
+Canvas* canvasOf(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void Canvas::Awake() {
+    RenderSystem::ensureInstalled();
+    transform().makeRect();
+    refresh();
+}
+
+void Canvas::OnEnable() {
+    refresh();
+}
+
+bool Canvas::isRootCanvas() const {
+    GameObject* p = gameObject().parent();
+    return !p || !canvasOf(*p);
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    switch (root->renderMode) {
+    case CanvasRenderMode::ScreenSpaceOverlay:
+        return nullptr;
+    case CanvasRenderMode::ScreenSpaceCamera:
+        return root->worldCamera.get();
+    case CanvasRenderMode::WorldSpace:
+        return root->worldCamera ? root->worldCamera.get() : Camera::main();
+    }
+    return nullptr;
+}
+
+Rect Canvas::pixelRect() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && root->worldCamera)
+        return root->worldCamera->pixelRect();
+    return {0, 0, float(Screen::width()), float(Screen::height())};
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (root->renderMode == CanvasRenderMode::WorldSpace) return 1;
+    if (root->scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return root->constantScaleFactor > 0 ? root->constantScaleFactor : 1;
+    Rect pr = pixelRect();
+    if (root->referenceResolution.x <= 0 || root->referenceResolution.y <= 0 || pr.width <= 0 ||
+        pr.height <= 0)
+        return 1;
+    // Blending on a log scale keeps the scale halfway between "fit width" and "fit height" symmetric.
+    float lw = std::log2(pr.width / root->referenceResolution.x);
+    float lh = std::log2(pr.height / root->referenceResolution.y);
+    return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(root->matchWidthOrHeight)));
+}
+
+Vector2 Canvas::size() const {
+    return transform().rectSize();
+}
+
+int Canvas::effectiveSortingOrder() {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    GameObject* p = gameObject().parent();
+    Canvas* parent = p ? canvasOf(*p) : nullptr;
+    return parent ? parent->effectiveSortingOrder() : sortingOrder;
+}
+
+void Canvas::refresh() {
+    if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
+    Transform& t = transform();
+    Rect pr = pixelRect();
+    float sf = scaleFactor();
+    t.setParentRectSizeOverride({pr.width / sf, pr.height / sf});
+    Camera* cam = renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    if (cam) {
+        // In front of the camera, one canvas unit = scale × the camera's world units per pixel, so world
+        // positions read from UI objects are world positions the camera shows at that spot.
+        Vector3 cp = cam->transform().position();
+        float wpp = cam->worldPerPixel();
+        t.setPosition({cp.x, cp.y, cp.z + planeDistance});
+        t.setRotation(Quaternion::identity());
+        t.setLocalScale({sf * wpp, sf * wpp, sf * wpp});
+    } else {
+        t.setPosition({pr.x + pr.width / 2, pr.y + pr.height / 2, 0});
+        t.setRotation(Quaternion::identity());
+        t.setLocalScale({sf, sf, 1});
+    }
+}
+
+const std::vector<Canvas*>& Canvas::rootCanvases() {
+    static std::vector<Canvas*> out; // asked for every frame: the buffer is kept
+    out.clear();
+    if (Scene* s = Scene::current())
+        s->ForEachObjectOfType<Canvas>([](Canvas* c) {
+            if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+        });
+    insertionSort(out.begin(), out.end(),
+                  [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}

@@ -1,0 +1,256 @@
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/Graphic.h"
+#include "platform/core/Log.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/RectTransformUtility.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include <algorithm>
+#include <memory>
+
+namespace {
+RenderSystem::Frame& current() {
+    static RenderSystem::Frame f;
+    return f;
+}
+int& preparedCount() {
+    static int n = 0;
+    return n;
+}
+std::weak_ptr<int>& installedToken() {
+    static std::weak_ptr<int> t;
+    return t;
+}
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool overlaps(const Bounds& b, const Rect& r) {
+    Vector3 lo = b.min(), hi = b.max();
+    return hi.x >= r.x && lo.x <= r.x + r.width && hi.y >= r.y && lo.y <= r.y + r.height;
+}
+
+void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<RenderSystem::UiItem>& out,
+              size_t& seq, bool isRoot) {
+    if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
+    if (!isRoot)
+        if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
+            order = c->sortingOrder;
+    if (auto* m = o.GetComponent<RectMask2D>(); m && m->enabled()) {
+        Rect r = m->screenRect();
+        clip = clipped ? intersect(clip, r) : r;
+        clipped = true;
+    }
+    o.ForEachComponent<Graphic>([&](Graphic* g) {
+        if (g->alive() && g->enabled()) out.push_back({g, clip, clipped, order, seq++});
+    });
+    for (auto* ch : o.children())
+        traverse(*ch, order, clip, clipped, out, seq, false);
+}
+
+Bounds graphicBounds(const Graphic& g) {
+    Vector3 c[4];
+    RectTransformUtility::GetWorldCorners(g.transform(), c);
+    Bounds b{c[0], {}};
+    for (int i = 1; i < 4; ++i)
+        b.Encapsulate(c[i]);
+    return b;
+}
+
+// The renderers, active or not, whose object listens for leaving the view, in creation order. Kept
+// until components come or go, so a frame that draws nothing need not walk every renderer.
+const std::vector<Renderer*>& hearingRenderers(Scene& scene) {
+    static uint64_t epoch = 0;
+    static std::vector<Renderer*> list;
+    if (epoch != scene.componentEpoch()) {
+        list.clear();
+        scene.ForEachObjectOfType<Renderer>(
+            [](Renderer* r) {
+                if (r->gameObject().hearsLeavingView()) list.push_back(r);
+            },
+            true);
+        epoch = scene.componentEpoch();
+    }
+    return list;
+}
+
+struct Candidate {
+    Renderer* renderer;
+    Graphic* graphic;
+    Bounds bounds;
+    int layer;
+    size_t index;
+};
+std::vector<Candidate>& candidates() {
+    static std::vector<Candidate> c;
+    return c;
+}
+
+// By sorting order, then hierarchy order (the order the items were gathered in).
+bool uiOrder(const RenderSystem::UiItem& a, const RenderSystem::UiItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+}
+
+void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
+    std::sort(items.begin(), items.end(), // fully ordered: the creation index breaks every tie
+              [](const RenderSystem::WorldItem& a, const RenderSystem::WorldItem& b) {
+                  if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+                  if (a.order != b.order) return a.order < b.order;
+                  if (a.z != b.z) return a.z > b.z; // farther from the camera first
+                  return a.index < b.index;
+              });
+}
+} // namespace
+
+void RenderSystem::ensureInstalled() {
+    Engine* e = Engine::current();
+    if (!e || !installedToken().expired()) return;
+    auto token = std::make_shared<int>(0);
+    installedToken() = token;
+    e->onBeforeRender([token, e] { prepare(e->scene()); });
+}
+
+const RenderSystem::Frame& RenderSystem::frame() {
+    return current();
+}
+
+int RenderSystem::preparedFrames() {
+    return preparedCount();
+}
+
+void RenderSystem::collect(Scene& scene, Frame& out) {
+    const std::vector<Camera*>& cams = Camera::allCameras();
+    out.cameras.resize(cams.size());
+    for (size_t i = 0; i < cams.size(); ++i) {
+        out.cameras[i].camera = cams[i];
+        out.cameras[i].items.clear();
+    }
+    out.overlay.clear();
+    size_t lists = 0;
+
+    // World renderers and UI elements that live outside any canvas.
+    auto& cand = candidates();
+    cand.clear();
+    size_t index = 0;
+    for (auto& up : scene.objects()) {
+        GameObject& o = *up;
+        if (!o.activeInHierarchy() || o.isPendingDestroy()) continue;
+        o.ForEachComponent<Renderer>([&](Renderer* r) {
+            if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
+        });
+        bool inCanvas = false, checked = false;
+        o.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->alive() || !g->enabled()) return;
+            if (!checked) inCanvas = canvasOf(o) != nullptr, checked = true;
+            if (!inCanvas) cand.push_back({nullptr, g, graphicBounds(*g), o.layer, index++});
+        });
+    }
+    for (auto& pass : out.cameras) {
+        Rect view = pass.camera->worldRect();
+        for (auto& c : cand) {
+            if (!pass.camera->sees(c.layer) || !overlaps(c.bounds, view)) continue;
+            WorldItem w;
+            w.renderer = c.renderer;
+            w.graphic = c.graphic;
+            w.layerRank = c.renderer ? c.renderer->sortingLayerRank() : 0;
+            w.order = c.renderer ? c.renderer->sortingOrder : 0;
+            w.z = c.bounds.center.z;
+            w.index = c.index;
+            pass.items.push_back(w);
+        }
+    }
+
+    // Canvases.
+    size_t seq = 0;
+    for (Canvas* root : Canvas::rootCanvases()) {
+        Camera* cam = root->eventCamera();
+        bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
+                       (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !cam);
+        if (overlay) {
+            traverse(root->gameObject(), root->sortingOrder, {}, false, out.overlay, seq, true);
+            continue;
+        }
+        if (out.canvasLists.size() <= lists) out.canvasLists.emplace_back();
+        UiList& list = out.canvasLists[lists];
+        list.canvas = root;
+        list.items.clear();
+        size_t localSeq = 0;
+        traverse(root->gameObject(), root->sortingOrder, {}, false, list.items, localSeq, true);
+        std::sort(list.items.begin(), list.items.end(), uiOrder);
+        for (auto& pass : out.cameras) {
+            bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
+                            ? pass.camera == cam
+                            : pass.camera->sees(root->gameObject().layer);
+            if (!mine) continue;
+            WorldItem w;
+            w.canvasList = static_cast<int>(lists);
+            w.layerRank = SortingLayer::rank(root->sortingLayerName);
+            w.order = root->sortingOrder;
+            w.z = root->transform().position().z;
+            w.index = index++;
+            pass.items.push_back(w);
+        }
+        ++lists;
+    }
+    out.canvasLists.resize(lists);
+    std::sort(out.overlay.begin(), out.overlay.end(), uiOrder);
+    for (auto& pass : out.cameras)
+        sortWorld(pass.items);
+}
+
+void RenderSystem::prepare(Scene& scene) {
+    try {
+        for (Canvas* c : Canvas::rootCanvases())
+            c->refresh();
+        const int frameNo = ++preparedCount();
+        auto& cand = candidates();
+        static std::vector<std::pair<Camera*, Rect>> views;
+        views.clear();
+        if (visibilityOnly_) {
+            // Nothing is drawn: only objects that listen for leaving the view need their bounds.
+            cand.clear();
+            for (Renderer* r : hearingRenderers(scene)) {
+                GameObject& o = r->gameObject();
+                if (!o.isPendingDestroy() && o.activeInHierarchy() && r->alive() && r->enabled())
+                    cand.push_back({r, nullptr, r->bounds(), o.layer, 0});
+            }
+            if (cand.empty()) return;
+            for (Camera* cam : Camera::allCameras())
+                views.emplace_back(cam, cam->worldRect());
+        } else {
+            Frame& f = current();
+            collect(scene, f);
+            for (auto& pass : f.cameras)
+                views.emplace_back(pass.camera, pass.camera->worldRect());
+        }
+
+        // Visibility: seen by at least one camera this frame.
+        std::vector<GameObject*> leaving;
+        for (auto& c : cand) {
+            Renderer* r = c.renderer;
+            if (!r) continue;
+            bool seen = false;
+            for (auto& [cam, view] : views) {
+                if (cam->sees(c.layer) && overlaps(c.bounds, view)) {
+                    seen = true;
+                    break;
+                }
+            }
+            bool wasSeen = r->visible_ && r->candidateFrame_ == frameNo - 1;
+            r->visible_ = seen;
+            r->candidateFrame_ = frameNo;
+            if (wasSeen && !seen) leaving.push_back(&r->gameObject());
+        }
+        for (GameObject* o : leaving)
+            if (o->alive()) scene.sendBecameInvisible(*o);
+    } catch (const std::exception& e) {
+        Log::error(std::string("drawing lists could not be built: ") + e.what());
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "platform/core/Math.h"
+#include <vector>
+
+class Camera;
+class Canvas;
+class Graphic;
+class Renderer;
+class Scene;
+
+// What is drawn this frame and in which order, the same for the window and the headless runs.
+// World: each camera (by depth) draws the renderers it sees, together with its camera and world canvases,
+// ordered by sorting layer, then order in layer, then distance (farther first), then creation order.
+// Then the overlay canvases, by sorting order. Inside a canvas, elements draw in hierarchy order; a
+// nested canvas that overrides sorting draws at its own order. Renderers that stop being seen by every
+// camera hear OnBecameInvisible (headless too, so objects that leave the view can give themselves back).
+class RenderSystem {
+public:
+    struct UiItem {
+        Graphic* graphic;
+        Rect clip;    // screen pixels
+        bool clipped; // under a RectMask2D
+        int order;    // canvas sorting order it draws at
+        size_t seq;   // hierarchy order
+    };
+    struct UiList {
+        Canvas* canvas;
+        std::vector<UiItem> items; // back to front
+    };
+    struct WorldItem {
+        Renderer* renderer = nullptr; // a world renderer, or
+        Graphic* graphic = nullptr;   // a UI element outside any canvas (world text), or
+        int canvasList = -1;          // a camera/world canvas: index into Frame::canvasLists
+        int layerRank = 0;
+        int order = 0;
+        float z = 0;
+        size_t index = 0;
+    };
+    struct CameraPass {
+        Camera* camera;
+        std::vector<WorldItem> items; // back to front
+    };
+    struct Frame {
+        std::vector<CameraPass> cameras;
+        std::vector<UiList> canvasLists;
+        std::vector<UiItem> overlay; // back to front
+    };
+
+    // Hooks the system into the current engine (once per engine, before each render); renderers,
+    // cameras and canvases do this on creation, so scenes and tests need nothing extra.
+    static void ensureInstalled();
+    // Lays out the canvases, builds this frame's lists and tracks visibility.
+    static void prepare(Scene& scene);
+    // The lists made by the last prepare().
+    static const Frame& frame();
+    // Builds the lists now without touching visibility (the UI hit test uses it).
+    static void collect(Scene& scene, Frame& out);
+    static int preparedFrames();
+    // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
+    // view: the draw lists are then not built each frame, and isVisible() is kept only for objects with
+    // a component that overrides OnBecameInvisible. The UI hit test still builds its own lists.
+    static void setVisibilityOnly(bool on) { visibilityOnly_ = on; }
+    static bool visibilityOnly() { return visibilityOnly_; }
+
+private:
+    static inline bool visibilityOnly_ = false;
+
+public:
+};

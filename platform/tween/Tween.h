@@ -1,0 +1,105 @@
+#pragma once
+#include "platform/tween/Ease.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class TweenManager;
+
+// One animated value (or a sequence of tweens). Pooled by the manager; reached through TweenHandle.
+struct Tween {
+    using Apply = void (*)(Tween&, float eased, float linear);
+    using Capture = void (*)(Tween&);
+
+    // identity
+    uint32_t generation = 0;
+    bool inUse = false;
+    bool isSequence = false;
+    Tween* parent = nullptr; // the sequence that drives this tween
+
+    // target
+    void* target = nullptr;
+    std::shared_ptr<LifeToken> life; // none: no target to outlive
+    Capture capture = nullptr;       // reads the start value when the tween first runs
+    Apply apply = nullptr;
+    float from[4]{}, to[4]{}, extra[4]{};
+    bool relative = false;       // `to` is an offset from the start value
+    std::vector<Vector3> points; // shake way points
+    std::function<void(float)> floatSetter;
+    std::function<float()> floatGetter;
+
+    // timing
+    float duration = 0;
+    float delay = 0;
+    float elapsed = 0; // within the current loop, delay excluded
+    float delayLeft = 0;
+    int loops = 1; // -1: forever
+    int completedLoops = 0;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool unscaled = false;
+    bool started = false;
+    bool playing = true;
+    bool completed = false;
+
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+    std::function<void()> onStart;
+
+    // sequence content
+    struct Item {
+        Tween* tween = nullptr; // null for a callback or an interval
+        float start = 0;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    std::vector<Item> items;
+    float lastInsertStart = 0;
+
+    bool targetAlive() const { return !life || life->alive; }
+    float loopDuration() const;
+    void reset();
+};
+
+// A safe reference to a pooled tween: it notices when the tween has ended and its slot was reused.
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    TweenHandle(Tween* t) : t_(t), gen_(t ? t->generation : 0) {}
+
+    bool valid() const { return t_ && t_->inUse && t_->generation == gen_; }
+    explicit operator bool() const { return valid(); }
+    bool IsPlaying() const { return valid() && t_->playing && !t_->completed; }
+    bool IsActive() const { return valid(); }
+
+    TweenHandle& SetEase(Ease e);
+    TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
+    TweenHandle& SetDelay(float seconds);
+    TweenHandle& SetRelative(bool relative = true);
+    // Real time instead of game time.
+    TweenHandle& SetUpdate(bool unscaledTime);
+    TweenHandle& OnComplete(std::function<void()> f);
+    TweenHandle& OnUpdate(std::function<void()> f);
+    TweenHandle& OnStart(std::function<void()> f);
+
+    void Kill(bool complete = false);
+    void Complete();
+    // Jumps to the end of the current (or, with all loops, the last) loop without ending the tween.
+    void Goto(float seconds, bool andPlay = false);
+    void GotoEnd();
+    void Pause();
+    void Play();
+    float Duration(bool includeLoops = true) const;
+    float Elapsed() const;
+
+    Tween* get() const { return valid() ? t_ : nullptr; }
+
+private:
+    Tween* t_ = nullptr;
+    uint32_t gen_ = 0;
+};

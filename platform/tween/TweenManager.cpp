@@ -1,0 +1,284 @@
+#include "platform/tween/TweenManager.h"
+#include "platform/core/Log.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Frame steps add up with float error; a tween due within this margin ends on this frame.
+constexpr float kTimeEpsilon = 1e-5f;
+} // namespace
+
+float Tween::loopDuration() const {
+    if (!isSequence) return duration;
+    float end = 0;
+    for (auto& it : items) {
+        float len = it.tween ? TweenManager::fullDuration(*it.tween) : 0;
+        end = std::max(end, it.start + len);
+    }
+    return std::max(end, duration); // intervals stretch `duration`
+}
+
+void Tween::reset() {
+    ++generation;
+    inUse = false;
+    isSequence = false;
+    parent = nullptr;
+    target = nullptr;
+    life.reset();
+    capture = nullptr;
+    apply = nullptr;
+    for (int i = 0; i < 4; ++i)
+        from[i] = to[i] = extra[i] = 0;
+    relative = false;
+    points.clear();
+    floatSetter = nullptr;
+    floatGetter = nullptr;
+    duration = delay = elapsed = delayLeft = 0;
+    loops = 1;
+    completedLoops = 0;
+    loopType = LoopType::Restart;
+    ease = kDefaultEase;
+    unscaled = started = completed = false;
+    playing = true;
+    onComplete = nullptr;
+    onUpdate = nullptr;
+    onStart = nullptr;
+    items.clear();
+    lastInsertStart = 0;
+}
+
+float TweenManager::fullDuration(const Tween& t) {
+    float d = t.loopDuration();
+    return t.loops < 0 ? d : d * static_cast<float>(std::max(t.loops, 1));
+}
+
+TweenManager::TweenManager(size_t tweenCapacity, size_t sequenceCapacity) {
+    current_ = this;
+    setCapacity(tweenCapacity, sequenceCapacity);
+}
+
+TweenManager::~TweenManager() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void TweenManager::setCapacity(size_t tweens, size_t sequences) {
+    size_t want = tweens + sequences;
+    active_.reserve(want);
+    free_.reserve(want);
+    while (pool_.size() < want) {
+        pool_.push_back(std::make_unique<Tween>());
+        pool_.back()->items.reserve(16); // a roulette turn puts a dozen steps in one sequence
+        free_.push_back(pool_.back().get());
+    }
+}
+
+Tween& TweenManager::create(bool sequence) {
+    if (free_.empty()) {
+        pool_.push_back(std::make_unique<Tween>());
+        free_.push_back(pool_.back().get());
+    }
+    Tween* t = free_.back();
+    free_.pop_back();
+    t->inUse = true;
+    t->isSequence = sequence;
+    active_.push_back(t);
+    return *t;
+}
+
+void TweenManager::adopt(Tween& seq, Tween& child, float start) {
+    child.parent = &seq;
+    start += child.delay;
+    child.delay = child.delayLeft = 0;
+    seq.items.push_back({&child, start, nullptr, false});
+    seq.lastInsertStart = start;
+    auto it = std::find(active_.begin(), active_.end(), &child);
+    if (it != active_.end()) {
+        *it = nullptr;
+        dirty_ = true;
+    }
+}
+
+void TweenManager::start(Tween& t) {
+    t.started = true;
+    if (t.capture && t.targetAlive()) t.capture(t);
+    if (t.relative)
+        for (int i = 0; i < 4; ++i)
+            t.to[i] += t.from[i];
+    if (t.onStart) t.onStart();
+}
+
+void TweenManager::renderAt(Tween& t, float loopTime, int loopIndex) {
+    if (t.isSequence) {
+        renderSequence(t, loopTime);
+        return;
+    }
+    if (!t.apply || !t.targetAlive()) return;
+    float linear = t.duration > 0 ? std::clamp(loopTime / t.duration, 0.0f, 1.0f) : 1.0f;
+    if (t.loopType == LoopType::Yoyo && (loopIndex % 2) == 1) linear = 1.0f - linear;
+    t.apply(t, EvaluateEase(t.ease, linear), linear);
+}
+
+void TweenManager::renderSequence(Tween& s, float time) {
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        auto& it = s.items[i];
+        if (!it.tween) {
+            if (!it.fired && time + kTimeEpsilon >= it.start) {
+                it.fired = true;
+                if (it.callback) it.callback();
+            }
+            continue;
+        }
+        Tween& c = *it.tween;
+        float local = time - it.start;
+        if (local + kTimeEpsilon < 0) continue;
+        local = std::max(local, 0.0f);
+        if (!c.started) start(c);
+        float loopLen = c.loopDuration();
+        float full = fullDuration(c);
+        float clamped = c.loops < 0 ? local : std::min(local, full);
+        int loopIndex = loopLen > 0 ? static_cast<int>(clamped / loopLen) : 0;
+        float inLoop = clamped - static_cast<float>(loopIndex) * loopLen;
+        if (c.loops >= 0 && loopIndex >= std::max(c.loops, 1)) {
+            loopIndex = std::max(c.loops, 1) - 1;
+            inLoop = loopLen;
+        }
+        renderAt(c, inLoop, loopIndex);
+        if (c.onUpdate) c.onUpdate();
+        if (c.loops >= 0 && local + kTimeEpsilon >= full && !c.completed) {
+            c.completed = true;
+            if (c.onComplete) c.onComplete();
+        }
+    }
+}
+
+void TweenManager::advance(Tween& t, float dt) {
+    if (!t.playing || t.completed) return;
+    if (!t.isSequence && !t.targetAlive()) { // the target is gone: end quietly
+        release(t);
+        return;
+    }
+    if (t.delayLeft > 0) {
+        t.delayLeft -= dt;
+        if (t.delayLeft > 0) return;
+        dt = -t.delayLeft;
+        t.delayLeft = 0;
+    }
+    if (!t.started) start(t);
+    const float len = t.loopDuration();
+    t.elapsed += dt;
+    while (t.elapsed + kTimeEpsilon >= len) {
+        int finiteLoops = std::max(t.loops, 1);
+        if (t.loops >= 0 && t.completedLoops + 1 >= finiteLoops) {
+            renderAt(t, len, t.completedLoops);
+            if (!t.inUse) return;
+            if (t.onUpdate) t.onUpdate();
+            finish(t);
+            return;
+        }
+        renderAt(t, len, t.completedLoops);
+        ++t.completedLoops;
+        t.elapsed -= len;
+        if (t.loopType == LoopType::Incremental && !t.isSequence) {
+            for (int i = 0; i < 4; ++i) {
+                float d = t.to[i] - t.from[i];
+                t.from[i] = t.to[i];
+                t.to[i] += d;
+            }
+        }
+        if (t.isSequence)
+            for (auto& it : t.items) {
+                it.fired = false;
+                if (it.tween) it.tween->completed = false;
+            }
+        if (len <= 0) break;
+    }
+    renderAt(t, t.elapsed, t.completedLoops);
+    if (t.inUse && t.onUpdate) t.onUpdate();
+}
+
+void TweenManager::finish(Tween& t) {
+    t.completed = true;
+    auto cb = std::move(t.onComplete);
+    t.onComplete = nullptr;
+    uint32_t gen = t.generation;
+    if (cb) cb();
+    if (t.inUse && t.generation == gen) release(t);
+}
+
+void TweenManager::release(Tween& t) {
+    if (!t.inUse) return;
+    for (auto& it : t.items)
+        if (it.tween) release(*it.tween);
+    if (!t.parent) {
+        auto i = std::find(active_.begin(), active_.end(), &t);
+        if (i != active_.end()) {
+            *i = nullptr;
+            dirty_ = true;
+        }
+    }
+    t.reset();
+    free_.push_back(&t);
+}
+
+void TweenManager::kill(Tween& t, bool complete) {
+    if (!t.inUse || t.parent) return; // tweens inside a sequence live and die with it
+    if (complete) {
+        this->complete(t);
+        return;
+    }
+    release(t);
+}
+
+void TweenManager::complete(Tween& t) {
+    // A completion asked for from the tween's own update callback runs once.
+    if (!t.inUse || t.parent || t.completed) return;
+    t.completed = true;
+    if (!t.started) start(t);
+    int last = t.loops < 0 ? t.completedLoops : std::max(t.loops, 1) - 1;
+    renderAt(t, t.loopDuration(), last);
+    if (t.inUse && t.onUpdate) t.onUpdate();
+    if (t.inUse) finish(t);
+}
+
+void TweenManager::gotoTime(Tween& t, float seconds) {
+    if (!t.inUse) return;
+    if (!t.started) start(t);
+    float len = t.loopDuration();
+    int loopIndex = len > 0 ? static_cast<int>(seconds / len) : 0;
+    if (t.loops >= 0) loopIndex = std::min(loopIndex, std::max(t.loops, 1) - 1);
+    float inLoop = std::min(seconds - static_cast<float>(loopIndex) * len, len);
+    t.completedLoops = loopIndex;
+    t.elapsed = inLoop;
+    renderAt(t, inLoop, loopIndex);
+}
+
+void TweenManager::update(float dt, float unscaledDt) {
+    updating_ = true;
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Tween* t = active_[i];
+        if (!t || !t->inUse) continue;
+        advance(*t, t->unscaled ? unscaledDt : dt);
+    }
+    updating_ = false;
+    compact();
+}
+
+void TweenManager::compact() {
+    if (!dirty_ || updating_) return;
+    std::erase(active_, nullptr);
+    dirty_ = false;
+}
+
+size_t TweenManager::activeCount() const {
+    size_t n = 0;
+    for (auto* t : active_)
+        if (t && t->inUse) ++n;
+    return n;
+}
+
+void TweenManager::killAll() {
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (active_[i]) release(*active_[i]);
+    compact();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/tween/Tween.h"
+#include <memory>
+#include <vector>
+
+// Runs every tween once a frame (after the routines). Tweens are pooled: making one allocates nothing
+// once the pool has grown to the game's needs.
+class TweenManager {
+public:
+    explicit TweenManager(size_t tweenCapacity = 500, size_t sequenceCapacity = 100);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    static TweenManager* current() { return current_; }
+
+    void setCapacity(size_t tweens, size_t sequences);
+    Tween& create(bool sequence = false);
+    void update(float deltaTime, float unscaledDeltaTime);
+
+    void kill(Tween& t, bool complete);
+    void complete(Tween& t);
+    void gotoTime(Tween& t, float seconds);
+    // Adds a tween to a sequence; it stops running on its own.
+    void adopt(Tween& sequence, Tween& child, float start);
+
+    size_t activeCount() const;
+    size_t pooledCount() const { return pool_.size(); }
+    void killAll();
+
+    static float fullDuration(const Tween& t);
+
+private:
+    void start(Tween& t);
+    void advance(Tween& t, float dt);
+    void renderAt(Tween& t, float loopTime, int loopIndex);
+    void renderSequence(Tween& s, float time);
+    void release(Tween& t);
+    void finish(Tween& t);
+    void compact();
+
+    static inline TweenManager* current_ = nullptr;
+    std::vector<std::unique_ptr<Tween>> pool_;
+    std::vector<Tween*> free_;
+    std::vector<Tween*> active_;
+    bool updating_ = false;
+    bool dirty_ = false;
+};

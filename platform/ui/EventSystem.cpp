@@ -1,0 +1,199 @@
+#include "platform/ui/EventSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/render/Graphic.h"
+#include "platform/core/Input.h"
+#include "platform/core/Layers.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/core/Scene.h"
+
+namespace {
+EventSystem*& currentSystem() {
+    static EventSystem* s = nullptr;
+    return s;
+}
+
+bool hits(const RenderSystem::UiItem& it, Vector2 p) {
+    Graphic* g = it.graphic;
+    if (!g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) return false;
+    if (it.clipped && !it.clip.contains(p)) return false;
+    const GameObject& o = g->gameObject();
+    if (o.layer == LayerMask::kIgnoreRaycast || !CanvasGroup::blocksRaycastsOf(o)) return false;
+    return g->hitTest(p);
+}
+
+// The nearest component up the hierarchy that takes events of type H.
+template <class H> Component* handlerFor(GameObject* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+    return nullptr;
+}
+
+template <class H> H* as(const Ref<Component>& r) {
+    Component* c = r.get();
+    return c ? dynamic_cast<H*>(c) : nullptr;
+}
+} // namespace
+
+EventSystem* EventSystem::current() {
+    return currentSystem();
+}
+
+void EventSystem::Awake() {
+    currentSystem() = this;
+}
+
+void EventSystem::OnDestroy() {
+    if (currentSystem() == this) currentSystem() = nullptr;
+}
+
+std::vector<GameObject*> EventSystem::RaycastAllUI(Vector2 p) {
+    std::vector<GameObject*> out;
+    Scene* scene = Scene::current();
+    if (!scene) return out;
+    static RenderSystem::Frame f;
+    RenderSystem::collect(*scene, f);
+    for (auto it = f.overlay.rbegin(); it != f.overlay.rend(); ++it)
+        if (hits(*it, p)) out.push_back(&it->graphic->gameObject());
+    for (auto pass = f.cameras.rbegin(); pass != f.cameras.rend(); ++pass) {
+        if (!pass->camera->pixelRect().contains(p)) continue;
+        for (auto w = pass->items.rbegin(); w != pass->items.rend(); ++w) {
+            if (w->canvasList < 0) continue;
+            auto& items = f.canvasLists[w->canvasList].items;
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                if (hits(*it, p)) out.push_back(&it->graphic->gameObject());
+        }
+    }
+    return out;
+}
+
+GameObject* EventSystem::RaycastUI(Vector2 p) {
+    auto all = RaycastAllUI(p);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    if (pointerId < 0) {
+        for (auto& t : Input::touches())
+            if (t.fingerId == 0 && Input::fromMouse()) return RaycastUI(t.position) != nullptr;
+        return RaycastUI(Input::mousePosition()) != nullptr;
+    }
+    for (auto& t : Input::touches())
+        if (t.fingerId == pointerId) return RaycastUI(t.position) != nullptr;
+    for (auto& p : pointers_)
+        if (p.data.pointerId == pointerId && p.active) return RaycastUI(p.data.position) != nullptr;
+    return false;
+}
+
+GameObject* EventSystem::pressedObject(int pointerId) const {
+    for (auto& p : pointers_)
+        if (p.data.pointerId == pointerId && p.active) {
+            Component* c = p.down ? p.down.get() : p.click.get();
+            return c ? &c->gameObject() : nullptr;
+        }
+    return nullptr;
+}
+
+EventSystem::Pointer* EventSystem::pointer(int id) {
+    for (auto& p : pointers_)
+        if (p.data.pointerId == id) return &p;
+    pointers_.push_back({});
+    pointers_.back().data.pointerId = id;
+    return &pointers_.back();
+}
+
+void EventSystem::Update() {
+    // A copy, in case a handler touches the input; the buffer is kept from frame to frame.
+    frameTouches_.assign(Input::touches().begin(), Input::touches().end());
+    for (const Touch& t : frameTouches_) {
+        Pointer* p = pointer(t.fingerId);
+        switch (t.phase) {
+        case TouchPhase::Began:
+            press(*p, t.position);
+            break;
+        case TouchPhase::Moved:
+            if (p->active) move(*p, t.position);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            if (p->active) {
+                move(*p, t.position);
+                release(*p, t.position);
+            }
+            break;
+        }
+    }
+    if (float w = Input::wheelDelta(); w != 0) {
+        Vector2 at = Input::mousePosition();
+        if (Component* c = handlerFor<ScrollHandler>(RaycastUI(at))) {
+            PointerEventData e;
+            e.pointerId = -1;
+            e.position = at;
+            e.scrollDelta = w;
+            dynamic_cast<ScrollHandler*>(c)->OnScroll(e);
+        }
+    }
+}
+
+void EventSystem::press(Pointer& p, Vector2 pos) {
+    PointerEventData& e = p.data;
+    int id = e.pointerId;
+    e = PointerEventData{};
+    e.pointerId = id;
+    e.position = e.pressPosition = pos;
+    e.eligibleForClick = true;
+    p.active = true;
+    GameObject* hit = RaycastUI(pos);
+    p.down = handlerFor<PointerDownHandler>(hit);
+    p.click = handlerFor<PointerClickHandler>(hit);
+    p.drag = handlerFor<DragHandler>(hit);
+    Component* pressed = p.down ? p.down.get() : p.click.get();
+    e.pointerPress = pressed ? &pressed->gameObject() : nullptr;
+    e.pointerDrag = p.drag ? &p.drag->gameObject() : nullptr;
+    if (auto* h = as<PointerDownHandler>(p.down)) h->OnPointerDown(e);
+    if (auto* h = as<DragHandler>(p.drag)) h->OnInitializePotentialDrag(e);
+}
+
+void EventSystem::move(Pointer& p, Vector2 pos) {
+    PointerEventData& e = p.data;
+    e.delta = pos - e.position;
+    e.position = pos;
+    DragHandler* drag = as<DragHandler>(p.drag);
+    if (!drag) return;
+    if (!e.dragging && (pos - e.pressPosition).magnitude() >= dragThreshold) {
+        // Dragging something other than what was pressed releases the press: a drag is never a tap.
+        Component* pressed = p.down ? p.down.get() : nullptr;
+        if (pressed && &pressed->gameObject() != &p.drag->gameObject()) {
+            if (auto* up = dynamic_cast<PointerUpHandler*>(pressed)) up->OnPointerUp(e);
+            p.down.reset();
+        }
+        if (!p.down || &p.down->gameObject() != &p.drag->gameObject()) p.click.reset();
+        e.eligibleForClick = false;
+        e.dragging = true;
+        drag->OnBeginDrag(e);
+    }
+    if (e.dragging && e.delta != Vector2{})
+        if (auto* d = as<DragHandler>(p.drag)) d->OnDrag(e);
+}
+
+void EventSystem::release(Pointer& p, Vector2 pos) {
+    PointerEventData& e = p.data;
+    e.position = pos;
+    if (auto* h = as<PointerUpHandler>(p.down)) h->OnPointerUp(e);
+    // A click lands only on what was pressed, when the finger comes up over it.
+    if (e.eligibleForClick && p.click) {
+        Component* underUp = handlerFor<PointerClickHandler>(RaycastUI(pos));
+        if (underUp == p.click.get())
+            if (auto* h = as<PointerClickHandler>(p.click)) h->OnPointerClick(e);
+    }
+    if (e.dragging)
+        if (auto* d = as<DragHandler>(p.drag)) d->OnEndDrag(e);
+    p.active = false;
+    e.dragging = false;
+    p.down.reset();
+    p.click.reset();
+    p.drag.reset();
+}

@@ -1,0 +1,3 @@
+// A well-placed header: render/ may use core/.
+#pragma once
+#include "platform/core/Planted.h"

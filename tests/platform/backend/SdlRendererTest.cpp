@@ -1,0 +1,177 @@
+#include "platform/backend/SdlRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/HeadlessEngine.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int W = 200, H = 400;
+
+// A headless engine drawn by the SDL software renderer into a surface; pixels are read back by
+// lower-left-origin screen coordinates.
+struct Fixture {
+    HeadlessEngine h{1, W, H};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SdlRenderer renderer{sdl};
+    Camera* cam = nullptr;
+
+    explicit Fixture(bool blits = true) {
+        renderer.setRectBlits(blits);
+        auto& o = h.scene().CreateObject("Main Camera");
+        o.tag = "MainCamera";
+        cam = &o.AddComponent<Camera>();
+        cam->orthographicSize = 2; // 100 pixels a unit on a 400-pixel screen
+        cam->backgroundColor = Color::rgba8(0, 0, 255);
+        o.transform().setPosition({0, 0, -10});
+    }
+    ~Fixture() {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void draw() {
+        h.frames(1);
+        renderer.draw(RenderSystem::frame());
+    }
+    SDL_Color at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + (H - 1 - y) * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static std::shared_ptr<Sprite> square(Color c, int size = 100) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Color k = {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255};
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, k.r, k.g, k.b, 255));
+        auto sp = std::make_shared<Sprite>();
+        sp->texture = std::make_shared<Texture>(s, "square");
+        return sp;
+    }
+    SpriteRenderer& sprite(Vector3 pos, Color c) {
+        auto& o = h.scene().CreateObject("sprite");
+        o.transform().setPosition(pos);
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.sprite = square(c);
+        return sr;
+    }
+    Canvas& overlay() {
+        auto& o = h.scene().CreateObject("Canvas", nullptr, true);
+        auto& c = o.AddComponent<Canvas>();
+        c.referenceResolution = {W, H};
+        return c;
+    }
+    GameObject& image(GameObject& parent, Vector2 pos, Vector2 size, Color c) {
+        auto& o = h.scene().CreateObject("image", &parent, true);
+        o.transform().rect().anchoredPosition = pos;
+        o.transform().rect().sizeDelta = size;
+        o.AddComponent<Image>().setColor(c);
+        return o;
+    }
+};
+
+bool is(SDL_Color c, int r, int g, int b) {
+    return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8;
+}
+} // namespace
+
+TEST(SdlRenderer, SpritesDrawAtTheirWorldPlaceAndTheViewportLetterboxes) {
+    for (bool blits : {true, false}) {
+        SCOPED_TRACE(blits ? "blits" : "triangles");
+        Fixture f(blits);
+        f.cam->rect = {0, 0.25f, 1, 0.5f}; // bars of 100 pixels above and below
+        f.cam->orthographicSize = 1;
+        f.sprite({0, 0, 0}, {1, 0, 0});
+        f.draw();
+        EXPECT_TRUE(is(f.at(100, 200), 255, 0, 0)); // centre: the sprite, 1 unit = 100 px
+        EXPECT_TRUE(is(f.at(100, 255), 0, 0, 255)); // just above the sprite: the camera background
+        EXPECT_TRUE(is(f.at(100, 50), 0, 0, 0));    // the bar below the viewport
+        EXPECT_TRUE(is(f.at(100, 350), 0, 0, 0));   // and above
+    }
+}
+
+TEST(SdlRenderer, TurnedAndTintedSpritesAndTheDrawOrder) {
+    for (bool blits : {true, false}) {
+        SCOPED_TRACE(blits ? "blits" : "triangles");
+        Fixture f(blits);
+        auto& back = f.sprite({0, 0, 0}, {1, 1, 1});
+        back.setColor({0, 1, 0, 1});
+        back.transform().setEulerAngles({0, 0, 45});
+        auto& front = f.sprite({0.9f, 0, 0}, {1, 0, 0});
+        front.sortingOrder = 1;
+        f.draw();
+        EXPECT_TRUE(is(f.at(100, 200), 0, 255, 0));
+        EXPECT_TRUE(is(f.at(100, 265), 0, 255, 0)); // a diamond reaches 70 px up
+        EXPECT_TRUE(is(f.at(52, 248), 0, 0, 255));  // the unturned corner is empty
+        EXPECT_TRUE(is(f.at(150, 200), 255, 0, 0)); // the front sprite covers the diamond's right tip
+    }
+}
+
+TEST(SdlRenderer, CanvasesDrawAboveTheWorldAndFilledImagesShowTheirShare) {
+    for (bool blits : {true, false}) {
+        SCOPED_TRACE(blits ? "blits" : "triangles");
+        Fixture f(blits);
+        f.sprite({0, 0, 0}, {1, 0, 0});
+        auto& c = f.overlay();
+        auto& bar = f.image(c.gameObject(), {0, 0}, {100, 20}, {1, 1, 0, 1});
+        auto* im = bar.GetComponent<Image>();
+        im->type = Image::Type::Filled;
+        im->setFillAmount(0.25f);
+        f.draw();
+        EXPECT_TRUE(is(f.at(60, 200), 255, 255, 0)); // inside the filled quarter (50..75)
+        EXPECT_TRUE(is(f.at(90, 200), 255, 0, 0));   // the rest shows the sprite under it
+        im->fillOrigin = Image::Right;
+        f.draw();
+        EXPECT_TRUE(is(f.at(140, 200), 255, 255, 0));
+        EXPECT_TRUE(is(f.at(110, 200), 255, 0, 0));
+    }
+}
+
+TEST(SdlRenderer, AMaskClipsWhatIsBelowItAndTextLeavesInkInsideItsBox) {
+    for (bool blits : {true, false}) {
+        SCOPED_TRACE(blits ? "blits" : "triangles");
+        Fixture f(blits);
+        auto& c = f.overlay();
+        auto& view = f.image(c.gameObject(), {0, 0}, {100, 100}, Color::clear());
+        view.AddComponent<RectMask2D>();
+        f.image(view, {0, 60}, {100, 100}, {1, 1, 1, 1}); // half of it sticks out above
+        auto& label = f.h.scene().CreateObject("label", &c.gameObject(), true);
+        label.transform().rect().anchoredPosition = {0, -150};
+        label.transform().rect().sizeDelta = {200, 40};
+        auto& t = label.AddComponent<Text>();
+        t.fontSize = 32;
+        t.alignment = TextAnchor::MiddleCenter;
+        t.setColor({1, 1, 1, 1});
+        t.setText("88");
+        f.draw();
+        EXPECT_TRUE(is(f.at(100, 240), 255, 255, 255)); // inside the view
+        EXPECT_TRUE(is(f.at(100, 260), 0, 0, 255));     // clipped off above it
+        int ink = 0, stray = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool white = is(f.at(x, y), 255, 255, 255);
+                bool inLabel = y >= 30 && y <= 70;
+                if (white && inLabel) ++ink;
+                if (white && !inLabel && !(y >= 200 && y <= 250 && x >= 50 && x <= 150)) ++stray;
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(stray, 0);
+    }
+}
+
+TEST(SdlRenderer, TheFrameCanBeReadBackAsACapture) {
+    Fixture f;
+    f.sprite({0, 0, 0}, {1, 0, 0});
+    ScreenCapture::setReader([&] { return f.renderer.readPixels(); });
+    f.draw();
+    auto t = ScreenCapture::ReadPixels();
+    ScreenCapture::setReader(nullptr);
+    ASSERT_EQ(t->width(), W);
+    const Uint8* p =
+        static_cast<const Uint8*>(t->surface()->pixels) + (H / 2) * t->surface()->pitch + (W / 2) * 4;
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+}

@@ -1,0 +1,43 @@
+#include "platform/core/NumberFormat.h"
+#include <gtest/gtest.h>
+
+TEST(NumberFormat, AwkwardValuesInEveryForm) {
+    struct Case {
+        double v;
+        const char* general;
+        const char* f2;
+        const char* f1;
+        const char* zero2;
+    };
+    const Case cases[] = {
+        {0, "0", "0.00", "0.0", "00"},
+        {0.5, "0.5", "0.50", "0.5", "01"}, // halves go away from zero in fixed forms
+        {1.5, "1.5", "1.50", "1.5", "02"},
+        {2.5, "2.5", "2.50", "2.5", "03"},
+        {0.005, "0.005", "0.01", "0.0", "00"},
+        {0.045, "0.045", "0.05", "0.0", "00"},
+        {2.675, "2.675", "2.68", "2.7", "03"}, // cut to 15 digits before rounding
+        {1.05, "1.05", "1.05", "1.1", "01"},
+        {-1.5, "-1.5", "-1.50", "-1.5", "-02"},
+        {-0.001, "-0.001", "0.00", "0.0", "00"},
+        {7, "7", "7.00", "7.0", "07"},
+        {123.456, "123.456", "123.46", "123.5", "123"},
+        {1e15, "1E+15", "1000000000000000.00", "1000000000000000.0", "1000000000000000"},
+        {999999999999999.0, "999999999999999", "999999999999999.00", "999999999999999.0", "999999999999999"},
+        {1.23456789012345678e17, "1.23456789012346E+17", "123456789012346000.00", "123456789012346000.0",
+         "123456789012346000"},
+        {1e-5, "1E-05", "0.00", "0.0", "00"},
+        {0.0001, "0.0001", "0.00", "0.0", "00"},
+        {-2.5e-7, "-2.5E-07", "0.00", "0.0", "00"},
+        {0.1 + 0.2, "0.3", "0.30", "0.3", "00"},
+        {99.995, "99.995", "100.00", "100.0", "100"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberFormat::general(c.v), c.general) << c.v;
+        EXPECT_EQ(NumberFormat::fixed(c.v, 2), c.f2) << c.v;
+        EXPECT_EQ(NumberFormat::fixed(c.v, 1), c.f1) << c.v;
+        EXPECT_EQ(NumberFormat::zeroPadded(c.v, 2), c.zero2) << c.v;
+    }
+    EXPECT_EQ(NumberFormat::general(1.1f), "1.1"); // a float shows its own digits, not the double's
+    EXPECT_EQ(NumberFormat::integer(-42), "-42");
+}

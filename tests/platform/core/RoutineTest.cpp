@@ -1,0 +1,163 @@
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "tests/platform/HeadlessEngine.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+struct Timeline : Component {
+    std::vector<std::string> marks;
+    bool flag = false;
+    void mark(const std::string& m) { marks.push_back(m + "@" + std::to_string(Time::frameCount())); }
+
+    Routine waits() {
+        mark("start");
+        co_await NextFrame{};
+        mark("next");
+        co_await WaitForSeconds{0.5f}; // 30 frames at 60 fps
+        mark("half");
+        co_await WaitUntil([this] { return flag; });
+        mark("flag");
+        co_await WaitForEndOfFrame{};
+        mark("eof");
+    }
+    Routine child() {
+        co_await WaitForSeconds{0.1f};
+        mark("child");
+    }
+    Routine parent() {
+        co_await child();
+        mark("parent");
+    }
+    Routine forever(int* ticks) {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame{};
+        }
+    }
+    Routine realtime() {
+        co_await WaitForSecondsRealtime{0.5f};
+        mark("real");
+    }
+};
+} // namespace
+
+TEST(Routine, WaitsResumeOnTheRightFrames) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    t.StartCoroutine(t.waits()); // runs at once to its first wait
+    EXPECT_EQ(t.marks, (std::vector<std::string>{"start@0"}));
+    h.frames(1);
+    EXPECT_EQ(t.marks.back(), "next@1");
+    h.frames(29);
+    EXPECT_EQ(t.marks.back(), "next@1");
+    h.frames(1);
+    EXPECT_EQ(t.marks.back(), "half@31");
+    h.frames(5);
+    t.flag = true;
+    h.frames(1);
+    // The condition is seen after the frame's updates, the end of the frame comes after drawing.
+    EXPECT_EQ(t.marks.size(), 5u);
+    EXPECT_EQ(t.marks[3], "flag@37");
+    EXPECT_EQ(t.marks[4], "eof@37");
+}
+
+TEST(Routine, NestedRoutineRunsToItsEndFirst) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    t.StartCoroutine(t.parent());
+    h.seconds(0.2f);
+    ASSERT_EQ(t.marks.size(), 2u);
+    EXPECT_EQ(t.marks[0].substr(0, 6), "child@");
+    EXPECT_EQ(t.marks[1].substr(0, 7), "parent@");
+}
+
+TEST(Routine, GameTimeFollowsTheTimeScaleButRealTimeDoesNot) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    Time::setTimeScale(0);
+    t.StartCoroutine(t.realtime());
+    t.StartCoroutine(t.child());
+    h.seconds(1);
+    Time::setTimeScale(1);
+    EXPECT_EQ(t.marks.size(), 1u);
+    EXPECT_EQ(t.marks[0].substr(0, 5), "real@");
+}
+
+TEST(Routine, StopsWithTheComponentAndOnRequest) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("t");
+    auto& t = o.AddComponent<Timeline>();
+    int a = 0, b = 0;
+    RoutineHandle ha = t.StartCoroutine(t.forever(&a));
+    t.StartCoroutine(t.forever(&b));
+    h.frames(3);
+    EXPECT_EQ(a, 4);
+    t.StopCoroutine(ha);
+    h.frames(3);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 7);
+    o.SetActive(false); // deactivation stops every routine of the object
+    h.frames(3);
+    EXPECT_EQ(b, 7);
+    o.SetActive(true);
+    EXPECT_FALSE(t.StartCoroutine(t.forever(&b)) == RoutineHandle{});
+    h.scene().Destroy(&o);
+    h.frames(3);
+    EXPECT_EQ(b, 9); // ran once at start and once in the frame of destruction
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+}
+
+TEST(Routine, ARoutineMayDestroyItsOwnObjectOrStopItself) {
+    struct Suicidal : Component {
+        int after = 0;
+        Routine selfDestroy() {
+            co_await NextFrame{};
+            scene().Destroy(&gameObject());
+            co_await NextFrame{};
+            ++after; // never reached: the object is gone before the next frame
+        }
+        Routine selfStop() {
+            co_await NextFrame{};
+            StopAllCoroutines();
+            ++after; // runs on to the next wait, then ends
+            co_await NextFrame{};
+            ++after;
+        }
+    };
+    HeadlessEngine h;
+    auto& a = h.scene().CreateObject("a").AddComponent<Suicidal>();
+    auto& b = h.scene().CreateObject("b").AddComponent<Suicidal>();
+    Ref<Suicidal> ra(a);
+    a.StartCoroutine(a.selfDestroy());
+    b.StartCoroutine(b.selfStop());
+    h.frames(4);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(b.after, 1);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+}
+
+TEST(Routine, AnErrorInsideARoutineEndsOnlyThatRoutine) {
+    struct Faulty : Component {
+        Ref<GameObject> gone;
+        int reached = 0;
+        Routine use() {
+            co_await NextFrame{};
+            gone->name = "x"; // a dead reference
+            ++reached;
+        }
+    };
+    HeadlessEngine h;
+    LogCapture logs;
+    auto& f = h.scene().CreateObject("f").AddComponent<Faulty>();
+    auto& victim = h.scene().CreateObject("victim");
+    f.gone = Ref<GameObject>(victim);
+    h.scene().Destroy(&victim);
+    h.frames(1);
+    f.StartCoroutine(f.use());
+    h.frames(2);
+    EXPECT_EQ(f.reached, 0);
+    EXPECT_TRUE(logs.contains("routine stopped by an error"));
+}

@@ -1,0 +1,122 @@
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Layers.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/platform/HeadlessEngine.h"
+#include <gtest/gtest.h>
+
+namespace {
+struct Fixture {
+    HeadlessEngine h;
+    Camera* cam;
+    std::shared_ptr<Sprite> sprite = std::make_shared<Sprite>();
+    Fixture() {
+        sprite->rect = {0, 0, 100, 100}; // one world unit at 100 pixels a unit
+        auto& o = h.scene().CreateObject("Main Camera");
+        o.tag = "MainCamera";
+        cam = &o.AddComponent<Camera>();
+        o.transform().setPosition({0, 0, -10});
+    }
+    SpriteRenderer& sr(const char* name, Vector3 pos) {
+        auto& o = h.scene().CreateObject(name);
+        o.transform().setPosition(pos);
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.sprite = sprite;
+        return s;
+    }
+    std::vector<std::string> drawn() {
+        std::vector<std::string> out;
+        for (auto& it : RenderSystem::frame().cameras.at(0).items)
+            if (it.renderer) out.push_back(it.renderer->name());
+        return out;
+    }
+};
+
+struct LeaveWatcher : Component {
+    int left = 0;
+    void OnBecameInvisible() override { ++left; }
+};
+// The game's own components declare the hook protected.
+class HiddenLeaveWatcher : public Component {
+public:
+    int left = 0;
+
+protected:
+    void OnBecameInvisible() override { ++left; }
+};
+struct DerivedWatcher : HiddenLeaveWatcher {};
+struct Bystander : Component {};
+} // namespace
+
+TEST(RenderSystem, WorldDrawsBySortingLayerThenOrderThenDistance) {
+    SortingLayer::define({"Back", "Default", "Front"});
+    Fixture f;
+    f.sr("near", {0, 0, 1});
+    f.sr("far", {0, 0, 5});
+    f.sr("front", {0, 0, 9}).setSortingLayerName("Front");
+    f.sr("back", {0, 0, -9}).setSortingLayerName("Back");
+    f.sr("ordered", {0, 0, 9}).sortingOrder = 3;
+    f.h.frames(1);
+    EXPECT_EQ(f.drawn(), (std::vector<std::string>{"back", "far", "near", "ordered", "front"}));
+    SortingLayer::reset();
+}
+
+TEST(RenderSystem, ACameraDrawsOnlyItsLayersAndWhatIsInView) {
+    Fixture f;
+    LayerMask::setLayerName(8, "PostEffect");
+    f.sr("shard", {0, 0, 0}).gameObject().layer = LayerMask::NameToLayer("PostEffect");
+    f.sr("monster", {1, 1, 0});
+    f.sr("far away", {50, 0, 0});
+    f.cam->cullingMask = ~LayerMask::GetMask({"PostEffect"});
+    f.h.frames(1);
+    EXPECT_EQ(f.drawn(), (std::vector<std::string>{"monster"}));
+    LayerMask::setLayerName(8, "");
+}
+
+TEST(RenderSystem, AnObjectThatLeavesTheViewHearsItOnce) {
+    Fixture f;
+    auto& s = f.sr("ball", {0, 0, 0});
+    auto& w = s.gameObject().AddComponent<LeaveWatcher>();
+    f.h.frames(2);
+    EXPECT_TRUE(s.isVisible());
+    s.transform().setPosition({0, -20, 0});
+    f.h.frames(3);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(w.left, 1);
+}
+
+TEST(RenderSystem, WithoutDrawingOnlyListenersAreTrackedAndHearItTheSameFrame) {
+    RenderSystem::setVisibilityOnly(true);
+    {
+        Fixture f;
+        auto& a = f.sr("public hook", {0, 0, 0});
+        auto& pub = a.gameObject().AddComponent<LeaveWatcher>();
+        auto& b = f.sr("protected hook", {0, 0, 0});
+        auto& prot = b.gameObject().AddComponent<HiddenLeaveWatcher>();
+        auto& c = f.sr("inherited hook", {0, 0, 0});
+        auto& inh = c.gameObject().AddComponent<DerivedWatcher>();
+        auto& d = f.sr("bystander", {0, 0, 0});
+        d.gameObject().AddComponent<Bystander>();
+        EXPECT_TRUE(a.gameObject().hearsLeavingView());
+        EXPECT_TRUE(b.gameObject().hearsLeavingView());
+        EXPECT_TRUE(c.gameObject().hearsLeavingView());
+        EXPECT_FALSE(d.gameObject().hearsLeavingView());
+        f.h.frames(2);
+        EXPECT_TRUE(a.isVisible());
+        for (auto* r : {&a, &b, &c})
+            r->transform().setPosition({0, -20, 0});
+        f.h.frames(1); // the very frame they leave, as when drawing
+        EXPECT_EQ(pub.left, 1);
+        EXPECT_EQ(prot.left, 1);
+        EXPECT_EQ(inh.left, 1);
+        EXPECT_FALSE(d.isVisible()); // not tracked without drawing
+
+        auto& late = d.gameObject().AddComponent<LeaveWatcher>(); // a listener that comes later is heard
+        f.h.frames(1);
+        EXPECT_TRUE(d.isVisible());
+        d.transform().setPosition({0, -20, 0});
+        f.h.frames(1);
+        EXPECT_EQ(late.left, 1);
+    }
+    RenderSystem::setVisibilityOnly(false);
+}

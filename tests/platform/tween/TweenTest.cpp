@@ -1,0 +1,202 @@
+#include "platform/core/Component.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
+#include "tests/platform/HeadlessEngine.h"
+#include <gtest/gtest.h>
+
+namespace {
+struct Tinted : Component {
+    ::Color c = Color::white();
+    ::Color color() const { return c; }
+    void setColor(::Color v) { c = v; }
+};
+void expectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+} // namespace
+
+TEST(Tween, MovesWithItsEaseAndCompletesOnce) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("o");
+    int completes = 0, updates = 0;
+    auto t = Tweens::Move(o.transform(), {6, 0, 0}, 1.0f)
+                 .SetEase(Ease::Linear)
+                 .OnComplete([&] { ++completes; })
+                 .OnUpdate([&] { ++updates; });
+    h.frames(30);
+    expectNear(o.transform().position(), {3, 0, 0});
+    EXPECT_TRUE(t.IsPlaying());
+    h.frames(40);
+    expectNear(o.transform().position(), {6, 0, 0});
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(updates, 60);
+    EXPECT_FALSE(t.valid());
+}
+
+TEST(Tween, EasesHitTheirEnds) {
+    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                   Ease::InOutCubic, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InBack,
+                   Ease::OutBack, Ease::InOutBack}) {
+        EXPECT_NEAR(EvaluateEase(e, 0), 0, 1e-5) << int(e);
+        EXPECT_NEAR(EvaluateEase(e, 1), 1, 1e-5) << int(e);
+    }
+    EXPECT_GT(EvaluateEase(Ease::OutBack, 0.7f), 1.0f); // overshoots
+    EXPECT_LT(EvaluateEase(Ease::InBack, 0.2f), 0.0f);
+}
+
+TEST(Tween, LoopsRestartYoyoAndIncremental) {
+    HeadlessEngine h;
+    auto& a = h.scene().CreateObject("a");
+    auto& b = h.scene().CreateObject("b");
+    auto& c = h.scene().CreateObject("c");
+    Tweens::MoveX(a.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Restart);
+    Tweens::MoveX(b.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    auto inc =
+        Tweens::MoveX(c.transform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    h.frames(45); // 0.75 s: half way through the second loop
+    EXPECT_NEAR(a.transform().position().x, 0.5f, 1e-3);
+    EXPECT_NEAR(b.transform().position().x, 0.5f, 1e-3);
+    EXPECT_NEAR(c.transform().position().x, 1.5f, 1e-3);
+    h.frames(30);
+    EXPECT_NEAR(a.transform().position().x, 1.0f, 1e-3);
+    EXPECT_NEAR(b.transform().position().x, 0.0f, 1e-3);
+    EXPECT_TRUE(inc.IsPlaying()); // forever
+    EXPECT_NEAR(c.transform().position().x, 2.5f, 1e-3);
+}
+
+TEST(Tween, LocalAxisMovesChangeOneLocalAxisUnderAMovedParent) {
+    struct Case {
+        const char* name;
+        TweenHandle (*move)(Transform&, float, float);
+        Vector3 end;
+    };
+    for (auto [name, move, end] :
+         {Case{"x", Tweens::LocalMoveX, {4, 2, 3}}, Case{"y", Tweens::LocalMoveY, {1, 4, 3}},
+          Case{"z", Tweens::LocalMoveZ, {1, 2, 4}}}) {
+        HeadlessEngine h;
+        auto& parent = h.scene().CreateObject("parent");
+        parent.transform().setPosition({100, 200, 300});
+        auto& o = h.scene().CreateObject("o", &parent);
+        o.transform().setLocalPosition({1, 2, 3});
+        move(o.transform(), 4, 0.5f).SetEase(Ease::Linear);
+        h.frames(15);
+        SCOPED_TRACE(name);
+        expectNear(o.transform().localPosition(), (Vector3{1, 2, 3} + end) * 0.5f);
+        h.frames(20);
+        expectNear(o.transform().localPosition(), end);
+    }
+}
+
+TEST(Tween, SequencesAppendJoinInsertAndCallBack) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("o");
+    std::vector<std::string> log;
+    Sequence s;
+    s.Append(Tweens::MoveX(o.transform(), 1, 0.5f).SetEase(Ease::Linear))
+        .Join(Tweens::Scale(o.transform(), 2, 0.5f).SetEase(Ease::Linear))
+        .AppendInterval(0.25f)
+        .AppendCallback([&] { log.push_back("cb@" + std::to_string(Time::frameCount())); })
+        .Append(Tweens::MoveY(o.transform(), 1, 0.25f).SetEase(Ease::Linear))
+        .Insert(0.1f, Tweens::MoveZ(o.transform(), 5, 0.1f).SetEase(Ease::Linear));
+    s->OnComplete([&] { log.push_back("done"); });
+    EXPECT_NEAR(s->Duration(), 1.0f, 1e-5);
+    h.frames(15);
+    EXPECT_NEAR(o.transform().position().x, 0.5f, 1e-3);
+    EXPECT_NEAR(o.transform().localScale().x, 1.5f, 1e-3);
+    EXPECT_NEAR(o.transform().position().z, 5.0f, 1e-3);
+    h.frames(30);
+    EXPECT_EQ(log, (std::vector<std::string>{"cb@45"}));
+    EXPECT_NEAR(o.transform().position().y, 0.0f, 1e-3);
+    h.frames(15);
+    expectNear(o.transform().position(), {1, 1, 5});
+    EXPECT_EQ(log.back(), "done");
+    EXPECT_EQ(h.engine().tweens().activeCount(), 0u);
+}
+
+TEST(Tween, KillCompleteGotoEndAndDeadTargets) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("o");
+    int done = 0;
+    auto t = Tweens::MoveX(o.transform(), 10, 1).OnComplete([&] { ++done; });
+    h.frames(10);
+    t.Kill(); // no completion
+    EXPECT_FALSE(t.valid());
+    EXPECT_EQ(done, 0);
+    auto u = Tweens::MoveX(o.transform(), 10, 1).OnComplete([&] { ++done; });
+    u.Complete();
+    EXPECT_EQ(o.transform().position().x, 10);
+    EXPECT_EQ(done, 1);
+    auto g = Tweens::MoveX(o.transform(), 20, 1);
+    g.GotoEnd();
+    EXPECT_EQ(o.transform().position().x, 20);
+    EXPECT_FALSE(g.IsPlaying());
+    g.Kill();
+
+    auto& tinted = h.scene().CreateObject("tinted").AddComponent<Tinted>();
+    auto fade = Tweens::Fade(tinted, 0.0f, 1).OnComplete([&] { ++done; });
+    auto move = Tweens::Move(tinted.transform(), {3, 3, 3}, 1).OnComplete([&] { ++done; });
+    h.frames(10);
+    EXPECT_LT(tinted.c.a, 1.0f);
+    h.scene().Destroy(&tinted.gameObject());
+    h.frames(120); // both die quietly with their target
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(fade.valid());
+    EXPECT_FALSE(move.valid());
+}
+
+TEST(Tween, ACallbackMayDestroyTheTargetOrStartNewTweens) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("o");
+    int chained = 0;
+    Tweens::MoveX(o.transform(), 1, 0.1f).OnComplete([&] {
+        Tweens::MoveX(o.transform(), 2, 0.1f).OnComplete([&] {
+            ++chained;
+            h.scene().Destroy(&o);
+        });
+    });
+    h.frames(20);
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(h.scene().objectCount(), 0u);
+}
+
+TEST(Tween, JumpsRotationsBeyond360AndShakesEndWhereTheyStarted) {
+    HeadlessEngine h;
+    auto& j = h.scene().CreateObject("j");
+    Tweens::Jump(j.transform(), {4, 0, 0}, 2, 2, 1).SetEase(Ease::Linear);
+    h.frames(15); // a quarter: top of the first jump
+    expectNear(j.transform().position(), {1, 2, 0});
+    h.frames(15);
+    expectNear(j.transform().position(), {2, 0, 0});
+    h.frames(31);
+    expectNear(j.transform().position(), {4, 0, 0});
+
+    auto& r = h.scene().CreateObject("r");
+    Tweens::Rotate(r.transform(), {0, 0, 720}, 1).SetEase(Ease::Linear);
+    h.frames(15); // 180 degrees after a quarter: it spins, it does not take the short way
+    EXPECT_NEAR(r.transform().eulerAngles().z, 180, 0.05);
+
+    auto& s = h.scene().CreateObject("s");
+    s.transform().setPosition({1, 2, 0});
+    float maxOff = 0;
+    Tweens::ShakePosition(s.transform(), 0.5f, 0.3f, 20, 90, true).OnUpdate([&] {
+        maxOff = std::max(maxOff, (s.transform().position() - Vector3{1, 2, 0}).magnitude());
+    });
+    h.frames(40);
+    EXPECT_GT(maxOff, 0.05f);
+    EXPECT_LE(maxOff, 0.3f * 1.42f);
+    expectNear(s.transform().position(), {1, 2, 0});
+}
+
+TEST(Tween, UnscaledTweensRunWhileTimeStandsStill) {
+    HeadlessEngine h;
+    auto& a = h.scene().CreateObject("a");
+    auto& b = h.scene().CreateObject("b");
+    Time::setTimeScale(0);
+    Tweens::MoveX(a.transform(), 1, 0.5f).SetUpdate(true);
+    Tweens::MoveX(b.transform(), 1, 0.5f);
+    h.frames(40);
+    EXPECT_EQ(a.transform().position().x, 1);
+    EXPECT_EQ(b.transform().position().x, 0);
+}

@@ -1,0 +1,98 @@
+#include "platform/ui/Button.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/core/Log.h"
+#include "tests/platform/UiFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+struct Counter : Component {
+    int presses = 0;
+    void onPress() { ++presses; }
+};
+} // namespace
+
+TEST(Button, ATapOnItCallsItsListenersOnceAndATapBesideItDoesNot) {
+    UiFixture ui;
+    auto& b = ui.box("b", {0, 0}, {200, 100}).AddComponent<Button>();
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+    ui.tap({90, 40});
+    EXPECT_EQ(clicks, 1);
+    ui.tap({120, 0});
+    ui.tap({0, 60});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Button, LockedButtonsIgnoreFingersButTheirListenersCanStillBeInvoked) {
+    UiFixture ui;
+    auto& o = ui.box("b", {0, 0}, {200, 100});
+    auto& b = o.AddComponent<Button>();
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+
+    b.setInteractable(false);
+    ui.tap({0, 0});
+    b.Press();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(b.currentState(), Selectable::State::Disabled);
+    b.onClick.Invoke(); // what the auto mode does: everything bound runs
+    EXPECT_EQ(clicks, 1);
+
+    b.setInteractable(true);
+    auto& group = ui.canvasObject->AddComponent<CanvasGroup>();
+    group.interactable = false;
+    ui.tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    group.interactable = true;
+    b.Press();
+    ui.tap({0, 0});
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(Button, PressedLookWhileTheFingerIsDownAndNoClickWhenItLeavesTheButton) {
+    UiFixture ui;
+    auto& o = ui.box("b", {0, 0}, {200, 100});
+    auto& b = o.AddComponent<Button>();
+    auto* image = o.GetComponent<Image>();
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+
+    ui.h.backend().fingerDown(0, ui.screen({0, 0}));
+    ui.h.frames(1);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_EQ(image->stateTint(), b.colors.pressedColor);
+    ui.h.backend().fingerMove(0, ui.screen({400, 0}));
+    ui.h.frames(1);
+    ui.h.backend().fingerUp(0, ui.screen({400, 0}));
+    ui.h.frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_EQ(image->stateTint(), b.colors.normalColor);
+}
+
+TEST(Button, AHandlerOfADestroyedComponentIsNotCalled) {
+    UiFixture ui;
+    auto& b = ui.box("b", {0, 0}, {200, 100}).AddComponent<Button>();
+    auto& window = ui.h.scene().CreateObject("window");
+    auto& counter = window.AddComponent<Counter>();
+    b.onClick.AddListener(counter, &Counter::onPress);
+    ui.tap({0, 0});
+    EXPECT_EQ(counter.presses, 1);
+    ui.h.scene().Destroy(&window);
+    ui.h.frames(1);
+    EXPECT_EQ(b.onClick.listenerCount(), 0);
+    ui.tap({0, 0}); // must not reach the destroyed counter
+    b.onClick.Invoke();
+}
+
+TEST(Button, AFailingHandlerIsLoggedAndTheOthersStillRun) {
+    UiFixture ui;
+    auto& b = ui.box("b", {0, 0}, {200, 100}).AddComponent<Button>();
+    int after = 0;
+    b.onClick.AddListener([] { throw MissingReference("no window"); });
+    b.onClick.AddListener([&] { ++after; });
+    LogCapture log;
+    b.Press();
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(log.contains("no window"));
+}

@@ -1,0 +1,84 @@
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/core/Input.h"
+#include "platform/render/RectMask2D.h"
+#include "tests/platform/UiFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+// What the battle field does: a new touch that is not over the UI is an attack.
+struct Field : Component {
+    int attacks = 0;
+    void Update() override {
+        for (auto& t : Input::touches())
+            if (t.phase == TouchPhase::Began && !EventSystem::current()->IsPointerOverGameObject(t.fingerId))
+                ++attacks;
+    }
+};
+} // namespace
+
+TEST(EventSystem, AFingerThatGoesDownOnTheUiDoesNotReachTheBattleField) {
+    UiFixture ui;
+    auto& field = ui.h.scene().CreateObject("field").AddComponent<Field>();
+    ui.box("menu", {0, -800}, {1080, 300}).AddComponent<Button>();
+    ui.tap({0, -800});
+    EXPECT_EQ(field.attacks, 0);
+    ui.tap({0, 200});
+    EXPECT_EQ(field.attacks, 1);
+    // Two fingers at once, one on the menu: only the other one attacks.
+    ui.h.backend().fingerDown(3, ui.screen({0, -800}));
+    ui.h.backend().fingerDown(4, ui.screen({0, 300}));
+    ui.h.frames(1);
+    EXPECT_EQ(field.attacks, 2);
+}
+
+TEST(EventSystem, TheTopmostElementTakesTheTouch) {
+    UiFixture ui;
+    auto& back = ui.box("back", {0, 0}, {400, 400});
+    auto& front = ui.box("front", {0, 0}, {200, 200});
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &front);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({150, 0})), &back);
+    front.SetAsFirstSibling(); // now drawn first, under the back panel
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &back);
+
+    // A nested canvas drawn at a higher order is on top whatever its place in the hierarchy.
+    auto& popup = ui.box("popup", {0, 0}, {100, 100}, &front);
+    auto& pc = popup.AddComponent<Canvas>();
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &back);
+    pc.overrideSorting = true;
+    pc.sortingOrder = 10;
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &popup);
+}
+
+TEST(EventSystem, ElementsThatLetTouchesThroughAreSkipped) {
+    UiFixture ui;
+    auto& back = ui.box("back", {0, 0}, {400, 400});
+    auto& label = ui.box("label", {0, 0}, {400, 400});
+    label.GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &back);
+    label.GetComponent<Image>()->raycastTarget = true;
+    label.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &back);
+    back.SetActive(false);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), nullptr);
+}
+
+TEST(EventSystem, AMaskClipsTheTouchesOfWhatIsBelowIt) {
+    UiFixture ui;
+    auto& view = ui.box("view", {0, 0}, {200, 200});
+    view.GetComponent<Image>()->raycastTarget = false;
+    view.AddComponent<RectMask2D>();
+    auto& row = ui.box("row", {0, 150}, {200, 200}, &view);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 60})), &row);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 160})), nullptr); // inside the row, outside the view
+}
+
+TEST(EventSystem, ACanvasScaledFromItsReferenceResolutionHitsWhereItDraws) {
+    // A 540 × 960 screen shows the 1080 × 1920 layout at half size.
+    UiFixture ui(540, 960);
+    auto& b = ui.box("b", {200, 400}, {100, 100});
+    EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), 0.5f);
+    EXPECT_EQ(EventSystem::RaycastUI({270 + 100, 480 + 200}), &b);
+    EXPECT_EQ(EventSystem::RaycastUI({270 + 200, 480 + 400}), nullptr);
+}
