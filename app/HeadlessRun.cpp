@@ -1,11 +1,11 @@
 #include "app/AppOptions.h"
-#include "platform/loop/Engine.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "scene/GameScene.h"
 #include <chrono>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "app/WindowedDemo.h"
-#include "platform/ui/Button.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Resources.h"
-#include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include <string>
 
 namespace {

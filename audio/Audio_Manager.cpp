@@ -3,8 +3,8 @@
 #include "data/Game_Parameter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 #include <algorithm>
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "audio/BGMtextAnimation.h"
 #include "platform/tween/Sequence.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 
 void BGMtextAnimation::Awake() {
     rect = &transform();

@@ -1,10 +1,10 @@
 #include "battle/AutoMode.h"
 #include "game/GameManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Math.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace {
 void showLabel(Text& t, float seconds) {

@@ -5,13 +5,13 @@
 #include "data/IconSprites.h"
 #include "game/GameManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Random.h"
-#include "platform/tween/Sequence.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 void BattleGacha::Start() {
     box_anim = Ref<Animator>(GetComponent<Animator>());

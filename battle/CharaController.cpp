@@ -6,12 +6,12 @@
 #include "effects/OverrideSprite.h"
 #include "game/GameManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/ui/Image.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "save/SaveManager.h"
 #include <cmath>
 

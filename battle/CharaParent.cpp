@@ -5,8 +5,8 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 
 void CharaParent::Awake() {
     pos = transform().localPosition();

@@ -6,10 +6,10 @@
 #include "battle/SoulController.h"
 #include "effects/CameraShake.h"
 #include "game/GameManager.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/EventSystem.h"
 
 // Looked up on creation: a monster restored dead starts dying (and asks for its defeat effect) on the
 // save store's first frame, which may come before this component's.

@@ -2,12 +2,12 @@
 #include "battle/CharaController.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 void ExpBallController::Awake() {
     if (GameObject* bar = scene().FindWithTag("ExpBar")) exp_point = Ref<GameObject>(bar);

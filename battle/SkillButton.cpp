@@ -1,10 +1,10 @@
 #include "battle/SkillButton.h"
 #include "audio/Audio_Manager.h"
 #include "game/GameManager.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 void SkillButton::setInteractable(bool on) {
     if (auto* b = GetComponent<Button>()) b->setInteractable(on);

@@ -6,8 +6,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 
 void SoulController::Awake() {

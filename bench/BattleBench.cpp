@@ -4,12 +4,12 @@
 #include "battle/MonsterController.h"
 #include "bench/AllocationCounter.h"
 #include "game/GameManager.h"
-#include "platform/loop/Engine.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "scene/GameScene.h"
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,11 +1,11 @@
 // Engine speed and allocation figures. Run: ./build/orvane_bench --benchmark_filter=Engine
 #include "bench/AllocationCounter.h"
-#include "platform/core/Component.h"
-#include "platform/loop/Engine.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Component.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/Tweens.h"
 #include <benchmark/benchmark.h>
 

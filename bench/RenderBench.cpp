@@ -2,17 +2,17 @@
 // draw lists, canvas, text layout from the glyph cache, batched geometry) and by a bare SDL loop that
 // draws the same pictures at the same places with a hand-made glyph atlas. Both draw with SDL's software
 // renderer into a 1080 × 1920 surface, so the figures compare the work, not a GPU.
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlRenderer.h"
+#include "platform/core/Random.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/loop/Engine.h"
 #include "platform/render/Font.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/core/Random.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/backend/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 #include "data/MasterText.h"
 #include "data/Monster_Sprites.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Resources.h"
 #include <stdexcept>
 
 namespace {

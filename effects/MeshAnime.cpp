@@ -1,8 +1,8 @@
 #include "effects/MeshAnime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/core/Time.h"
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/render/Material.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include <memory>
 #include <optional>

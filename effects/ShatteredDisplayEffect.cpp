@@ -4,12 +4,12 @@
 #include "effects/Triangulator.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include <algorithm>
 #include <string>
 

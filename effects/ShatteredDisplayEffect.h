@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/render/Camera.h"
 #include "platform/core/Component.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include <memory>

@@ -1,7 +1,7 @@
 #include "effects/SpriteSheetPlayer.h"
-#include "platform/ui/Image.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 void SpriteSheetPlayer::show(int f) {
     frame_ = f;

@@ -6,15 +6,15 @@
 #include "effects/CameraShake.h"
 #include "gacha/GachaManager.h"
 #include "game/GameManager.h"
-#include "platform/ui/Button.h"
-#include "platform/render/CanvasGroup.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/CanvasGroup.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include <string>
 
 namespace {

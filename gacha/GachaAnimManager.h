@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/Sprite.h"
 #include "platform/core/Template.h"
+#include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include <functional>
 #include <memory>

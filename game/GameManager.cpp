@@ -11,15 +11,15 @@
 #include "gacha/GachaManager.h"
 #include "game/NTP.h"
 #include "game/PassiveSkillManager.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "save/SaveManager.h"
 #include <cmath>
 

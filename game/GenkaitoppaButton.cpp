@@ -2,8 +2,8 @@
 #include "battle/CharaController.h"
 #include "battle/SoulController.h"
 #include "game/GameManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "save/SaveManager.h"
 
 namespace {

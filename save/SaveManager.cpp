@@ -7,10 +7,10 @@
 #include "data/Chara_Status.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
-#include "platform/loop/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

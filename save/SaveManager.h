@@ -1,7 +1,7 @@
 #pragma once
 #include "data/SingletonComponent.h"
-#include "platform/storage/KeyValueStore.h"
 #include "platform/core/Ref.h"
+#include "platform/storage/KeyValueStore.h"
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "scene/SceneKit.h"
 #include "content/ContentManifest.h"
-#include "platform/ui/Button.h"
-#include "platform/render/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Resources.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 
 std::shared_ptr<Sprite> SceneKit::sprite(const std::string& name, float ppu) {
     auto base = Resources::LoadSprite(name);

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/Image.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Graphic.h"
-#include "platform/ui/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include <algorithm>
 
 AnimationClip& AnimationClip::addCurve(std::string path, AnimProperty p, std::vector<Key> keys,

@@ -1,11 +1,11 @@
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/SdlRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/core/Screen.h"
-#include "platform/render/ScreenCapture.h"
-#include "platform/backend/SdlRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenCapture.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,15 +1,15 @@
 #include "platform/backend/SdlRenderer.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Font.h"
 #include "platform/render/Graphic.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Backend.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenManager.h"
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 #include "platform/core/InsertionSort.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/render/RenderSystem.h"
 #include <algorithm>
 
 void Camera::Awake() {

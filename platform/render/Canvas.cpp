@@ -1,9 +1,9 @@
 #include "platform/render/Canvas.h"
-#include "platform/render/Camera.h"
 #include "platform/core/InsertionSort.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "platform/render/RectTransformUtility.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/core/Transform.h"
 #include <algorithm>
 
 namespace RectTransformUtility {

@@ -1,14 +1,14 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/loop/Engine.h"
 #include "platform/render/Graphic.h"
-#include "platform/core/Log.h"
 #include "platform/render/RectMask2D.h"
 #include "platform/render/RectTransformUtility.h"
 #include "platform/render/Renderer.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include <algorithm>
 #include <memory>
 

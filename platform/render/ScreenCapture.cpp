@@ -1,8 +1,8 @@
 #include "platform/render/ScreenCapture.h"
-#include "platform/loop/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
+#include "platform/loop/Engine.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstdio>

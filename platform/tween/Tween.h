@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/tween/Ease.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

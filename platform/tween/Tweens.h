@@ -1,8 +1,8 @@
 #pragma once
 // Making tweens of scene objects. Every tween dies quietly with its target.
 #include "platform/core/GameObject.h"
-#include "platform/tween/Sequence.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Tweens {

@@ -1,9 +1,9 @@
 #include "platform/ui/Dropdown.h"
-#include "platform/ui/Button.h"
-#include "platform/render/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/render/RectMask2D.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/ControlEvent.h"
-#include "platform/ui/Selectable.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Selectable.h"
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "platform/ui/EventSystem.h"
+#include "platform/core/Input.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
-#include "platform/core/Input.h"
-#include "platform/core/Layers.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/core/Scene.h"
 
 namespace {
 EventSystem*& currentSystem() {

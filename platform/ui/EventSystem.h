@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerEvents.h"
 #include <vector>
 
 // Routes fingers to the UI: each frame it finds the topmost UI element under every finger that went down,

@@ -1,6 +1,6 @@
 #include "platform/ui/ScrollRect.h"
-#include "platform/render/RectTransformUtility.h"
 #include "platform/core/Time.h"
+#include "platform/render/RectTransformUtility.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/ControlEvent.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerEvents.h"
 
 // A scroll view: a finger or the mouse drags its content inside the viewport; released, the content keeps
 // moving and slows down (inertia); pulled past the ends it stretches and springs back (elastic) or stops

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/PointerEvents.h"
 #include <memory>
 
 class Graphic;

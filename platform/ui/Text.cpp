@@ -1,6 +1,6 @@
 #include "platform/ui/Text.h"
-#include "platform/render/Font.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Font.h"
 #include <algorithm>
 
 void Text::setText(std::string_view s) {

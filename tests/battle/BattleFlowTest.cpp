@@ -1,9 +1,9 @@
 #include "battle/EffectManager.h"
 #include "battle/ExpBallController.h"
 #include "battle/ObjectPool.h"
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Random.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>

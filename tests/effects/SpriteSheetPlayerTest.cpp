@@ -1,7 +1,7 @@
 #include "effects/SpriteSheetPlayer.h"
+#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/core/Time.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "game/GenkaitoppaButton.h"
 #include "game/KyouseiTenseiButton.h"
 #include "game/PassiveSkillManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>

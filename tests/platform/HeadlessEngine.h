@@ -1,8 +1,8 @@
 #pragma once
 // A headless engine for tests: fixed 1/60 s frames, a seeded random source, a 1080×1920 screen.
-#include "platform/loop/Engine.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Random.h"
+#include "platform/loop/Engine.h"
 #include <memory>
 
 class HeadlessEngine {

@@ -1,10 +1,10 @@
 #pragma once
 // A headless engine with an event system and one overlay canvas whose units are screen pixels
 // (1080 × 1920 reference on a 1080 × 1920 screen), so positions in tests read as pixels from the centre.
+#include "platform/core/Screen.h"
 #include "platform/render/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Screen.h"
 #include "tests/platform/HeadlessEngine.h"
 
 class UiFixture {

@@ -3,8 +3,8 @@
 #include "data/Chara_Master.h"
 #include "data/Game_Parameter.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 #include "tests/save/SaveFiles.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "gacha/GachaAnimManager.h"
 #include "game/KyouseiTenseiButton.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
+#include "platform/ui/Button.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
 #include <map>

@@ -1,6 +1,6 @@
 #include "tools/crashtrials/CrashTrials.h"
-#include "platform/storage/KeyValueFile.h"
 #include "platform/core/Random.h"
+#include "platform/storage/KeyValueFile.h"
 #include <cerrno>
 #include <chrono>
 #include <csignal>

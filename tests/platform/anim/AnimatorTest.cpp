@@ -1,7 +1,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <functional>
 #include <gtest/gtest.h>

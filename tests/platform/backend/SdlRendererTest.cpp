@@ -1,10 +1,10 @@
 #include "platform/backend/SdlRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/render/RectMask2D.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <SDL.h>

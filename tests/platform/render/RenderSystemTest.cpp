@@ -1,6 +1,6 @@
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>

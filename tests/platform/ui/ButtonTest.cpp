@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
-#include "platform/render/CanvasGroup.h"
 #include "platform/core/Log.h"
+#include "platform/render/CanvasGroup.h"
 #include "tests/platform/UiFixture.h"
 #include <gtest/gtest.h>
 

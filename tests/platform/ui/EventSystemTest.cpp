@@ -1,8 +1,8 @@
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Button.h"
-#include "platform/render/CanvasGroup.h"
 #include "platform/core/Input.h"
+#include "platform/render/CanvasGroup.h"
 #include "platform/render/RectMask2D.h"
+#include "platform/ui/Button.h"
 #include "tests/platform/UiFixture.h"
 #include <gtest/gtest.h>
 

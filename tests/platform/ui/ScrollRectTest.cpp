@@ -1,7 +1,7 @@
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Input.h"
 #include "platform/render/RectMask2D.h"
+#include "platform/ui/Button.h"
 #include "tests/platform/UiFixture.h"
 #include <gtest/gtest.h>
 
