@@ -1,0 +1,107 @@
+// Reincarnations that meet other timed work: a monster still dying, a second press of a button while the
+// show plays, a hero restored dead.
+#include "battle/EffectManager.h"
+#include "gacha/GachaAnimManager.h"
+#include "gacha/GachaManager.h"
+#include "game/KyouseiTenseiButton.h"
+#include "game/TenseiButton.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tests/save/SaveFiles.h"
+#include "tests/scene/GameFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+EffectManager& effects(GameFixture& g) {
+    return *g.scene().FindWithTag("Manager")->GetComponent<EffectManager>();
+}
+KyouseiTenseiButton& forced(GameFixture& g) {
+    return *g.scene().FindObjectOfType<KyouseiTenseiButton>();
+}
+Button& tenseiButton(GameFixture& g) {
+    return *g.hero().tensei_window->Find("TenseiButton")->GetComponent<Button>();
+}
+GachaAnimManager& show(GameFixture& g) {
+    return *g.scene().FindObjectOfType<GachaAnimManager>(true);
+}
+
+// A life past the tutorial on `stage`, both roulettes held so only the test attacks.
+void startOn(GameFixture& g, int stage) {
+    g.frames(1);
+    g.heroGacha().is_gacha_play = false;
+    g.monsterGacha().is_gacha_play = false;
+    g.manager().is_tutorial = false;
+    g.manager().now_stage = g.manager().max_stage = stage;
+    g.manager().setStage();
+    g.monster().init();
+    g.frames(1);
+}
+
+void killMonster(GameFixture& g) {
+    g.monster().damage(g.monster().status.hp + 5, g.monster().transform().position(), false);
+}
+
+void killHero(GameFixture& g) {
+    while (!g.hero().isDead())
+        effects(g).enemyAttack();
+}
+
+// Lets the gacha show run to its result and closes it, as a player would.
+void finishShow(GameFixture& g) {
+    g.advanceSeconds(0.5f);
+    g.engine().backend().tap({10, 10}); // skips to the result
+    g.advanceSeconds(3);
+    show(g).closeGachaWindow();
+    g.advanceSeconds(4);
+}
+
+void expectFreshStageOne(GameFixture& g) {
+    EXPECT_EQ(g.manager().now_stage, 1);
+    EXPECT_EQ(g.manager().stage_text->getText(), "1");
+    EXPECT_EQ(g.monster().status.texutre_id, 0);
+    EXPECT_GE(g.monster().status.hp, 8);
+    EXPECT_LE(g.monster().status.hp, 15);
+    EXPECT_FALSE(g.monster().is_boss);
+    EXPECT_FALSE(g.monster().isDead());
+    EXPECT_TRUE(g.monster().GetComponent<SpriteRenderer>()->enabled());
+}
+} // namespace
+
+TEST(ReincarnationRace, ANewLifeBegunWhileTheMonsterDiesStartsOnStageOne) {
+    struct Case {
+        int stage;
+        float after;   // seconds into the monster's death routine
+        bool heroDies; // the hero falls too, and the reincarnation window's button starts the next life
+    };
+    for (auto [stage, after, heroDies] :
+         {Case{3, 0.3f, false}, {10, 1.0f, false}, {10, 3.0f, false}, {10, 0.2f, true}}) {
+        SCOPED_TRACE("stage " + std::to_string(stage) + ", " + std::to_string(after) + " s" +
+                     (heroDies ? ", hero dies" : ""));
+        GameFixture g;
+        startOn(g, stage);
+        g.manager().diamond_num = 10;
+        killMonster(g);
+        if (heroDies) killHero(g);
+        g.advanceSeconds(after);
+        if (heroDies) {
+            g.advanceSeconds(1.05f); // the reincarnation window opens a second after the death
+            ASSERT_TRUE(g.hero().tensei_window->activeSelf());
+            tenseiButton(g).Press();
+        } else {
+            forced(g).onButton();
+            forced(g).onCheckButton();
+        }
+        g.advanceSeconds(0.2f);
+        ASSERT_EQ(g.manager().tensei_num, 1);
+        const int diamonds = g.manager().diamond_num;
+        g.advanceSeconds(5); // past the end the death routine would have had
+        expectFreshStageOne(g);
+        EXPECT_EQ(g.manager().max_stage, stage);      // the dying monster's stage was never cleared
+        EXPECT_EQ(g.manager().diamond_num, diamonds); // no boss diamond lands in the new life
+        finishShow(g);
+        expectFreshStageOne(g);
+        EXPECT_FALSE(g.manager().is_game_wait);
+    }
+}
