@@ -105,3 +105,53 @@ TEST(ReincarnationRace, ANewLifeBegunWhileTheMonsterDiesStartsOnStageOne) {
         EXPECT_FALSE(g.manager().is_game_wait);
     }
 }
+
+TEST(ReincarnationRace, NoSecondReincarnationWhileOneIsOwedOrUnderWay) {
+    GameFixture g;
+    startOn(g, 4);
+    g.manager().diamond_num = 30;
+    Button& forcedButton = *forced(g).GetComponent<Button>();
+
+    // The hero lies dead: the free reincarnation is owed, the forced one is refused.
+    killHero(g);
+    g.frames(1);
+    EXPECT_FALSE(forcedButton.interactable());
+    forced(g).onButton();
+    EXPECT_FALSE(forced(g).window->activeSelf());
+    forced(g).onCheckButton();
+    EXPECT_EQ(g.manager().diamond_num, 30);
+    g.advanceSeconds(1.1f);
+    ASSERT_TRUE(g.hero().tensei_window->activeSelf());
+    forced(g).onCheckButton();
+    EXPECT_EQ(g.manager().diamond_num, 30);
+
+    // Under way: a second press of the reincarnation button (the auto countdown's, say) draws nothing.
+    tenseiButton(g).Press();
+    g.advanceSeconds(0.3f);
+    ASSERT_TRUE(show(g).gameObject().activeSelf());
+    const int heroId = g.hero().status.id;
+    auto& gacha = *g.scene().FindObjectOfType<GachaManager>();
+    ASSERT_EQ(gacha.gacha_list.id, heroId);
+    for (int i = 0; i < 20; ++i) {
+        tenseiButton(g).gameObject().GetComponent<TenseiButton>()->OnButton();
+        forced(g).onButton();
+        forced(g).onCheckButton();
+        g.frames(1);
+    }
+    EXPECT_EQ(gacha.gacha_list.id, heroId);
+    EXPECT_EQ(g.manager().tensei_num, 1);
+    EXPECT_EQ(g.manager().diamond_num, 30);
+    EXPECT_FALSE(forcedButton.interactable());
+    finishShow(g);
+    EXPECT_EQ(g.hero().status.id, heroId);
+    EXPECT_FALSE(g.hero().tensei_window->activeSelf());
+
+    // The new life is living: the forced reincarnation is offered again.
+    g.frames(1);
+    EXPECT_TRUE(forcedButton.interactable());
+    forced(g).onButton();
+    forced(g).onCheckButton();
+    g.advanceSeconds(0.3f);
+    EXPECT_EQ(g.manager().tensei_num, 2);
+    EXPECT_EQ(g.manager().diamond_num, 20);
+}
