@@ -155,3 +155,29 @@ TEST(ReincarnationRace, NoSecondReincarnationWhileOneIsOwedOrUnderWay) {
     EXPECT_EQ(g.manager().tensei_num, 2);
     EXPECT_EQ(g.manager().diamond_num, 20);
 }
+
+TEST(ReincarnationRace, ANewLifeStandsEvenWhenTheOldOneWasSavedLyingDead) {
+    savefiles::Files files;
+    {
+        GameFixture g;
+        startOn(g, 2);
+        killHero(g);
+        g.advanceSeconds(1.5f); // lies down; the reincarnation window shows; the game closes
+        files = savefiles::take(g.dataDir());
+    }
+    GameFixture g;
+    savefiles::put(g.dataDir(), files);
+    g.frames(1);
+    ASSERT_TRUE(g.hero().isDead());
+    g.advanceSeconds(1.5f);
+    ASSERT_TRUE(g.hero().tensei_window->activeSelf());
+    EXPECT_NEAR(g.hero().transform().localEulerAngles().z, 90, 1); // the old life lies on its side
+    tenseiButton(g).Press();
+    finishShow(g);
+    ASSERT_FALSE(g.hero().isDead());
+    EXPECT_NEAR(std::remainder(g.hero().transform().localEulerAngles().z, 360.0f), 0, 0.5f);
+    const Color c = g.hero().GetComponent<SpriteRenderer>()->color();
+    EXPECT_FLOAT_EQ(c.g, 1);
+    EXPECT_FLOAT_EQ(c.b, 1);
+    EXPECT_EQ(g.hero().GetComponent<Animator>()->currentName(), "normal");
+}
