@@ -331,6 +331,7 @@ struct TwoVersions {
                 g.save().saveOption();
                 g.save().saveAll();
                 g.frames(1);
+                g.save().waitForWrites(); // two versions on disk, the first as the backup
             };
             write(10, 3, 30, 1, true);
             write(20, 4, 40, 2, false);

@@ -4,12 +4,14 @@
 #include "platform/core/Random.h"
 #include "tests/platform/TempFolder.h"
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,20 @@ const KvSchema kParamSchema = {{"KEY_NOW_STAGE", KvType::Int},
                                {"KEY_PLAY_TIME", KvType::Float},
                                {"KEY_TUTORIAL", KvType::Bool},
                                {"KEY_PRE_TIME", KvType::Long, false}};
+
+// While alive, files cannot grow past a few bytes: writes fail as on a full disk (root ignores
+// permissions, so this is the refusal a test can count on).
+struct DiskFull {
+    rlimit old{};
+    DiskFull() {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskFull() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
 
 // Writes two generations of the parameter file: stage 1 (now the backup), then stage 2 (the file).
 void writeTwoGenerations(const TempFolder& dir) {
@@ -343,8 +359,14 @@ TEST(KeyValueStore, WhenTheBackupIsBrokenTooTheFileStartsFromDefaults) {
     EXPECT_EQ(readAll(dir / bakAside[0]), bak.substr(0, bak.size() - 3));
     EXPECT_FALSE(fs::exists(dir / "0000.kvf"));
     EXPECT_FALSE(fs::exists(dir / "0000.kvf.bak"));
-    // The next write starts the file afresh; the kept files stay.
+    // The next write starts the file afresh; the kept files stay. It must hold what the reader needs:
+    // a file short of a required key is refused before it is written.
     f.set("KEY_NOW_STAGE", int32_t(1));
+    EXPECT_FALSE(store.flush("0000.kvf"));
+    EXPECT_TRUE(log.contains("save file 0000.kvf was not written: key \"KEY_PLAY_TIME\" is missing"))
+        << log.text();
+    f.set("KEY_PLAY_TIME", 1.0f);
+    f.set("KEY_TUTORIAL", true);
     ASSERT_TRUE(store.flush("0000.kvf"));
     EXPECT_EQ(filesStartingWith(dir, "0000.kvf").size(), 3u);
 }
@@ -378,16 +400,18 @@ TEST(KeyValueStore, AFailedWriteLeavesTheOldFileAndTheValuesInMemory) {
     std::string before = readAll(dir / "0000.kvf");
     KeyValueStore store(dir.str());
     KeyValueFile& f = store.open("0000.kvf");
-    fs::create_directory(dir / "0000.kvf.tmp"); // the temporary cannot be created
     f.set("KEY_NOW_STAGE", int32_t(9));
     LogCapture log;
-    EXPECT_FALSE(store.flush("0000.kvf"));
-    EXPECT_FALSE(store.flush("0000.kvf")); // tried again next frame: said once, not every frame
+    {
+        DiskFull full; // the temporary cannot be written
+        EXPECT_FALSE(store.flush("0000.kvf"));
+        EXPECT_FALSE(store.flush("0000.kvf")); // tried again next frame: said once, not every frame
+    }
     EXPECT_EQ(log.count("save file 0000.kvf was not written"), 1) << log.text();
     EXPECT_EQ(readAll(dir / "0000.kvf"), before);
     EXPECT_EQ(f.get<int32_t>("KEY_NOW_STAGE"), 9);
-    fs::remove(dir / "0000.kvf.tmp");
-    EXPECT_TRUE(store.flush("0000.kvf")); // and a later write goes through
+    EXPECT_EQ(filesStartingWith(dir, "0000.kvf.tmp").size(), 0u); // nothing half-written is left
+    EXPECT_TRUE(store.flush("0000.kvf"));                         // and a later write goes through
     EXPECT_TRUE(log.contains("save file 0000.kvf is written again")) << log.text();
     EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 9);
 }
