@@ -5,6 +5,7 @@
 #include "battle/SoulController.h"
 #include "data/Chara_Master.h"
 #include "data/Chara_Status.h"
+#include "data/Character_Sprites.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -70,6 +71,13 @@ template <class F> void step(const char* what, F f) {
     } catch (const std::exception& e) {
         Log::error(std::string("SaveManager: ") + what + " failed: " + e.what());
     }
+}
+
+// A character's record must name a picture the game has; the monster's is looked up otherwise.
+std::string pictureProblem(const Chara_Status& cs) {
+    if (cs.texutre_id >= 0 && cs.texutre_id < Character_Sprites::kCharacterPictures) return {};
+    return "texutre_id " + std::to_string(cs.texutre_id) + " has no picture (0.." +
+           std::to_string(Character_Sprites::kCharacterPictures - 1) + ")";
 }
 
 bool finite(std::initializer_list<double> values) {
@@ -257,6 +265,7 @@ void SaveManager::loadPlayer() {
             std::string why;
             cs = readStatus(f.get<std::string>(key_player_status), why);
             if (!cs) return key_player_status + ": " + why;
+            if (why = pictureProblem(*cs); !why.empty()) return key_player_status + ": " + why;
             dead = f.get<bool>(key_player_is_dead);
             return {};
         });
@@ -290,19 +299,31 @@ void SaveManager::loadEnemy() {
 }
 
 void SaveManager::loadSouls() {
+    // A soul is a character of the master data, so the roster holds at most one per master row.
+    const auto* master = GetComponent<Chara_Master>();
     std::vector<std::pair<int32_t, Chara_Status>> souls;
+    int unknown = 0;
     KeyValueFile* f =
         openUsable(store(), file_soul, schemaOf(file_soul), [&](const KeyValueFile& f) -> std::string {
             souls.clear();
+            unknown = 0;
             for (const auto& [id, json] : f.get<IntStringMap>(key_soul_list)) {
+                if (master && !master->charaDictonary.count(id)) {
+                    ++unknown;
+                    continue;
+                }
                 std::string why;
                 auto cs = readStatus(json, why);
-                if (!cs) return key_soul_list + ", soul " + std::to_string(id) + ": " + why;
+                if (cs) why = pictureProblem(*cs);
+                if (!why.empty()) return key_soul_list + ", soul " + std::to_string(id) + ": " + why;
                 souls.emplace_back(id, *cs);
             }
             return {};
         });
     if (!f) return;
+    if (unknown > 0)
+        Log::warning("save file " + file_soul + ": " + std::to_string(unknown) +
+                     " souls of characters the master data does not have were left out");
     GameManager* gm = GameManager::Instance();
     for (const auto& [id, cs] : souls)
         gm->setNewSoul(id, cs);
@@ -326,6 +347,10 @@ void SaveManager::LateUpdate() {
 
 void SaveManager::waitForWrites() {
     if (store_) store_->waitForWrites();
+}
+
+void SaveManager::flushNow() {
+    flush();
 }
 
 void SaveManager::flush() {

@@ -81,6 +81,8 @@ public:
     double min_flush_interval = 0;
     // The asked-for files are written at the end of this frame, whatever the interval.
     void saveNow() { flush_now_ = true; }
+    // Hands the asked-for files to the writer now, as the end of a frame would (benchmarks, tools).
+    void flushNow();
     // Blocks until the writes handed to the writer thread are on disk (tests, leaving).
     void waitForWrites();
 
