@@ -16,6 +16,9 @@ class CSVReader : public Component {
 public:
     static constexpr int kStageFields = 5;
     static constexpr int kCharaFields = 13;
+    // Caps well above any real table (the database copy has its own, SqliteDatabase).
+    static constexpr size_t kMaxResourceBytes = 8u << 20;
+    static constexpr size_t kMaxRows = 100000;
 
     std::optional<std::string> csvFile; // the text being read; none when the resource is missing
     std::vector<std::vector<std::string>> csvDatas;

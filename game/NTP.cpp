@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -69,9 +70,28 @@ void NTP::fetch(std::function<void(std::optional<double>)> callback) {
         }));
 }
 
+bool NTP::isHttps(const std::string& url) {
+    static constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
 Routine NTP::Get(std::function<void(std::optional<NictResponse>)> callback) {
     if (NTP_URL.empty()) {
         if (!warned_no_url_) Log::info("network time: no time service address is set; no time is fetched");
+        warned_no_url_ = true;
+        co_await NextFrame{};
+        callback(std::nullopt);
+        co_return;
+    }
+    // The time decides the diamonds paid for the time away: a reply anyone on the way could forge is no
+    // time. Only a checked HTTPS address is asked.
+    if (!isHttps(NTP_URL)) {
+        if (!warned_no_url_)
+            Log::warning("network time: refused the time service address " + NTP_URL +
+                         ", which is not HTTPS; no time is fetched");
         warned_no_url_ = true;
         co_await NextFrame{};
         callback(std::nullopt);

@@ -56,4 +56,8 @@ private:
     // A run of failed fetches is logged once, and again when the service answers.
     bool failing_ = false;
     bool warned_no_url_ = false;
+
+public:
+    // Whether the address is one the game asks: HTTPS only.
+    static bool isHttps(const std::string& url);
 };

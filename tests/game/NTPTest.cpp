@@ -151,6 +151,27 @@ TEST(NTP, WithoutAnAddressEveryFetchFailsQuietlyWithoutTheNetwork) {
     EXPECT_EQ(log.count("no time service address"), 1);
 }
 
+TEST(NTP, APlainHttpAddressIsRefusedWithOneLineAndNeverAsked) {
+    for (const auto& [url, ok] :
+         std::vector<std::pair<std::string, bool>>{{"https://t.example/cgi-bin/json", true},
+                                                   {"HTTPS://t.example/cgi-bin/json", true},
+                                                   {"http://t.example/cgi-bin/json", false},
+                                                   {"ftp://t.example/", false},
+                                                   {"https://", false},
+                                                   {"t.example/cgi-bin/json", false}})
+        EXPECT_EQ(NTP::isHttps(url), ok) << url;
+    FetcherRig rig("http://127.0.0.1:9/cgi-bin/json", "");
+    LogCapture log;
+    int failures = 0;
+    for (int i = 0; i < 3; ++i) {
+        rig.ntp.GetTimestamp([&](std::optional<int64_t> t) { failures += t ? 0 : 1; });
+        rig.h.frames(2);
+        EXPECT_FALSE(rig.ntp.isFetching()); // no request went out
+    }
+    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(log.count("which is not HTTPS"), 1) << log.text();
+}
+
 TEST(NTP, TheAddressComesFromTheCommandLineThenTheEnvironmentThenTheSettingsFile) {
     Paths::setAssets(ORVANE_TEST_ASSETS);
     const char* saved = std::getenv("ORVANE_TIME_URL");
