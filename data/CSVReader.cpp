@@ -138,17 +138,7 @@ void CSVReader::loadStageMaster() {
         const std::vector<std::string>& d = csvDatas[i];
         const int line = static_cast<int>(i) + 1;
         try {
-            requireFields(d, kStageFields);
-            // Each line stands alone: a line with an empty candidate field has no candidates, rather
-            // than silently keeping those of the line above.
-            Stage_Master sm;
-            sm.id = intField(d, 0, "id");
-            sm.monster_1 = intField(d, 1, "monster_1");
-            sm.monster_2 = intField(d, 2, "monster_2");
-            sm.monster_3 = intField(d, 3, "monster_3");
-            if (!d[4].empty())
-                sm.monster =
-                    parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+            Stage_Master sm = stageFromFields(d);
             if (monster_sprites->stage_monster.count(sm.id))
                 throw MasterDataError("", 0, fieldName(0, "id"),
                                       "stage id " + std::to_string(sm.id) + " appears twice");
@@ -181,7 +171,21 @@ void CSVReader::loadCharaMaster() {
     chara_master->setRareList();
 }
 
-Chara_Status CSVReader::setCharaData(const std::vector<std::string>& d) const {
+Stage_Master CSVReader::stageFromFields(const std::vector<std::string>& d) {
+    requireFields(d, kStageFields);
+    // Each line stands alone: a line with an empty candidate field has no candidates, rather than
+    // silently keeping those of the line above.
+    Stage_Master sm;
+    sm.id = intField(d, 0, "id");
+    sm.monster_1 = intField(d, 1, "monster_1");
+    sm.monster_2 = intField(d, 2, "monster_2");
+    sm.monster_3 = intField(d, 3, "monster_3");
+    if (!d[4].empty())
+        sm.monster = parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+    return sm;
+}
+
+Chara_Status CSVReader::charaFromFields(const std::vector<std::string>& d) {
     requireFields(d, kCharaFields);
     Chara_Status cs;
     cs.id = intField(d, 0, "id");

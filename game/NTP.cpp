@@ -107,18 +107,25 @@ Routine NTP::Get(std::function<void(std::optional<NictResponse>)> callback) {
     callback(readReply(**reply));
 }
 
-std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
+std::optional<NictResponse> NTP::checkReply(const HttpResponse& r, std::string& why) {
     std::optional<NictResponse> out;
-    std::string why;
     if (r.isNetworkError) {
         why = "no reply (" + r.error + ")";
     } else if (r.status < 200 || r.status > 299) {
         why = "HTTP status " + std::to_string(r.status);
+    } else if (r.body.size() > kMaxReplyBytes) {
+        why = "a reply of " + std::to_string(r.body.size()) + " bytes, far more than a time";
     } else if ((out = NictResponse::FromJson(r.text(), &why)) &&
                !(out->st > 0 && out->st <= kLatestUnixSeconds)) {
         why = "the reply's time " + NumberFormat::general(out->st) + " is not a time of day";
         out.reset();
     }
+    return out;
+}
+
+std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
+    std::string why;
+    std::optional<NictResponse> out = checkReply(r, why);
     if (!out) {
         // Retries come every few seconds while offline: one line per run of failures.
         if (!failing_) Log::warning("network time: " + why + " from " + NTP_URL + "; no time taken");

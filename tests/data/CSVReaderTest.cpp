@@ -1,6 +1,10 @@
 #include "data/CSVReader.h"
 #include "tests/data/MasterFixture.h"
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+
+extern "C" int orvaneFuzzMasterCsv(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -197,4 +201,19 @@ TEST(CSVReader, NumbersReadTheSameWhateverTheLocale) {
     EXPECT_EQ(hero.hp, 50.0);
     EXPECT_EQ(hero.atk, 10.0);
     EXPECT_EQ(hero.spd, 4.25f);
+}
+
+TEST(CSVReader, TheFuzzSeedsAreTakenOrRefusedAsTheirNamesSay) {
+    // A seed named good- has a line the reader takes; bad- has none.
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) /
+                                                             "tests/fuzz/corpus/csv")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const bool good = e.path().filename().string().starts_with("good-");
+        const int taken = orvaneFuzzMasterCsv(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        EXPECT_EQ(taken > 0, good) << e.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
 }

@@ -13,6 +13,8 @@
 
 using namespace std::chrono_literals;
 
+extern "C" int orvaneFuzzTimeReply(const uint8_t* data, size_t size);
+
 namespace {
 
 constexpr int64_t kNow = 1'700'000'000; // a network time of the tests' world
@@ -392,4 +394,18 @@ TEST(OfflineReward, APauseIsPaidOnResumeOnceHoweverOftenTheAppComesBack) {
     server.time(static_cast<double>(left + 2 * 3600 + 30));
     t.seconds(8);
     EXPECT_EQ(t.manager().diamond_num, 2);
+}
+
+TEST(NTP, TheReplyFuzzSeedsAreTakenOrRefusedAsTheirNamesSay) {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) /
+                                                             "tests/fuzz/corpus/time")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const bool good = e.path().filename().string().starts_with("good-");
+        EXPECT_EQ(orvaneFuzzTimeReply(reinterpret_cast<const uint8_t*>(text.data()), text.size()) == 1, good)
+            << e.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
 }
