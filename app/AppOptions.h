@@ -23,6 +23,7 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    int pressF11 = 0; // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.
