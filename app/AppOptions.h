@@ -32,5 +32,7 @@ const char* appUsage();
 
 // The windowed run (SDL); returns the process exit code.
 int runWindowed(const AppOptions& options);
+// Tells the player in a small window why the game does not start (when a display is there).
+void showStartRefusal(const std::string& message);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);

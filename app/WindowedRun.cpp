@@ -44,6 +44,13 @@ int noWindow(const char* why) {
 }
 } // namespace
 
+void showStartRefusal(const std::string& message) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Orvane", message.c_str(), nullptr);
+}
+
 int runWindowed(const AppOptions& o) {
     uint64_t seed = o.seed ? o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
@@ -79,6 +86,7 @@ int runWindowed(const AppOptions& o) {
         GameSceneConfig config;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
+        config.saveEvery = 1; // each save file at most once a second (pause, quit and a new life at once)
         GameScene::build(engine.scene(), config);
         if (!WindowedDemo::sceneShowsSomething(engine.scene())) {
             Log::info("the game scene shows nothing yet; showing the demo scene");
