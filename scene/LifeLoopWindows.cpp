@@ -57,7 +57,15 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
 
     // Forced reincarnation: a button in the bottom panel and its confirmation.
     Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340},
-                                      {340, 110}, 38);
+                                      {340, 110}, 36);
+    // Its price stands on it, so a press that cannot be paid says why nothing happens.
+    if (GameObject* label = forced.gameObject().Find("Label"))
+        label->transform().rect().anchoredPosition = {0, 16};
+    Image& costIcon = SceneKit::image(forced.gameObject(), "CostIcon", "ui/diamond_icon", {0.5f, 0.5f},
+                                      {-34, -28}, {30, 30}, Image::Type::Simple);
+    costIcon.raycastTarget = false;
+    SceneKit::text(forced.gameObject(), "Cost", "×" + std::to_string(KyouseiTenseiButton::kCost), 28,
+                   SceneKit::gold(), {0.5f, 0.5f}, {14, -28}, {70, 36}, TextAnchor::MiddleLeft);
     auto& forcedTensei = forced.gameObject().AddComponent<TenseiButton>();
     forcedTensei.GachaManager = Ref<GachaManager>(gacha);
     auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();
