@@ -1,9 +1,12 @@
 #include "scene/SceneKit.h"
 #include "content/ContentManifest.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Resources.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "ui/ClosableWindow.h"
+#include "ui/WindowLayer.h"
 
 std::shared_ptr<Sprite> SceneKit::sprite(const std::string& name, float ppu) {
     auto base = Resources::LoadSprite(name);
@@ -144,4 +147,34 @@ SpriteRenderer& SceneKit::worldSprite(Scene& scene, GameObject* parent, const st
     sr.sortingOrder = order;
     sr.setSortingLayerName(layer);
     return sr;
+}
+
+std::shared_ptr<AnimationClip>
+SceneKit::spriteLoop(const std::string& name, const std::vector<std::shared_ptr<Sprite>>& frames, float fps) {
+    auto clip = std::make_shared<AnimationClip>(name, true);
+    std::vector<AnimationClip::SpriteKey> keys;
+    for (size_t i = 0; i < frames.size(); ++i)
+        keys.push_back({static_cast<float>(i) / fps, frames[i]});
+    if (!frames.empty()) keys.push_back({static_cast<float>(frames.size()) / fps, frames[0]});
+    clip->addSprites("", keys);
+    return clip;
+}
+
+void SceneKit::closesOnClick(Button& b, GameObject& window) {
+    GameObject* w = &window;
+    b.onClick.AddListener(window, [w] { w->SetActive(false); });
+}
+
+void SceneKit::closableBy(GameObject& window, Button& close) {
+    window.AddComponent<ClosableWindow>().close_button = Ref<Button>(close);
+}
+
+GameObject& SceneKit::window(GameObject& canvas, const std::string& name, const std::string& title,
+                             Vector2 pos, Vector2 size, bool modal) {
+    Image& w = image(WindowLayer::of(canvas), name, "ui/window", {0.5f, 0.5f}, pos, size);
+    WindowLayer::raise(w.gameObject(), modal);
+    Image& bar = image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
+    bar.transform().rect().pivot = {0.5f, 1};
+    text(bar.gameObject(), "Text", title, 44, gold(), {0.5f, 0.5f}, {0, 0}, {size.x * 0.6f, 80});
+    return w.gameObject();
 }

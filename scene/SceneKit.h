@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class AnimationClip;
 class Button;
 class GameObject;
 class Scene;
@@ -44,6 +45,18 @@ public:
     static SpriteRenderer& worldSprite(Scene& scene, GameObject* parent, const std::string& name,
                                        std::shared_ptr<Sprite> sprite, Vector3 pos, int order,
                                        const std::string& layer = "Default");
+    // A looping clip that shows `frames` in turn at `fps`.
+    static std::shared_ptr<AnimationClip>
+    spriteLoop(const std::string& name, const std::vector<std::shared_ptr<Sprite>>& frames, float fps);
+    // A window frame with its title plate, placed on `canvas`'s window layer (ui/WindowLayer.h): it draws
+    // above the whole battle field, the last shown on top. A modal window (the default) also takes every
+    // touch around it while shown; an informing one (`modal` false) lets them through.
+    static GameObject& window(GameObject& canvas, const std::string& name, const std::string& title,
+                              Vector2 pos, Vector2 size, bool modal = true);
+    // A press of `b` hides `window` (the handler dies with the window).
+    static void closesOnClick(Button& b, GameObject& window);
+    // The escape or back key closes `window` through `close`, as a press of it would.
+    static void closableBy(GameObject& window, Button& close);
     // Colours of the game's UI.
     static Color gold() { return Color::rgba8(255, 214, 110); }
     static Color cream() { return Color::rgba8(250, 240, 220); }
