@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/share/DesktopShare.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/GameScene.h"
 #include <SDL.h>
@@ -73,6 +74,7 @@ int runWindowed(const AppOptions& o) {
     if (o.dpi > 0) Screen::setDpi(o.dpi);
     SdlBackend& backend = *owned;
     AudioDevice::open();
+    ShareService::install(std::make_unique<DesktopShare>());
     int rc = 0;
     {
         Engine engine(std::move(owned));
