@@ -84,7 +84,7 @@ void DesktopShare::openFolder(const std::string& path) {
 
 void DesktopShare::openURL(const std::string& url) {
     if (!isWebAddress(url)) {
-        Log::error("links: \"" + url + "\" is not a web address; nothing is opened");
+        Log::error("links: an address that is not an http or https web address was refused");
         return;
     }
     // SDL hands the address to the desktop's opener as one argument, without a shell.

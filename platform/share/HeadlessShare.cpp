@@ -7,7 +7,7 @@ void HeadlessShare::share(const std::string& text, const std::string& link, cons
 
 void HeadlessShare::openURL(const std::string& url) {
     if (!isWebAddress(url)) {
-        Log::error("share: \"" + url + "\" is not a web address; nothing is opened");
+        Log::error("links: an address that is not an http or https web address was refused");
         return;
     }
     last_url = url;
