@@ -22,7 +22,8 @@ const char* appUsage() {
            "  --time-url URL          network time service address\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
-           "  --click-once            windowed: click the middle of the window once (smoke test)\n";
+           "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --share-after S         windowed: share after S seconds, as the share button does\n";
 }
 
 namespace {
@@ -86,6 +87,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 o.timeUrl = v;
             } else if (a == "--quit-after") {
                 if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
+            } else if (a == "--share-after") {
+                if (!parseNumber(v, o.shareAfter) || o.shareAfter < 0) return fail("bad --share-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
             } else {

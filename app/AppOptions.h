@@ -23,6 +23,7 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    float shareAfter = 0; // windowed: share after this many seconds (0: never)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.

@@ -92,7 +92,7 @@ int runWindowed(const AppOptions& o) {
         std::string capture;
         if (o.capturePath) capture = std::filesystem::absolute(*o.capturePath).string();
         const double clickAt = o.quitAfter > 0 ? o.quitAfter * 0.4 : 1.0;
-        bool clicked = false, captureAsked = false;
+        bool clicked = false, captureAsked = false, shared = false;
         while (!backend.quitRequested()) {
             double now = Time::realtimeAsDouble();
             if (o.clickOnce && !clicked && now >= clickAt) {
@@ -100,6 +100,10 @@ int runWindowed(const AppOptions& o) {
                 Vector2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
                 Log::info("click-once: clicking the middle of the window");
                 backend.pushClick(middle);
+            }
+            if (o.shareAfter > 0 && !shared && now >= o.shareAfter) {
+                shared = true;
+                GameScene::share();
             }
             if (o.quitAfter > 0 && now >= o.quitAfter) {
                 if (!capture.empty() && !captureAsked) {

@@ -157,6 +157,10 @@ void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
 }
 
+void GameScene::share() {
+    if (g_built.gm) g_built.gm->Share();
+}
+
 void GameScene::report(nlohmann::json& out) {
     GameManager* gm = g_built.gm.get();
     if (!gm) return;

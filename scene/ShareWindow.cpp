@@ -14,7 +14,7 @@ GameObject& ShareWindow::build(GameObject& canvas) {
                                      Image::Type::Simple);
     picture.transform().rect().pivot = {0.5f, 1};
     picture.raycastTarget = false;
-    Text& text = SceneKit::text(w, "Text", "", 22, SceneKit::cream(), {0.5f, 0}, {0, 400}, {700, 210},
+    Text& text = SceneKit::text(w, "Text", "", 18, SceneKit::cream(), {0.5f, 0}, {0, 400}, {700, 210},
                                 TextAnchor::UpperLeft);
     text.transform().rect().pivot = {0.5f, 0.5f};
     Text& place = SceneKit::text(w, "Place", "", 20, SceneKit::gold(), {0.5f, 0}, {0, 280}, {700, 40});

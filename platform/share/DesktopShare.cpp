@@ -75,7 +75,8 @@ void DesktopShare::share(const std::string& text, const std::string& link, const
 
 void DesktopShare::copyText(const std::string& text) {
     clipboard_set_ = SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
-    if (!clipboard_set_) Log::info("share: the clipboard cannot be reached; the text is in the share folder");
+    Log::info(clipboard_set_ ? "share: the text is on the clipboard"
+                             : "share: the clipboard cannot be reached; the text is in the share folder");
 }
 
 void DesktopShare::openFolder(const std::string& path) {
