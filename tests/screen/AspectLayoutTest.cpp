@@ -4,6 +4,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "screen/AspectFooter.h"
 #include "screen/AspectMenuFooter.h"
+#include "screen/AspectPosition.h"
+#include "screen/AspectSizeUI.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
 #include "tests/platform/HeadlessEngine.h"
@@ -227,4 +229,37 @@ TEST(AspectLayout, TheFightersStrikeFromTheirNewPlaceAfterAShapeChange) {
     g.hero().tapAttack();
     g.advanceSeconds(1);
     EXPECT_FLOAT_EQ(g.hero().transform().position().x, heroX) << "the lunge returns to the hero's spot";
+}
+
+TEST(AspectLayout, EveryCodeSelectsItsOperationAndAnUnknownOneThe916) {
+    struct Case {
+        int code;
+        float height;
+    };
+    OneAdapter<AspectSizeUI> f(1080, 1920, 0);
+    GameManager& gm = *GameManager::Instance();
+    for (auto [code, height] :
+         {Case{0, 101}, {1, 102}, {2, 103}, {3, 104}, {11, 105}, {10, 106}, {7, 101}, {-1, 101}}) {
+        gm.aspect_ratio = code;
+        f.adapter->adapt();
+        EXPECT_FLOAT_EQ(f.rect().sizeDelta.y, height) << "code " << code;
+        EXPECT_FLOAT_EQ(f.rect().sizeDelta.x, 600) << "the width is kept";
+    }
+}
+
+TEST(AspectLayout, APositionAdapterSetsTheWholePlaceOnTheFlat) {
+    HeadlessEngine h(1, 1080, 2520);
+    Scene& s = h.scene();
+    s.BeginLoad();
+    s.CreateObject("GameManager").AddComponent<GameManager>();
+    GameObject& o = s.CreateObject("Thing");
+    o.transform().setLocalPosition({5, 6, 7});
+    auto& a = o.AddComponent<AspectPosition>();
+    a.rate_16_9 = {1, 2};
+    a.rate_21_9 = {-30, 40};
+    s.EndLoad();
+    const Vector3 p = o.transform().localPosition();
+    EXPECT_FLOAT_EQ(p.x, -30);
+    EXPECT_FLOAT_EQ(p.y, 40);
+    EXPECT_FLOAT_EQ(p.z, 0);
 }
