@@ -56,8 +56,9 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
     SceneKit::closesOnClick(tenseiButton, tensei); // opened again, with a fresh countdown, at the next death
 
     // Forced reincarnation: a button in the bottom panel and its confirmation.
-    Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {-90, -340},
-                                      {340, 110}, 38);
+    // It stands under the auto button, so the menu bar and the banner strip fit below on every shape.
+    Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {230, -270},
+                                      {300, 96}, 36);
     auto& forcedTensei = forced.gameObject().AddComponent<TenseiButton>();
     forcedTensei.GachaManager = Ref<GachaManager>(gacha);
     auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();
