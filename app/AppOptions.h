@@ -23,6 +23,8 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    float shareAfter = 0; // windowed: share after this many seconds (0: never)
+    int pressF11 = 0;     // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.
