@@ -87,4 +87,6 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
     gm.tensei_bonus_diamond = Ref<Text>(bonusText);
     p.tenseiAction = &tenseiAction;
     p.forcedTensei = &forcedTensei;
+    p.forcedButton = &forced;
+    p.forcedConfirm = &yes;
 }
