@@ -202,6 +202,35 @@ SummaryTable summarise(const std::vector<RunGroup>& groups) {
     return t;
 }
 
+SummaryTable daily(const RunGroup& g) {
+    SummaryTable t;
+    t.headers = {g.profile + " by day", "highest stage",      "gain",
+                 "reincarnations",      "longest life (min)", "hero def / monster atk"};
+    const int days = static_cast<int>(std::floor(g.hours / 24 + 1e-9));
+    double before = 0;
+    for (int d = 0; d < days; ++d) {
+        const double from = d * 86400.0, to = (d + 1) * 86400.0;
+        std::vector<double> stage, tensei, longest, ratio;
+        for (const RunData* r : g.runs) {
+            stage.push_back(r->atTime(to, "max_stage"));
+            tensei.push_back(r->atTime(to, "tensei_num") - (d ? r->atTime(from, "tensei_num") : 0));
+            double prev = 0, most = 0;
+            for (auto [end, s] : r->lives) {
+                if (end > from) most = std::max(most, std::min(end, to) - std::max(prev, from));
+                prev = end;
+            }
+            if (prev < to) most = std::max(most, to - std::max(prev, from));
+            longest.push_back(most / 60);
+            ratio.push_back(r->atTime(to, "hero_def") / r->atTime(to, "monster_atk"));
+        }
+        const double m = median(stage);
+        t.rows.push_back({"day " + std::to_string(d + 1), number(m), number(m - before),
+                          number(median(tensei), 1), number(median(longest)), number(median(ratio), 2)});
+        before = m;
+    }
+    return t;
+}
+
 std::string SummaryTable::text() const {
     std::vector<size_t> w(headers.size(), 0);
     auto widthOf = [](const std::string& s) {

@@ -45,3 +45,6 @@ struct SummaryTable {
     std::string csv() const;
 };
 SummaryTable summarise(const std::vector<RunGroup>& groups);
+// Day by day for one group of runs of two days or more: the median highest stage at each day's end, the
+// reincarnations of the day and its longest life, and the hero's defence against the monster's attack.
+SummaryTable daily(const RunGroup& group);

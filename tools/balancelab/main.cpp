@@ -283,7 +283,9 @@ int main(int argc, char** argv) {
         wall += r.wallSeconds, slowest = std::max(slowest, r.wallSeconds);
     std::ostringstream speed;
     speed << "wall time of the games: " << wall << " s in all, the slowest " << slowest << " s\n";
-    const std::string summary = table.text() + speed.str();
+    std::string summary = table.text() + speed.str();
+    for (const RunGroup& g : groups)
+        if (g.hours >= 48) summary += "\n" + daily(g).text();
     std::cout << summary;
     writeFile(work / "summary.txt", summary);
     writeFile(work / "summary.csv", table.csv());
