@@ -30,6 +30,7 @@
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "scene/SoundSetup.h"
+#include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
@@ -43,7 +44,7 @@ struct Built {
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
     Ref<Button> forcedButton, forcedConfirm;
-    Ref<GameObject> manager, world, canvas;
+    Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
 Built g_built;
@@ -93,6 +94,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);
     g_built.canvas = Ref<GameObject>(*p.canvasObj);
+    g_built.windows = Ref<GameObject>(WindowLayer::of(*p.canvasObj));
     g_built.gm = Ref<GameManager>(*p.gm);
     g_built.hero = Ref<CharaController>(*p.hero);
     g_built.monster = Ref<MonsterController>(*p.monster);
@@ -113,7 +115,7 @@ std::optional<Vector2> pressable(const Button* b) {
 
 // Broken master data: nothing of the game runs, the screen says why.
 void refuseToStart(Scene& scene, const std::string& message) {
-    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get()})
+    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get(), g_built.windows.get()})
         if (o) o->SetActive(false);
     auto& canvasObj = scene.CreateObject("ErrorCanvas", nullptr, true);
     auto& canvas = canvasObj.AddComponent<Canvas>();
