@@ -13,10 +13,15 @@ std::string num(double v, int decimals = 0) {
     return b;
 }
 
+// The runs of the profile over the targets' hours, or else its longest runs.
 const RunGroup* groupOf(const std::vector<RunGroup>& groups, const std::string& profile, double hours) {
-    for (const RunGroup& g : groups)
-        if (g.profile == profile && std::abs(g.hours - hours) < 1e-9) return &g;
-    return nullptr;
+    const RunGroup* longest = nullptr;
+    for (const RunGroup& g : groups) {
+        if (g.profile != profile) continue;
+        if (std::abs(g.hours - hours) < 1e-9) return &g;
+        if (!longest || g.hours > longest->hours) longest = &g;
+    }
+    return longest;
 }
 
 // The median series' value at a game time (rows are a minute apart, the first at minute 1).
@@ -67,10 +72,12 @@ std::vector<TargetResult> TargetSet::measure(const std::vector<RunGroup>& groups
         const RunGroup* g = groupOf(groups, t.profile, hours);
         if (!g) {
             r.wanted = "-";
-            r.measured = "no runs of " + t.profile + " over " + num(hours) + " h";
+            r.measured = "no runs of " + t.profile;
             out.push_back(r);
             continue;
         }
+        const double hours = g->hours; // shorter runs than the targets ask are measured over what they have
+        if (std::abs(hours - this->hours) > 1e-9) r.name += ", over " + num(hours) + " h only";
         if (t.kind == "tutorial_ends_within") {
             std::vector<double> v;
             for (const RunData* d : g->runs)

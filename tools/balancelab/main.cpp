@@ -38,7 +38,8 @@ const char* const kUsage =
     "  --plots             draw the plots (PNG, needs python3-matplotlib: ORVANE_WANT_PLOTS=1 "
     "scripts/deps.sh)\n"
     "  --game PATH         the game executable\n"
-    "  --assets DIR        run: the assets the games use (default: the game's own)\n";
+    "  --assets DIR        the assets the games use (default: the game's own; tune: its master tables are\n"
+    "                      replaced)\n";
 
 std::vector<std::string> splitList(const std::string& s) {
     std::vector<std::string> v;
@@ -84,15 +85,16 @@ int system(const std::vector<std::string>& args) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
 }
 
-// An assets folder that is the build's own except for the master tables, which `mastergen` writes.
-bool tunedAssets(const fs::path& dir, const std::vector<std::string>& tuning, std::string& error) {
+// An assets folder that is `base` except for the master tables, which `mastergen` writes.
+bool tunedAssets(const fs::path& base, const fs::path& dir, const std::vector<std::string>& tuning,
+                 std::string& error) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir / "text");
-    for (const auto& e : fs::directory_iterator(ORVANE_ASSETS_DIR))
+    for (const auto& e : fs::directory_iterator(base))
         if (e.path().filename() != "text")
             fs::create_directory_symlink(e.path(), dir / e.path().filename(), ec);
-    for (const auto& e : fs::directory_iterator(fs::path(ORVANE_ASSETS_DIR) / "text")) {
+    for (const auto& e : fs::directory_iterator(base / "text")) {
         const auto name = e.path().filename().string();
         if (name != "Chara_Master.csv" && name != "Stage_Master.csv")
             fs::create_symlink(e.path(), dir / "text" / name, ec);
@@ -227,8 +229,9 @@ int main(int argc, char** argv) {
         if (!seedsGiven) o.seeds = targets.seeds;
         if (hours.empty()) hours = {targets.hours};
         if (profileList.empty()) profileList = targets.profiles;
+        const fs::path base = o.assetsDir.empty() ? fs::path(ORVANE_ASSETS_DIR) : fs::path(o.assetsDir);
         o.assetsDir = (work / "assets").string();
-        if (!tunedAssets(o.assetsDir, tuning, error)) {
+        if (!tunedAssets(base, o.assetsDir, tuning, error)) {
             std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
             return 1;
         }
