@@ -86,17 +86,41 @@ bool HeadlessPlayer::forceTensei(double now) {
 bool HeadlessPlayer::buyLimitBreak(double now) {
     if (!profile_.buyLimitBreaks || now < nextBuyAt_) return false;
     const GameFigures f = GameScene::figures();
-    if (f.diamond_num < kDiamondCost) return false;
     // A stalled life keeps its diamonds for the forced reincarnation.
-    if (profile_.forceTenseiAfterStall > 0 && now - stageSince_ >= profile_.forceTenseiAfterStall * 0.5)
-        return false;
-    nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
-    if (auto p = GameScene::tapPoint(TapTarget::SoulLimitBreak)) {
+    const bool saving =
+        profile_.forceTenseiAfterStall > 0 && now - stageSince_ >= profile_.forceTenseiAfterStall * 0.5;
+    auto press = [&](std::optional<Vector2> p) {
+        if (!p) return false;
         backend_.tap(*p, kUiFinger);
+        nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
+        return true;
+    };
+    if (f.diamond_num < kDiamondCost || saving || f.hero_dead || f.is_game_wait) {
+        // Nothing to buy: close the menu window this player opened, back to the battle.
+        if (menuOpened_ && press(GameScene::tapPoint(TapTarget::MenuClose))) {
+            menuOpened_ = false;
+            return true;
+        }
+        return false;
+    }
+    // The least broken character first: a soul among the rows in view of the soul list (it is not
+    // scrolled), or else the hero through the status window.
+    const auto soul = GameScene::tapPoint(TapTarget::SoulLimitBreak);
+    const int soulBreaks = GameScene::soulLimitBreakCount();
+    if (soul && soulBreaks >= 0 && soulBreaks <= f.hero_break_through) return press(soul);
+    if (!lookedAtSouls_) {
+        lookedAtSouls_ = true; // the soul list is open now (its tab is not pressable then), or opens
+        if (press(GameScene::tapPoint(TapTarget::SoulListTab))) {
+            menuOpened_ = true;
+            return true;
+        }
+    }
+    if (press(GameScene::tapPoint(TapTarget::HeroLimitBreak))) {
+        lookedAtSouls_ = false;
         return true;
     }
-    if (auto p = GameScene::tapPoint(TapTarget::HeroLimitBreak)) {
-        backend_.tap(*p, kUiFinger);
+    if (press(GameScene::tapPoint(TapTarget::StatusWindowTab))) {
+        menuOpened_ = true;
         return true;
     }
     return false;

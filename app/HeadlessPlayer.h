@@ -45,4 +45,5 @@ private:
     int64_t forcedConfirms_ = 0;
 
     double nextBuyAt_ = 0;
+    bool menuOpened_ = false, lookedAtSouls_ = false;
 };

@@ -201,6 +201,7 @@ GameFigures GameScene::figures() {
     f.is_game_wait = gm->is_game_wait;
     if (CharaController* h = g_built.hero.get()) {
         f.level = h->status.level;
+        f.hero_break_through = h->status.break_through;
         f.hero_dead = h->isDead();
         f.hero_atk = h->status.getAtkAll();
         f.hero_def = h->status.getDefAll();
@@ -224,6 +225,7 @@ std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
     case TapTarget::SoulLimitBreak:
     case TapTarget::StatusWindowTab:
     case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
         return std::nullopt; // not in this build yet
     }
     return std::nullopt;
@@ -239,7 +241,12 @@ bool GameScene::inBuild(TapTarget target) {
     case TapTarget::SoulLimitBreak:
     case TapTarget::StatusWindowTab:
     case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
         return false;
     }
     return false;
+}
+
+int GameScene::soulLimitBreakCount() {
+    return -1;
 }

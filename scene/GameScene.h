@@ -18,7 +18,7 @@ struct GameSceneConfig {
 // The game's figures that balance work follows over a long run, read at any frame.
 struct GameFigures {
     int32_t now_stage = 1, max_stage = 1, level = 1, diamond_num = 0, souls = 0;
-    int32_t tensei_num = 0, forced_tensei_num = 0, limit_breaks_bought = 0;
+    int32_t tensei_num = 0, forced_tensei_num = 0, limit_breaks_bought = 0, hero_break_through = 0;
     int64_t diamonds_gained = 0, diamonds_spent = 0, fairy_diamonds = 0;
     bool is_tutorial = true, hero_dead = false, is_game_wait = false;
     double hero_atk = 0, hero_def = 0, hero_max_hp = 0, monster_atk = 0, monster_max_hp = 0;
@@ -30,9 +30,10 @@ enum class TapTarget {
     ForcedTenseiConfirm, // "はい" in its confirmation window
     Fairy,               // the fairy while it crosses the screen
     HeroLimitBreak,      // the limit-break button of the hero's status window
-    SoulLimitBreak,      // the limit-break button of the soul row most in need of one
+    SoulLimitBreak,      // the limit-break button of the least broken soul among the rows in view
     StatusWindowTab,     // the tab that opens the status window
     SoulListTab,         // the tab that opens the soul list
+    MenuClose,           // the close control of the open menu window
 };
 
 // Builds the one game scene: every object, template, reference and layout the game needs.
@@ -52,4 +53,6 @@ public:
     static std::optional<Vector2> tapPoint(TapTarget target);
     // Whether this build of the game has the control at all.
     static bool inBuild(TapTarget target);
+    // The limit-break count of the soul whose row's button `tapPoint(SoulLimitBreak)` gives, or -1.
+    static int soulLimitBreakCount();
 };

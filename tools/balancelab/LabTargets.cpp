@@ -77,7 +77,11 @@ std::vector<TargetResult> TargetSet::measure(const std::vector<RunGroup>& groups
             continue;
         }
         const double hours = g->hours; // shorter runs than the targets ask are measured over what they have
-        if (std::abs(hours - this->hours) > 1e-9) r.name += ", over " + num(hours) + " h only";
+        if (std::abs(hours - this->hours) > 1e-9) {
+            std::ostringstream h;
+            h << hours;
+            r.name += ", over " + h.str() + " h only";
+        }
         if (t.kind == "tutorial_ends_within") {
             std::vector<double> v;
             for (const RunData* d : g->runs)
@@ -116,8 +120,9 @@ std::vector<TargetResult> TargetSet::measure(const std::vector<RunGroup>& groups
             }
             r.wanted = ">= " + num(t.b) + " in each of the " + std::to_string(windows) + " windows of " +
                        num(t.a) + " h";
-            r.measured = "fewest in a window " + num(least, 1) + "; " + std::to_string(failing) +
-                         " windows short" + (failing ? " (first " + firstFail + ")" : "");
+            r.measured = "fewest in a window " + num(windows ? least : std::nan(""), 1) + "; " +
+                         std::to_string(failing) + " windows short" +
+                         (failing ? " (first " + firstFail + ")" : "");
             r.met = windows > 0 && failing == 0;
         } else if (t.kind == "max_stage_grows_slower_each_day") {
             const auto s = g->medianSeries("max_stage");

@@ -28,6 +28,7 @@ const char* const kUsage =
     "  tune                the same on master tables made with the tuning values name=value (see\n"
     "                      tools/masterdata/MasterGen.cpp), then the targets with their measured values\n"
     "  plot                draw the plots of the runs in the work folder again\n"
+    "  summary             the summary and the targets of the runs in the work folder again (runs.csv)\n"
     "  --profiles FILE     the player profiles (default config/profiles.json)\n"
     "  --profile a,b       the profiles to play (default: all in the file; tune: those of the targets)\n"
     "  --seeds 1-8|1,5,9   the seeds (default 1-8)\n"
@@ -155,6 +156,48 @@ void showProgress(const LabProgress& p) {
     }
 }
 
+// The summary, the day-by-day tables, the targets and the plots of the runs listed in the work folder.
+int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::string& command,
+            const TargetSet& targets, const std::vector<std::string>& tuning, bool wantPlots) {
+    std::string error;
+    auto data = loadRuns(work, error);
+    if (data.empty()) {
+        std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
+        return 1;
+    }
+    const auto groups = groupRuns(data);
+    const SummaryTable table = summarise(groups);
+    double wall = 0, slowest = 0;
+    for (const LabRun& r : runs)
+        wall += r.wallSeconds, slowest = std::max(slowest, r.wallSeconds);
+    std::ostringstream speed;
+    if (!runs.empty())
+        speed << "wall time of the games: " << wall << " s in all, the slowest " << slowest << " s\n";
+    std::string summary = table.text() + speed.str();
+    for (const RunGroup& g : groups)
+        if (g.hours >= 48) summary += "\n" + daily(g).text();
+    std::cout << summary;
+    writeFile(work / "summary.txt", summary);
+    writeFile(work / "summary.csv", table.csv());
+
+    int rc = 0;
+    if (command == "tune" || command == "summary") {
+        const auto results = targets.measure(groups);
+        std::string md = command == "summary" ? "Runs of " + work.string() + ":" : "Tuning:";
+        for (const auto& t : tuning)
+            md += " " + t;
+        if (tuning.empty() && command == "tune") md += " (the committed master tables' values)";
+        md += "\n\n" + targetTable(results);
+        std::cout << "\n" << md;
+        writeFile(work / "targets.md", md);
+        for (const auto& r : results)
+            if (!r.met) rc = 1;
+    }
+    if (wantPlots && !plots(work)) rc = rc ? rc : 1;
+    if (wantPlots) std::cout << "plots in " << (work / "plots").string() << "\n";
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +215,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (i == 1 && (a == "run" || a == "tune" || a == "plot")) {
+        if (i == 1 && (a == "run" || a == "tune" || a == "plot" || a == "summary")) {
             command = a;
         } else if (a == "--profiles") {
             o.profilesFile = next();
@@ -221,6 +264,14 @@ int main(int argc, char** argv) {
 
     TargetSet targets;
     std::string error;
+    std::vector<LabRun> runs;
+    if (command == "summary") {
+        if (!targets.load(targetsFile, error)) {
+            std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
+            return 2;
+        }
+        return analyse(work, runs, command, targets, tuning, wantPlots);
+    }
     if (command == "tune") {
         if (!targets.load(targetsFile, error)) {
             std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
@@ -257,7 +308,7 @@ int main(int argc, char** argv) {
                  "orvane_balancelab: %zu games (%zu profiles x %zu seeds x %zu lengths), %d at once, in %s\n",
                  o.profiles.size() * o.seeds.size() * o.hours.size(), o.profiles.size(), o.seeds.size(),
                  o.hours.size(), o.jobs, work.c_str());
-    const auto runs = runLab(o, showProgress);
+    runs = runLab(o, showProgress);
 
     std::string index = "profile,seed,hours,csv,report\n";
     int failed = 0;
@@ -274,39 +325,5 @@ int main(int argc, char** argv) {
     writeFile(work / "runs.csv", index);
     if (failed) return 1;
 
-    auto data = loadRuns(work, error);
-    if (data.empty()) {
-        std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
-        return 1;
-    }
-    const auto groups = groupRuns(data);
-    const SummaryTable table = summarise(groups);
-    double wall = 0, slowest = 0;
-    for (const LabRun& r : runs)
-        wall += r.wallSeconds, slowest = std::max(slowest, r.wallSeconds);
-    std::ostringstream speed;
-    speed << "wall time of the games: " << wall << " s in all, the slowest " << slowest << " s\n";
-    std::string summary = table.text() + speed.str();
-    for (const RunGroup& g : groups)
-        if (g.hours >= 48) summary += "\n" + daily(g).text();
-    std::cout << summary;
-    writeFile(work / "summary.txt", summary);
-    writeFile(work / "summary.csv", table.csv());
-
-    int rc = 0;
-    if (command == "tune") {
-        const auto results = targets.measure(groups);
-        std::string md = "Tuning:";
-        for (const auto& t : tuning)
-            md += " " + t;
-        if (tuning.empty()) md += " (the committed master tables' values)";
-        md += "\n\n" + targetTable(results);
-        std::cout << "\n" << md;
-        writeFile(work / "targets.md", md);
-        for (const auto& r : results)
-            if (!r.met) rc = 1;
-    }
-    if (wantPlots && !plots(work)) rc = rc ? rc : 1;
-    if (wantPlots) std::cout << "plots in " << (work / "plots").string() << "\n";
-    return rc;
+    return analyse(work, runs, command, targets, tuning, wantPlots);
 }
