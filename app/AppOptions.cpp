@@ -26,7 +26,9 @@ const char* appUsage() {
            "  --time-url URL          network time service address\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
-           "  --click-once            windowed: click the middle of the window once (smoke test)\n";
+           "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --share-after S         windowed: share after S seconds, as the share button does\n"
+           "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n";
 }
 
 namespace {
@@ -77,6 +79,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                     o.screenWidth <= 0 || o.screenHeight <= 0)
                     return fail("bad --screen (expected WxH)");
                 o.screenGiven = true;
+            } else if (a == "--press-f11") {
+                if (!parseNumber(v, o.pressF11) || o.pressF11 < 0) return fail("bad --press-f11");
             } else if (a == "--dpi") {
                 if (!parseNumber(v, o.dpi) || o.dpi < 0) return fail("bad --dpi");
             } else if (a == "--tap-rate") {
@@ -98,6 +102,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 o.timeUrl = v;
             } else if (a == "--quit-after") {
                 if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
+            } else if (a == "--share-after") {
+                if (!parseNumber(v, o.shareAfter) || o.shareAfter < 0) return fail("bad --share-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
             } else {

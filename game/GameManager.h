@@ -113,6 +113,9 @@ public:
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.
+    // The deepest stage a save may hold: the stage arithmetic (monster strength, the reincarnation bonus)
+    // stays inside 32 bits up to here, and clearing it again stays here.
+    static constexpr int32_t kMaxStage = 1'000'000;
     static constexpr int64_t kPresentSeconds = 3600;
     static constexpr int32_t kPresentMax = 10;
     // Fetches the network time; a success sets start_time and pays the time away, a failure tries again
@@ -128,6 +131,22 @@ private:
     void onGetTime(std::optional<int64_t> time);
     RoutineHandle retry_get_time_;
     // --- network time and the offline reward (end) -----------------------------------------------------
+
+public:
+    // --- share and links (begin) ------------------------------------------------------------------------
+    // Shares a screenshot with a boast of the reincarnation count. A press while a share is on its way
+    // adds nothing: that share takes the picture of this moment.
+    void Share();
+    // Opens the privacy-policy page in the browser.
+    void openPrivacyPolicy();
+    // The share text: six lines joined by CR LF, the store lines ending in a space.
+    static std::string shareText(int tensei_num, const std::string& ios_url, const std::string& android_url);
+    bool isSharing() const { return is_sharing_; }
+
+private:
+    Routine _Share();
+    bool is_sharing_ = false;
+    // --- share and links (end) --------------------------------------------------------------------------
 
 protected:
     void Awake() override;
