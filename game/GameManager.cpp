@@ -97,6 +97,7 @@ void GameManager::rewriteDiamondText() {
 
 void GameManager::useDiamond(int num) {
     diamond_num -= num;
+    diamonds_spent += num;
     rewriteDiamondText();
 }
 

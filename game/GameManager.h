@@ -104,6 +104,12 @@ public:
     double exp_gained = 0;
     // The stage each finished life reached, in order (headless report, balance work).
     std::vector<int32_t> life_stages;
+    // Where the diamonds went since start (headless report, balance work): every diamond that reached the
+    // counter, every one spent, how many of them bought limit breaks and forced reincarnations.
+    int64_t diamonds_gained = 0;
+    int64_t diamonds_spent = 0;
+    int32_t limit_breaks_bought = 0;
+    int32_t forced_tensei_num = 0;
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.

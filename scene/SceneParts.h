@@ -66,4 +66,6 @@ struct SceneParts {
     Button* tenseiButton = nullptr;
     TenseiButton* tenseiAction = nullptr;
     TenseiButton* forcedTensei = nullptr;
+    Button* forcedButton = nullptr;
+    Button* forcedConfirm = nullptr;
 };
