@@ -22,7 +22,10 @@ const char* appUsage() {
            "  --time-url URL          network time service address\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
-           "  --click-once            windowed: click the middle of the window once (smoke test)\n";
+           "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --debug                 show the test buttons in the options window\n"
+           "  --screens DIR           render the battle and every window on the six screen shapes to PNGs\n"
+           "                          in DIR (with a contact sheet), without a display, then quit\n";
 }
 
 namespace {
@@ -48,6 +51,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             o.autoMode = true;
         } else if (a == "--click-once") {
             o.clickOnce = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(appUsage(), stdout);
             std::exit(0);
@@ -88,6 +93,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
+            } else if (a == "--screens") {
+                o.screensDir = v;
             } else {
                 return fail("unknown option " + std::string(a));
             }

@@ -23,6 +23,10 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    // The options window shows the two test buttons.
+    bool debug = false;
+    // Render the battle and each window on the six screen shapes to PNGs in this folder, then quit.
+    std::optional<std::string> screensDir;
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.
@@ -33,3 +37,5 @@ const char* appUsage();
 int runWindowed(const AppOptions& options);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);
+// The screens as pictures (SDL's offscreen video driver, no display needed); returns the exit code.
+int runScreens(const AppOptions& options);

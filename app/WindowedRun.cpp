@@ -77,6 +77,7 @@ int runWindowed(const AppOptions& o) {
     {
         Engine engine(std::move(owned));
         GameSceneConfig config;
+        config.debug = o.debug;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
         GameScene::build(engine.scene(), config);

@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
     if (options->dataDir) Paths::setData(*options->dataDir);
     if (options->assetsDir) Paths::setAssets(*options->assetsDir);
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
-    int rc = options->headless ? runHeadless(*options) : runWindowed(*options);
+    int rc = options->screensDir ? runScreens(*options)
+             : options->headless   ? runHeadless(*options)
+                                   : runWindowed(*options);
     Log::closeFile();
     return rc;
 }

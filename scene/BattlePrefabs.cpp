@@ -2,6 +2,7 @@
 #include "battle/DamageText.h"
 #include "battle/DiamondController.h"
 #include "battle/ExpBallController.h"
+#include "ui/SetViewSprite.h"
 #include "content/ContentManifest.h"
 #include "effects/SpriteSheetPlayer.h"
 #include "platform/core/Scene.h"
@@ -92,6 +93,7 @@ BattlePrefabs BattlePrefabs::make() {
         sheetOn(move, "effect/expball_move", 56, 39, true);
         GameObject& kira = root.scene().CreateObject("kira", &root);
         sheetOn(kira, "effect/expball_kira", 90, 41, true);
+        kira.AddComponent<SetViewSprite>(); // the sparkle of arrival obeys the ball option too
         kira.SetActive(false);
         root.AddComponent<ExpBallController>();
     });

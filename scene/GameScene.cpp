@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
 #include "scene/BattleField.h"
@@ -22,11 +23,15 @@
 #include "scene/Catalogues.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
+#include "scene/MenuBar.h"
+#include "scene/OptionsWindow.h"
 #include "scene/PresentWindow.h"
 #include "scene/ReincarnationShow.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
+#include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
+#include "scene/StatusWindowBuilder.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
@@ -72,6 +77,11 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
+    // The pop-up layer of the menus, above the battle and its panel, below the windows of the life loop.
+    p.popup = &SceneKit::fill(*p.canvasObj, "PopupCanvas");
+    p.popupGroup = &p.popup->AddComponent<CanvasGroup>();
+    StatusWindowBuilder::build(p);
+    SoulListWindow::build(p);
     LifeLoopWindows::buildDeathWindows(p);
     BattleField::buildSouls(p);
     LifeLoopWindows::buildReincarnation(p);
@@ -85,6 +95,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     save.Auto_Button = Ref<AutoButton>(*p.autoButton);
 
     SoundSetup::build(p);
+    OptionsWindow::build(p, config.debug);
+    MenuBar::build(p);
 
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);

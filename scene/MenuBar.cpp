@@ -1,0 +1,50 @@
+#include "scene/MenuBar.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "scene/MenuKit.h"
+#include "scene/SceneKit.h"
+#include "ui/ChangeWindowButton.h"
+#include "ui/windowAnimation.h"
+#include <array>
+
+void MenuBar::build(SceneParts& p) {
+    Image& bar = SceneKit::image(*p.popup, "MenuBar", "ui/panel", {0.5f, 0}, {0, 8},
+                                 {820, MenuKit::kMenuBarHeight - 16});
+    bar.transform().rect().pivot = {0.5f, 0};
+    struct Tab {
+        const char* name;
+        const char* label;
+        GameObject* window;
+        windowAnimation* anim;
+    };
+    const std::array<Tab, 3> tabs{{
+        {"StatusTab", "ステータス", p.statusWindow, p.statusWindowAnim},
+        {"SoulTab", "ソウル", p.soulListWindow, p.soulListWindowAnim},
+        {"OptionTab", "オプション", p.optionsWindow, p.optionsWindowAnim},
+    }};
+    std::array<Button*, 3> buttons{};
+    std::array<ChangeWindowButton*, 3> changers{};
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        Button& b = SceneKit::button(bar.gameObject(), tabs[i].name, tabs[i].label, {0.5f, 0.5f},
+                                     {(static_cast<float>(i) - 1) * 266, 0}, {256, 130}, 36);
+        // The tab of the open window looks lit: the lit picture is its not-pressable look.
+        Image& img = *b.gameObject().GetComponent<Image>();
+        img.sprite = SceneKit::sprite("ui/tab_off");
+        b.pressedSprite = SceneKit::sprite("ui/tab_on");
+        b.disabledSprite = SceneKit::sprite("ui/tab_on");
+        changers[i] = &b.gameObject().AddComponent<ChangeWindowButton>();
+        buttons[i] = &b;
+    }
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        ChangeWindowButton& c = *changers[i];
+        c.OpenObj = Ref<GameObject>(tabs[i].window);
+        for (size_t j = 0; j < tabs.size(); ++j) {
+            if (j == i) continue;
+            c.CloseObj.emplace_back(tabs[j].window);
+            c.OhterButton.emplace_back(buttons[j]);
+        }
+        buttons[i]->onClick.AddListener(c, &ChangeWindowButton::OnButton);
+        buttons[i]->onClick.AddListener(*tabs[i].anim, &windowAnimation::openWindow);
+    }
+    p.menuBar = &bar.gameObject();
+}
