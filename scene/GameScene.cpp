@@ -32,6 +32,7 @@
 #include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
 #include "scene/StatusWindowBuilder.h"
+#include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,7 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
-    Ref<GameObject> manager, world, canvas;
+    Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
 Built g_built;
@@ -77,8 +78,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
-    // The pop-up layer of the menus, above the battle and its panel, below the windows of the life loop.
-    p.popup = &SceneKit::fill(*p.canvasObj, "PopupCanvas");
+    // The menus' windows stand on the window layer with the others; the gacha show makes it unpressable.
+    p.popup = &WindowLayer::of(*p.canvasObj);
     p.popupGroup = &p.popup->AddComponent<CanvasGroup>();
     StatusWindowBuilder::build(p);
     SoulListWindow::build(p);
@@ -101,6 +102,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);
     g_built.canvas = Ref<GameObject>(*p.canvasObj);
+    g_built.windows = Ref<GameObject>(WindowLayer::of(*p.canvasObj));
     g_built.gm = Ref<GameManager>(*p.gm);
     g_built.hero = Ref<CharaController>(*p.hero);
     g_built.monster = Ref<MonsterController>(*p.monster);
@@ -113,7 +115,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
 
 // Broken master data: nothing of the game runs, the screen says why.
 void refuseToStart(Scene& scene, const std::string& message) {
-    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get()})
+    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get(), g_built.windows.get()})
         if (o) o->SetActive(false);
     auto& canvasObj = scene.CreateObject("ErrorCanvas", nullptr, true);
     auto& canvas = canvasObj.AddComponent<Canvas>();
