@@ -8,7 +8,7 @@
 #include <array>
 
 void MenuBar::build(SceneParts& p) {
-    Image& bar = SceneKit::image(*p.popup, "MenuBar", "ui/panel", {0.5f, 0}, {0, 8},
+    Image& bar = SceneKit::image(*p.canvasObj, "MenuBar", "ui/panel", {0.5f, 0}, {0, 8},
                                  {820, MenuKit::kMenuBarHeight - 16});
     bar.transform().rect().pivot = {0.5f, 0};
     struct Tab {

@@ -6,6 +6,6 @@
 // window is closed.
 class MenuBar {
 public:
-    // Built last of the menus, so the tabs stay pressable above an open window.
+    // On the main canvas, below the windows; the menu windows leave its strip uncovered.
     static void build(SceneParts& p);
 };

@@ -7,14 +7,18 @@
 #include "ui/windowAnimation.h"
 
 MenuKit::Frame MenuKit::window(GameObject& parent, const std::string& name, const std::string& title) {
-    GameObject& w = SceneKit::window(parent, name, title, {kParkedX, kWindowY}, kWindowSize);
-    // A touch anywhere outside the window meets this, not the battle field behind.
-    GameObject& blocker = SceneKit::ui(w, "Blocker", {0.5f, 0.5f}, {0, 0}, {6000, 6000});
-    blocker.AddComponent<Image>().setColor(Color::clear());
+    // Not modal in the window layer's sense: the layer's sheet would cover the menu bar too. The window's
+    // own sheet dims and blocks the whole screen but the menu bar, so the tabs still switch windows.
+    GameObject& w = SceneKit::window(parent, name, title, {kParkedX, kWindowY}, kWindowSize, false);
+    const float bottom = -960 + kMenuBarHeight - kWindowY; // the menu bar's top, from the window's middle
+    const float top = 3000;
+    GameObject& blocker =
+        SceneKit::ui(w, "Blocker", {0.5f, 0.5f}, {0, (top + bottom) / 2}, {6000, top - bottom});
+    blocker.AddComponent<Image>().setColor({0.02f, 0.02f, 0.08f, 0.35f});
     blocker.SetAsFirstSibling();
     auto& anim = w.AddComponent<windowAnimation>();
-    Image& closeImg = SceneKit::image(w, "Close", "ui/close_button", {1, 1}, {-16, -16}, {96, 96},
-                                      Image::Type::Simple);
+    Image& closeImg =
+        SceneKit::image(w, "Close", "ui/close_button", {1, 1}, {-16, -16}, {96, 96}, Image::Type::Simple);
     closeImg.transform().rect().pivot = {1, 1};
     Button& close = closeImg.gameObject().AddComponent<Button>();
     close.onClick.AddListener(anim, &windowAnimation::closeWindow);
@@ -25,7 +29,8 @@ MenuKit::Frame MenuKit::window(GameObject& parent, const std::string& name, cons
 
 Text& MenuKit::label(GameObject& parent, const std::string& name, const std::string& s, int size,
                      Vector2 anchor, Vector2 pos, Vector2 box) {
-    Text& t = SceneKit::text(parent, name, s, size, SceneKit::cream(), anchor, pos, box, TextAnchor::MiddleLeft);
+    Text& t =
+        SceneKit::text(parent, name, s, size, SceneKit::cream(), anchor, pos, box, TextAnchor::MiddleLeft);
     t.transform().rect().pivot = {0, 0.5f};
     return t;
 }
@@ -34,8 +39,8 @@ Toggle& MenuKit::toggle(GameObject& parent, const std::string& name, const std::
                         float width) {
     GameObject& row = SceneKit::ui(parent, name, {0.5f, 1}, pos, {width, 90});
     label(row, "Label", caption, 36, {0, 0.5f}, {10, 0}, {width - 200, 80});
-    Image& back = SceneKit::image(row, "Switch", "ui/toggle_off", {1, 0.5f}, {-90, 0}, {160, 80},
-                                  Image::Type::Simple);
+    Image& back =
+        SceneKit::image(row, "Switch", "ui/toggle_off", {1, 0.5f}, {-90, 0}, {160, 80}, Image::Type::Simple);
     Image& on = SceneKit::image(back.gameObject(), "On", "ui/toggle_on", {0.5f, 0.5f}, {0, 0}, {160, 80},
                                 Image::Type::Simple);
     on.raycastTarget = false;
@@ -68,8 +73,8 @@ void MenuKit::stars(GameObject& parent, Vector2 anchor, Vector2 pos, float size,
     GameObject& row = SceneKit::ui(parent, "Stars", anchor, pos, {size * 5, size});
     for (int i = 0; i < 5; ++i) {
         const Vector2 at{size * (static_cast<float>(i) - 2), 0};
-        SceneKit::image(row, "Slot" + std::to_string(i), "ui/star_small_empty", {0.5f, 0.5f}, at, {size, size},
-                        Image::Type::Simple)
+        SceneKit::image(row, "Slot" + std::to_string(i), "ui/star_small_empty", {0.5f, 0.5f}, at,
+                        {size, size}, Image::Type::Simple)
             .raycastTarget = false;
         Image& lit = SceneKit::image(row, "Star" + std::to_string(i), "ui/star_small", {0.5f, 0.5f}, at,
                                      {size, size}, Image::Type::Simple);

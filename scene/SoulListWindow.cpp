@@ -33,7 +33,8 @@ void buildRow(GameObject& root) {
     auto& item = body.AddComponent<CharactorItem>();
     const Vector2 mid{0.5f, 0.5f};
 
-    Image& frame = SceneKit::image(body, "Frame", "ui/soul_frame_0", mid, {-305, 45}, {120, 120}, Image::Type::Simple);
+    Image& frame =
+        SceneKit::image(body, "Frame", "ui/soul_frame_0", mid, {-305, 45}, {120, 120}, Image::Type::Simple);
     frame.raycastTarget = false;
     Image& dot = SceneKit::image(frame.gameObject(), "Dot", "", mid, {0, 0}, {96, 96}, Image::Type::Simple);
     dot.raycastTarget = false;
@@ -43,14 +44,15 @@ void buildRow(GameObject& root) {
     MenuKit::stars(body, mid, {-305, -35}, 24, stars);
     for (int i = 0; i < 5; ++i)
         item.stars[i] = Ref<GameObject>(stars[i]);
-    Text& playing = SceneKit::text(body, "NowPlaying", "プレイ中", 26, SceneKit::gold(), mid, {-305, -80},
-                                   {150, 36});
+    Text& playing =
+        SceneKit::text(body, "NowPlaying", "プレイ中", 26, SceneKit::gold(), mid, {-305, -80}, {150, 36});
     item.now_playing = Ref<GameObject>(playing.gameObject());
 
     // The level and the name share the top line; the name moves right as the level grows a digit.
     GameObject& info = SceneKit::ui(body, "Info", mid, {-80, 58}, {100, 100});
-    item.lv = Ref<Text>(MenuKit::label(info, "Lv", "LV 1", 40, mid, {-150, 42}, {200, 50}));
-    item.name = Ref<Text>(MenuKit::label(info, "Name", "", 34, mid, CharactorItem::namePosition(1), {330, 50}));
+    item.lv = Ref<Text>(MenuKit::label(info, "Lv", "LV 1", 40, mid, {-160, 42}, {200, 50}));
+    item.name =
+        Ref<Text>(MenuKit::label(info, "Name", "", 34, mid, CharactorItem::namePosition(1), {330, 50}));
     const float x0 = -230;
     item.atk = Ref<Text>(MenuKit::label(body, "ATK", "", 26, mid, {x0, 58}, {440, 32}));
     item.def = Ref<Text>(MenuKit::label(body, "DEF", "", 26, mid, {x0, 28}, {440, 32}));
@@ -66,8 +68,10 @@ void buildRow(GameObject& root) {
     Text& bt = SceneKit::text(body, "BreakThrough", "+1", 34, SceneKit::gold(), mid, {300, 95}, {150, 44});
     item.break_through = Ref<Text>(bt);
     SceneKit::text(body, "ShowLabel", "表示", 26, SceneKit::cream(), mid, {230, 45}, {70, 40});
-    Image& sw = SceneKit::image(body, "Toggle", "ui/toggle_off", mid, {320, 45}, {110, 56}, Image::Type::Simple);
-    Image& on = SceneKit::image(sw.gameObject(), "On", "ui/toggle_on", mid, {0, 0}, {110, 56}, Image::Type::Simple);
+    Image& sw =
+        SceneKit::image(body, "Toggle", "ui/toggle_off", mid, {320, 45}, {110, 56}, Image::Type::Simple);
+    Image& on =
+        SceneKit::image(sw.gameObject(), "On", "ui/toggle_on", mid, {0, 0}, {110, 56}, Image::Type::Simple);
     on.raycastTarget = false;
     Toggle& tog = sw.gameObject().AddComponent<Toggle>();
     tog.graphic = Ref<Graphic>(on);
@@ -78,7 +82,8 @@ void buildRow(GameObject& root) {
     toppaAction.button = Ref<Button>(toppa);
     toppa.onClick.AddListener(toppaAction, &GenkaitoppaButton::onButton);
     item.toppa_button = Ref<GenkaitoppaButton>(toppaAction);
-    Image& gem = SceneKit::image(body, "CostIcon", "ui/diamond_icon", mid, {250, -90}, {32, 32}, Image::Type::Simple);
+    Image& gem =
+        SceneKit::image(body, "CostIcon", "ui/diamond_icon", mid, {250, -90}, {32, 32}, Image::Type::Simple);
     gem.raycastTarget = false;
     SceneKit::text(body, "Cost", "×10", 26, SceneKit::cream(), mid, {305, -90}, {80, 32});
 }
@@ -131,7 +136,8 @@ void SoulListWindow::build(SceneParts& p) {
     dropdown.AddOptions(soulSortDropDown::labels());
     auto& sorter = dd.gameObject().AddComponent<soulSortDropDown>();
     sorter.controller = Ref<CharactorSelectItemController>(adapter);
-    dropdown.onValueChanged.AddListener(sorter, [&sorter, &dropdown](int) { sorter.OnValueChanged(dropdown); });
+    dropdown.onValueChanged.AddListener(sorter,
+                                        [&sorter, &dropdown](int) { sorter.OnValueChanged(dropdown); });
 
     p.soulListWindow = &w;
     p.soulListWindowAnim = f.anim;
