@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,7 +29,7 @@ struct Shape {
     int width, height;
 };
 // 9:16, 9:18, 9:19, 9:21, 10:16 and 3:4.
-const Shape kShapes[] = {{"9x16", 1080, 1920}, {"9x18", 1080, 2160}, {"9x19", 1080, 2280},
+const Shape kShapes[] = {{"9x16", 1080, 1920}, {"9x18", 1080, 2160},  {"9x19", 1080, 2280},
                          {"9x21", 1080, 2520}, {"10x16", 1200, 1920}, {"3x4", 1440, 1920}};
 const char* const kScreens[] = {"battle", "status", "souls", "options"};
 
@@ -100,7 +100,8 @@ bool shoot(const AppOptions& o, const Shape& shape, const std::filesystem::path&
     for (int i = 0; i < 3; ++i) {
         press(engine.scene(), tabs[i]);
         runFor(engine, 1.2);
-        ok = capture(engine, (out / (std::string(shape.name) + "_" + kScreens[i + 1] + ".png")).string()) && ok;
+        ok = capture(engine, (out / (std::string(shape.name) + "_" + kScreens[i + 1] + ".png")).string()) &&
+             ok;
     }
     return ok;
 }

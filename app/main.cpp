@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
     if (options->assetsDir) Paths::setAssets(*options->assetsDir);
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
     int rc = options->screensDir ? runScreens(*options)
-             : options->headless   ? runHeadless(*options)
-                                   : runWindowed(*options);
+             : options->headless ? runHeadless(*options)
+                                 : runWindowed(*options);
     Log::closeFile();
     return rc;
 }

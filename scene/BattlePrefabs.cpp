@@ -2,7 +2,6 @@
 #include "battle/DamageText.h"
 #include "battle/DiamondController.h"
 #include "battle/ExpBallController.h"
-#include "ui/SetViewSprite.h"
 #include "content/ContentManifest.h"
 #include "effects/SpriteSheetPlayer.h"
 #include "platform/core/Scene.h"
@@ -10,6 +9,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneKit.h"
+#include "ui/SetViewSprite.h"
 
 namespace {
 // Pixel art is drawn at whole multiples; a frame `px` wide shown `size` units wide.

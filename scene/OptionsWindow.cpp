@@ -18,8 +18,8 @@ namespace {
 Text& statLine(GameObject& w, const std::string& name, const std::string& caption, float y) {
     const Vector2 top{0.5f, 1};
     MenuKit::label(w, name + "Label", caption, 34, top, {-350, y}, {460, 50});
-    Text& value = SceneKit::text(w, name, "", 36, SceneKit::gold(), top, {350, y}, {240, 50},
-                                 TextAnchor::MiddleRight);
+    Text& value =
+        SceneKit::text(w, name, "", 36, SceneKit::gold(), top, {350, y}, {240, 50}, TextAnchor::MiddleRight);
     value.transform().rect().pivot = {1, 0.5f};
     return value;
 }
@@ -83,7 +83,8 @@ void OptionsWindow::build(SceneParts& p, bool debug) {
 
     if (debug) {
         GameObject& tests = SceneKit::ui(w, "TestButtons", top, {0, -1340}, {740, 100});
-        Button& show = SceneKit::button(tests, "TestButton", "テスト表示", {0.5f, 0.5f}, {-190, 0}, {340, 96}, 32);
+        Button& show =
+            SceneKit::button(tests, "TestButton", "テスト表示", {0.5f, 0.5f}, {-190, 0}, {340, 96}, 32);
         auto& showTest = show.gameObject().AddComponent<TestButton>();
         showTest.game_object = p.gm->present_window;
         show.onClick.AddListener(showTest, &TestButton::OnButton);

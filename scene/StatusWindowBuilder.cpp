@@ -36,7 +36,8 @@ void StatusWindowBuilder::build(SceneParts& p) {
     toppaAction.button = Ref<Button>(toppa);
     toppa.onClick.AddListener(toppaAction, &GenkaitoppaButton::onButtonStatus);
     sw.genkai_button = Ref<GenkaitoppaButton>(toppaAction);
-    Image& gem = SceneKit::image(w, "CostIcon", "ui/diamond_icon", top, {60, -500}, {44, 44}, Image::Type::Simple);
+    Image& gem =
+        SceneKit::image(w, "CostIcon", "ui/diamond_icon", top, {60, -500}, {44, 44}, Image::Type::Simple);
     gem.raycastTarget = false;
     MenuKit::label(w, "Cost", "×10 で限界突破", 32, top, {90, -500}, {300, 44});
 
@@ -60,8 +61,8 @@ void StatusWindowBuilder::build(SceneParts& p) {
     Image& panel = SceneKit::image(w, "GenkaiWindow", "ui/window", {0.5f, 0}, {0, 40}, {740, 330});
     panel.transform().rect().pivot = {0.5f, 0};
     SceneKit::text(panel.gameObject(), "Body",
-                   "限界突破：ダイヤ10個で\nATK・DEF・MHPが1%ずつ上がり、\nパッシブスキルも強くなります。", 32,
-                   SceneKit::cream(), {0.5f, 1}, {0, -110}, {680, 160});
+                   "限界突破：ダイヤ10個で\nATK・DEF・MHPが1%ずつ上がり、\nパッシブスキルも強くなります。",
+                   32, SceneKit::cream(), {0.5f, 1}, {0, -110}, {680, 160});
     Button& ok = SceneKit::button(panel.gameObject(), "Close", "閉じる", {0.5f, 0}, {0, 70}, {240, 90}, 36);
     auto& closer = ok.gameObject().AddComponent<CloseWindow>();
     closer.window = Ref<GameObject>(panel.gameObject());

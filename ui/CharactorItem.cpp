@@ -37,8 +37,9 @@ void CharactorItem::write(const Ref<Text>& t) {
 void CharactorItem::UpdateItem(int count) {
     GameManager& gm = *GameManager::Instance();
     cnt = count;
-    auto it = count >= 0 && count < static_cast<int>(gm.sort_soul.size()) ? gm.soul_list.find(gm.sort_soul[count])
-                                                                            : gm.soul_list.end();
+    auto it = count >= 0 && count < static_cast<int>(gm.sort_soul.size())
+                  ? gm.soul_list.find(gm.sort_soul[count])
+                  : gm.soul_list.end();
     if (it == gm.soul_list.end() || !it->second) {
         Log::error("soul row " + std::to_string(count) + " has no soul to show");
         return;
@@ -78,7 +79,8 @@ void CharactorItem::UpdateItem(int count) {
         bt->gameObject().SetActive(cs->break_through > 0);
     }
 
-    if (Image* img = chara.get(); img && chara_sprite) img->sprite = chara_sprite->getDotSprite(cs->texutre_id);
+    if (Image* img = chara.get(); img && chara_sprite)
+        img->sprite = chara_sprite->getDotSprite(cs->texutre_id);
     if (GenkaitoppaButton* b = toppa_button.get()) b->setID(count, &gameObject(), false);
     // Set quietly: the switch shows the record's value, it does not change it.
     if (Toggle* t = tog.get()) t->SetIsOnWithoutNotify(cs->enabled);

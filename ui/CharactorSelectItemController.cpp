@@ -18,7 +18,8 @@ void CharactorSelectItemController::OnPostSetupItems() {
         l->onUpdateItem.AddListener(*this, [this](int i, GameObject& row) { OnUpdateItem(i, row); });
     }
     if (GameObject* p = gameObject().parent())
-        if (auto* view = p->GetComponentInParent<ScrollRect>()) view->movementType = ScrollRect::MovementType::Elastic;
+        if (auto* view = p->GetComponentInParent<ScrollRect>())
+            view->movementType = ScrollRect::MovementType::Elastic;
     auto& r = transform().rect();
     r.sizeDelta.y = l->itemScale() * static_cast<float>(GameManager::Instance()->sort_soul.size());
 }

@@ -89,7 +89,8 @@ void InfiniteScroll::reload() {
 
 void InfiniteScroll::forceUpdate() {
     for (auto& r : itemList)
-        if (GameObject* row = r.get()) eachSetup([&](IInfiniteScrollSetup* s) { s->OnForceUpdateItem(*row); });
+        if (GameObject* row = r.get())
+            eachSetup([&](IInfiniteScrollSetup* s) { s->OnForceUpdateItem(*row); });
     postSetup();
 }
 

@@ -13,7 +13,9 @@ class OnItemPositionChange {
 public:
     using Handler = std::function<void(int, GameObject&)>;
 
-    void AddListener(const Object& owner, Handler h) { listeners_.push_back({owner.lifeToken(), std::move(h)}); }
+    void AddListener(const Object& owner, Handler h) {
+        listeners_.push_back({owner.lifeToken(), std::move(h)});
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const {
         int n = 0;

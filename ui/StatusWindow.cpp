@@ -22,7 +22,8 @@ void StatusWindow::OnEnable() {
     GameManager& gm = *GameManager::Instance();
     if (GameObject* w = genkai_window.get()) w->SetActive(false);
     const Chara_Status& hero = gm.player_controller->status;
-    if (Image* img = stand.get(); img && chara_sprite) img->sprite = chara_sprite->getStandSprite(hero.texutre_id);
+    if (Image* img = stand.get(); img && chara_sprite)
+        img->sprite = chara_sprite->getStandSprite(hero.texutre_id);
     if (Text* n = name.get()) n->setText(hero.name);
     updateStatus();
     if (hero.rare >= 0 && hero.rare <= 4)

@@ -9,9 +9,9 @@
 
 const std::vector<std::string>& soulSortDropDown::labels() {
     static const std::vector<std::string> l{
-        "入手順",       "レア度 低い順", "レア度 高い順", "レベル 低い順", "レベル 高い順",
-        "ATK 低い順",   "ATK 高い順",    "DEF 低い順",    "DEF 高い順",    "MHP 低い順",
-        "MHP 高い順",   "SPD 速い順",    "SPD 遅い順",    "限界突破 少ない順", "限界突破 多い順",
+        "入手順",     "レア度 低い順", "レア度 高い順", "レベル 低い順",     "レベル 高い順",
+        "ATK 低い順", "ATK 高い順",    "DEF 低い順",    "DEF 高い順",        "MHP 低い順",
+        "MHP 高い順", "SPD 速い順",    "SPD 遅い順",    "限界突破 少ない順", "限界突破 多い順",
     };
     return l;
 }
@@ -20,13 +20,20 @@ namespace {
 // The key of a soul's record for sort values 1..14 (two values a key: ascending, then descending).
 double keyOf(const Chara_Status& cs, int num) {
     switch ((num - 1) / 2) {
-    case 0: return cs.rare;
-    case 1: return cs.level;
-    case 2: return cs.getAtkGenkai();
-    case 3: return cs.getDefGenkai();
-    case 4: return cs.getMHPGenkai();
-    case 5: return cs.spd;
-    default: return cs.break_through;
+    case 0:
+        return cs.rare;
+    case 1:
+        return cs.level;
+    case 2:
+        return cs.getAtkGenkai();
+    case 3:
+        return cs.getDefGenkai();
+    case 4:
+        return cs.getMHPGenkai();
+    case 5:
+        return cs.spd;
+    default:
+        return cs.break_through;
     }
 }
 } // namespace
