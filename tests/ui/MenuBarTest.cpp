@@ -75,3 +75,39 @@ TEST(MenuBar, TheGachaShowKnowsTheMenuWindowsAndThePopUpLayer) {
     EXPECT_TRUE(g.object("SoulListWindow").transform().parent()->gameObject().GetComponent<CanvasGroup>() ==
                 show->popup_canvas.get());
 }
+
+TEST(MenuBar, EveryMenuWindowAndTheBarStayOnTheScreenOnEveryShape) {
+    struct Case {
+        int width, height;
+    };
+    // 9:16, 9:18, 9:19, 9:21, 10:16 and 3:4.
+    for (auto [w, h] :
+         {Case{1080, 1920}, {1080, 2160}, {1080, 2280}, {1080, 2520}, {1200, 1920}, {1440, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        MenuFixture g(ScreenSize{w, h});
+        g.frames(1);
+        liveAs(g, {0, 3});
+        const std::pair<const char*, const char*> windows[] = {
+            {"StatusTab", "StatusWindow"}, {"SoulTab", "SoulListWindow"}, {"OptionTab", "OptionsWindow"}};
+        for (auto [tab, name] : windows) {
+            GameObject& window = g.open(tab, name);
+            int seen = 0;
+            std::vector<Graphic*> graphics;
+            window.GetComponentsInChildren<Graphic>(graphics);
+            g.object("MenuBar").GetComponentsInChildren<Graphic>(graphics);
+            for (Graphic* graphic : graphics) {
+                // The sheet behind the window covers the screen on purpose.
+                if (graphic->gameObject().name == "Blocker" || !graphic->canvas()) continue;
+                ++seen;
+                const Rect screen = graphic->canvas()->pixelRect();
+                const Rect r = graphic->screenRect();
+                EXPECT_TRUE(r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                            r.x + r.width <= screen.x + screen.width + 0.5f &&
+                            r.y + r.height <= screen.y + screen.height + 0.5f)
+                    << name << ": " << graphic->gameObject().name << " spans x " << r.x << ".."
+                    << r.x + r.width << ", y " << r.y << ".." << r.y + r.height;
+            }
+            EXPECT_GT(seen, 20) << name;
+        }
+    }
+}
