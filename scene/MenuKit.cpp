@@ -69,13 +69,15 @@ Slider& MenuKit::slider(GameObject& parent, const std::string& name, Vector2 pos
     return s;
 }
 
-void MenuKit::stars(GameObject& parent, Vector2 anchor, Vector2 pos, float size, GameObject* (&out)[5]) {
+void MenuKit::stars(GameObject& parent, Vector2 anchor, Vector2 pos, float size, GameObject* (&out)[5],
+                    bool slots) {
     GameObject& row = SceneKit::ui(parent, "Stars", anchor, pos, {size * 5, size});
     for (int i = 0; i < 5; ++i) {
         const Vector2 at{size * (static_cast<float>(i) - 2), 0};
-        SceneKit::image(row, "Slot" + std::to_string(i), "ui/star_small_empty", {0.5f, 0.5f}, at,
-                        {size, size}, Image::Type::Simple)
-            .raycastTarget = false;
+        if (slots)
+            SceneKit::image(row, "Slot" + std::to_string(i), "ui/star_small_empty", {0.5f, 0.5f}, at,
+                            {size, size}, Image::Type::Simple)
+                .raycastTarget = false;
         Image& lit = SceneKit::image(row, "Star" + std::to_string(i), "ui/star_small", {0.5f, 0.5f}, at,
                                      {size, size}, Image::Type::Simple);
         lit.raycastTarget = false;

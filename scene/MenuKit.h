@@ -41,6 +41,8 @@ public:
     // child "Value").
     static Slider& slider(GameObject& parent, const std::string& name, Vector2 pos, float width,
                           Text*& value);
-    // Five small stars in a row; `stars[i]` is the lit star i.
-    static void stars(GameObject& parent, Vector2 anchor, Vector2 pos, float size, GameObject* (&stars)[5]);
+    // Five small stars in a row; `stars[i]` is the lit star i. With `slots` the unlit ones show as empty
+    // stars (the soul rows go without: nine rows of five pictures more to lay out every frame).
+    static void stars(GameObject& parent, Vector2 anchor, Vector2 pos, float size, GameObject* (&stars)[5],
+                      bool slots = true);
 };

@@ -41,7 +41,7 @@ void buildRow(GameObject& root) {
     dot.preserveAspect = true;
     item.chara = Ref<Image>(dot);
     GameObject* stars[5];
-    MenuKit::stars(body, mid, {-305, -35}, 24, stars);
+    MenuKit::stars(body, mid, {-305, -35}, 24, stars, false);
     for (int i = 0; i < 5; ++i)
         item.stars[i] = Ref<GameObject>(stars[i]);
     Text& playing =
