@@ -23,6 +23,7 @@ const char* appUsage() {
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
            "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n"
            "  --debug                 show the test buttons in the options window\n"
            "  --screens DIR           render the battle and every window on the six screen shapes to PNGs\n"
            "                          in DIR (with a contact sheet), without a display, then quit\n";
@@ -76,6 +77,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                     o.screenWidth <= 0 || o.screenHeight <= 0)
                     return fail("bad --screen (expected WxH)");
                 o.screenGiven = true;
+            } else if (a == "--press-f11") {
+                if (!parseNumber(v, o.pressF11) || o.pressF11 < 0) return fail("bad --press-f11");
             } else if (a == "--dpi") {
                 if (!parseNumber(v, o.dpi) || o.dpi < 0) return fail("bad --dpi");
             } else if (a == "--tap-rate") {

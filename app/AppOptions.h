@@ -27,6 +27,7 @@ struct AppOptions {
     bool debug = false;
     // Render the battle and each window on the six screen shapes to PNGs in this folder, then quit.
     std::optional<std::string> screensDir;
+    int pressF11 = 0; // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.
@@ -35,6 +36,8 @@ const char* appUsage();
 
 // The windowed run (SDL); returns the process exit code.
 int runWindowed(const AppOptions& options);
+// Tells the player in a small window why the game does not start (when a display is there).
+void showStartRefusal(const std::string& message);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);
 // The screens as pictures (SDL's offscreen video driver, no display needed); returns the exit code.

@@ -1,4 +1,5 @@
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/SdlDrawable.h"
 #include "platform/backend/SdlRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,15 @@ std::string SdlBackend::rendererName() const {
 }
 
 void SdlBackend::updateScreen() {
+    // The real drawable is the truth: SDL's own idea of the size can be stale (a full-screen request no
+    // window manager answered, or the way back from one). A window that is not full screen is told its
+    // real size, so the renderer draws the whole picture into it.
+    const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+    if (real.fromServer && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        int sw = 0, sh = 0;
+        SDL_GetWindowSize(window_, &sw, &sh);
+        if (sw != real.w || sh != real.h) SDL_SetWindowSize(window_, real.w, real.h);
+    }
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
     Screen::setSize(std::max(1, pw), std::max(1, ph));
@@ -108,6 +118,19 @@ void SdlBackend::pushClick(Vector2 screen) {
     SDL_PushEvent(&e);
 }
 
+void SdlBackend::pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 int SdlBackend::fingerFor(SDL_FingerID id, bool create) {
     for (auto& [sid, f] : fingers_)
         if (sid == id) return f;
@@ -124,13 +147,61 @@ void SdlBackend::setPaused(bool p) {
     paused_ = p;
 }
 
+// Full screen and back. The window manager is asked for full screen; where it has not granted it within
+// a moment (no window manager, or one that ignores the request) a borderless window over the whole
+// display stands in. The screen size follows the real drawable for a while after each switch, so a late
+// answer, or none, still leaves a whole picture.
 void SdlBackend::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const double now = realtime();
+    watchUntil_ = now + kWatchSeconds;
+    if (borderlessFull_) {
+        borderlessFull_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        fullscreenAsked_ = false;
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    } else {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+        if (real.fromServer)
+            windowed_.w = real.w, windowed_.h = real.h;
+        else
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreenAsked_ = true;
+        grantBy_ = now + kGrantSeconds;
+    }
     updateScreen();
 }
 
+void SdlBackend::watchFullscreen() {
+    if (watchUntil_ <= 0) return;
+    const double now = realtime();
+    if (fullscreenAsked_ && now >= grantBy_) {
+        fullscreenAsked_ = false;
+        SDL_Rect d{};
+        const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0 &&
+            real.fromServer && (real.w < d.w || real.h < d.h)) {
+            Log::info(
+                "full screen: not granted by the window manager; a borderless window covers the display");
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, d.x, d.y);
+            SDL_SetWindowSize(window_, d.w, d.h);
+            borderlessFull_ = true;
+            watchUntil_ = now + kWatchSeconds;
+        }
+    }
+    updateScreen();
+    if (now >= watchUntil_) watchUntil_ = 0;
+}
+
 void SdlBackend::pollEvents() {
+    watchFullscreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -48,9 +48,12 @@ public:
     SDL_Point toWindow(Vector2 screen) const;
     // Pushes a left click at a screen point through SDL's own event queue, as a real mouse would.
     void pushClick(Vector2 screen);
+    // Pushes a key press and release through SDL's event queue.
+    void pushKey(SDL_Keycode key);
 
 private:
     void updateScreen();
+    void watchFullscreen();
     Vector2 fromWindow(float x, float y) const;
     int fingerFor(SDL_FingerID id, bool create);
     void setPaused(bool p);
@@ -66,4 +69,9 @@ private:
     Uint64 start_ = 0, last_ = 0, nextFrame_ = 0;
     double freq_ = 1;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
+    // Full screen: asked of the window manager (answer due by grantBy_), or a borderless stand-in.
+    static constexpr double kGrantSeconds = 0.5, kWatchSeconds = 2;
+    bool fullscreenAsked_ = false, borderlessFull_ = false;
+    double grantBy_ = 0, watchUntil_ = 0;
+    SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800}; // to come back to
 };
