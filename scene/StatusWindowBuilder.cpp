@@ -57,7 +57,7 @@ void StatusWindowBuilder::build(SceneParts& p) {
     sw.passive = Ref<Text>(MenuKit::label(w, "Passive", "", 34, top, {x0 + 20, -1095}, {720, 50}));
 
     // What a limit break does, behind a "?" by the button; hidden each time the window opens.
-    Button& help = SceneKit::button(w, "GenkaiHelp", "?", top, {360, -410}, {70, 110}, 44);
+    Button& help = SceneKit::button(w, "GenkaiHelp", "?", top, {352, -410}, {64, 110}, 44);
     Image& panel = SceneKit::image(w, "GenkaiWindow", "ui/window", {0.5f, 0}, {0, 40}, {740, 330});
     panel.transform().rect().pivot = {0.5f, 0};
     SceneKit::text(panel.gameObject(), "Body",

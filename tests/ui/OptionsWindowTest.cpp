@@ -1,9 +1,11 @@
 #include "data/Game_Parameter.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "tests/ui/MenuFixture.h"
+#include "ui/SetViewSprite.h"
 #include "ui/SystemOption.h"
 #include <gtest/gtest.h>
 
@@ -88,4 +90,36 @@ TEST(OptionsWindow, TheRecordsShowTheBestStageAndTheBonusesAndFollowTheStage) {
     EXPECT_EQ(value("Heal"), "+2") << "the bonuses are written when the window opens";
     EXPECT_TRUE(g.under(w, "ExtraButtons").activeSelf()) << "room for the share and privacy buttons";
     EXPECT_EQ(w.Find("TestButtons"), nullptr) << "no test buttons without --debug";
+}
+
+TEST(SystemOption, TheFirstFieldSetDecidesWhichFlagASwitchControls) {
+    MenuFixture g;
+    g.frames(1);
+    GameObject& o = g.scene().CreateObject("Switch", nullptr, true);
+    auto& t = o.AddComponent<Toggle>();
+    auto& option = o.AddComponent<SystemOption>();
+    option.exp_text = true;
+    option.effect = true;
+    t.onValueChanged.AddListener(option, &SystemOption::OnToggle);
+    t.setIsOn(false);
+    EXPECT_FALSE(Game_Parameter::is_exp_text);
+    EXPECT_TRUE(Game_Parameter::is_effect);
+    EXPECT_TRUE(std::filesystem::exists(g.dataDir() / "0004.kvf"));
+}
+
+TEST(SetViewSprite, ThePictureShowsOnlyWithExperienceBallsOn) {
+    MenuFixture g;
+    g.frames(1);
+    GameObject& o = g.scene().CreateObject("Sparkle");
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    o.AddComponent<SetViewSprite>();
+    EXPECT_TRUE(sr.enabled());
+    o.SetActive(false);
+    Game_Parameter::is_exp_ball = false;
+    o.SetActive(true);
+    EXPECT_FALSE(sr.enabled());
+    o.SetActive(false);
+    Game_Parameter::is_exp_ball = true;
+    o.SetActive(true);
+    EXPECT_TRUE(sr.enabled());
 }
