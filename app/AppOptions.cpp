@@ -23,6 +23,7 @@ const char* appUsage() {
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
            "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --share-after S         windowed: share after S seconds, as the share button does\n"
            "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n"
            "  --debug                 show the test buttons in the options window\n"
            "  --screens DIR           render the battle and every window on the six screen shapes to PNGs\n"
@@ -94,6 +95,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 o.timeUrl = v;
             } else if (a == "--quit-after") {
                 if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
+            } else if (a == "--share-after") {
+                if (!parseNumber(v, o.shareAfter) || o.shareAfter < 0) return fail("bad --share-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
             } else if (a == "--screens") {

@@ -27,7 +27,8 @@ struct AppOptions {
     bool debug = false;
     // Render the battle and each window on the six screen shapes to PNGs in this folder, then quit.
     std::optional<std::string> screensDir;
-    int pressF11 = 0; // windowed: press F11 this many times through SDL's queue (smoke test)
+    float shareAfter = 0; // windowed: share after this many seconds (0: never)
+    int pressF11 = 0;     // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.

@@ -128,6 +128,22 @@ private:
     RoutineHandle retry_get_time_;
     // --- network time and the offline reward (end) -----------------------------------------------------
 
+public:
+    // --- share and links (begin) ------------------------------------------------------------------------
+    // Shares a screenshot with a boast of the reincarnation count. A press while a share is on its way
+    // adds nothing: that share takes the picture of this moment.
+    void Share();
+    // Opens the privacy-policy page in the browser.
+    void openPrivacyPolicy();
+    // The share text: six lines joined by CR LF, the store lines ending in a space.
+    static std::string shareText(int tensei_num, const std::string& ios_url, const std::string& android_url);
+    bool isSharing() const { return is_sharing_; }
+
+private:
+    Routine _Share();
+    bool is_sharing_ = false;
+    // --- share and links (end) --------------------------------------------------------------------------
+
 protected:
     void Awake() override;
     void Start() override;

@@ -29,9 +29,14 @@
 #include "scene/ReincarnationShow.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
+#include "scene/ShapeLayout.h"
+#include "scene/ShareWindow.h"
 #include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
 #include "scene/StatusWindowBuilder.h"
+#include "screen/AspectCamera.h"
+#include "screen/CameraConfig.h"
+#include "screen/ScreenShapeWatcher.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
@@ -61,20 +66,28 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     events.AddComponent<EventSystem>();
     events.AddComponent<WindowStack>();
 
+    SceneParts p;
+    p.scene = &scene;
+    Catalogues::build(p);
+    // The game state first: it classifies the screen on its creation, and every layout adapter after it
+    // (the camera's among them) reads that shape.
+    ManagerObject::build(p, config);
+    p.managerObj->AddComponent<ScreenShapeWatcher>();
+
     auto& camObj = scene.CreateObject("Main Camera");
     camObj.tag = "MainCamera";
     camObj.transform().setLocalPosition({0, 0, -10});
     auto& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = 960;
+    cam.orthographicSize = ShapeLayout::kCameraSize.s9_16;
     cam.backgroundColor = Color::rgba8(18, 16, 34);
+    setRates(camObj.AddComponent<AspectCamera>(), ShapeLayout::kCameraSize);
+    // A window wider than 3:4 (landscape, or full screen on a wide monitor) shows the game at 3:4 with bars
+    // beside it; an upright screen keeps all of itself.
+    camObj.AddComponent<CameraConfig>().only_when_wider = true;
     auto& shake = camObj.AddComponent<CameraShake>();
-
-    SceneParts p;
-    p.scene = &scene;
     p.cam = &cam;
     p.shake = &shake;
-    Catalogues::build(p);
-    ManagerObject::build(p, config);
+    p.fx->main_camera = Ref<CameraShake>(shake);
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
@@ -88,6 +101,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     LifeLoopWindows::buildReincarnation(p);
     ReincarnationShow::build(p);
     PresentWindow::build(*p.canvasObj, *p.gm);
+    ShareWindow::build(*p.canvasObj);
 
     SaveManager& save = *p.save;
     save.player = Ref<CharaController>(*p.hero);
@@ -153,6 +167,10 @@ Vector2 GameScene::battleFieldPoint() {
 
 void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
+}
+
+void GameScene::share() {
+    if (g_built.gm) g_built.gm->Share();
 }
 
 void GameScene::report(nlohmann::json& out) {

@@ -24,6 +24,8 @@ public:
     // Where a finger taps the battle field, in screen pixels (lower-left origin).
     static Vector2 battleFieldPoint();
     static void setAutoMode(bool on);
+    // Shares, as the share button does.
+    static void share();
     // The game's figures for the headless report.
     static void report(nlohmann::json& out);
 };

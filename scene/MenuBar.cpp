@@ -8,9 +8,8 @@
 #include <array>
 
 void MenuBar::build(SceneParts& p) {
-    Image& bar = SceneKit::image(*p.canvasObj, "MenuBar", "ui/panel", {0.5f, 0}, {0, 8},
-                                 {820, MenuKit::kMenuBarHeight - 16});
-    bar.transform().rect().pivot = {0.5f, 0};
+    // The tabs stand in the menu bar above the banner's strip (it follows the banner's height).
+    GameObject& bar = *p.menuBar;
     struct Tab {
         const char* name;
         const char* label;
@@ -25,8 +24,8 @@ void MenuBar::build(SceneParts& p) {
     std::array<Button*, 3> buttons{};
     std::array<ChangeWindowButton*, 3> changers{};
     for (size_t i = 0; i < tabs.size(); ++i) {
-        Button& b = SceneKit::button(bar.gameObject(), tabs[i].name, tabs[i].label, {0.5f, 0.5f},
-                                     {(static_cast<float>(i) - 1) * 266, 0}, {256, 130}, 36);
+        Button& b = SceneKit::button(bar, tabs[i].name, tabs[i].label, {0.5f, 0.5f},
+                                     {(static_cast<float>(i) - 1) * 266, 0}, {256, 96}, 36);
         // The tab of the open window looks lit: the lit picture is its not-pressable look.
         Image& img = *b.gameObject().GetComponent<Image>();
         img.sprite = SceneKit::sprite("ui/tab_off");
@@ -46,5 +45,4 @@ void MenuBar::build(SceneParts& p) {
         buttons[i]->onClick.AddListener(c, &ChangeWindowButton::OnButton);
         buttons[i]->onClick.AddListener(*tabs[i].anim, &windowAnimation::openWindow);
     }
-    p.menuBar = &bar.gameObject();
 }

@@ -6,6 +6,7 @@
 // window is closed.
 class MenuBar {
 public:
-    // On the main canvas, below the windows; the menu windows leave its strip uncovered.
+    // In the menu bar above the banner's strip (BottomPanel), below the windows; the menu windows leave
+    // its strip uncovered.
     static void build(SceneParts& p);
 };

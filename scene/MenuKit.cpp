@@ -10,7 +10,7 @@ MenuKit::Frame MenuKit::window(GameObject& parent, const std::string& name, cons
     // Not modal in the window layer's sense: the layer's sheet would cover the menu bar too. The window's
     // own sheet dims and blocks the whole screen but the menu bar, so the tabs still switch windows.
     GameObject& w = SceneKit::window(parent, name, title, {kParkedX, kWindowY}, kWindowSize, false);
-    const float bottom = -960 + kMenuBarHeight - kWindowY; // the menu bar's top, from the window's middle
+    const float bottom = -960 + kMenuBarTop - kWindowY; // the menu bar's top, from the window's middle
     const float top = 3000;
     GameObject& blocker =
         SceneKit::ui(w, "Blocker", {0.5f, 0.5f}, {0, (top + bottom) / 2}, {6000, top - bottom});

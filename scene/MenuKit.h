@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "scene/ShapeLayout.h"
 #include <string>
 
 class Button;
@@ -15,11 +16,12 @@ class windowAnimation;
 class MenuKit {
 public:
     // Where a menu window stands: between the top counters and the menu bar, on every screen shape.
-    static constexpr Vector2 kWindowSize{800, 1450};
-    static constexpr float kWindowY = -12;
+    static constexpr Vector2 kWindowSize{800, 1420};
+    static constexpr float kWindowY = 8;
     // Home of a closed window: off the right edge of the widest screen (3:4 is 1440 units across).
     static constexpr float kParkedX = 1500;
-    static constexpr float kMenuBarHeight = 190;
+    // The menu bar's top at its highest (it rises above the banner's strip when the banner is large).
+    static constexpr float kMenuBarTop = ShapeLayout::kMenuBarY + ShapeLayout::kMenuBarHeight + 40;
 
     struct Frame {
         GameObject* window;

@@ -78,8 +78,14 @@ void OptionsWindow::build(SceneParts& p, bool debug) {
     stats.min_damage = Ref<Text>(statLine(w, "MinDamage", "最低ダメージボーナス", -1050));
     stats.heal = Ref<Text>(statLine(w, "Heal", "回復量ボーナス", -1105));
 
-    // Kept free for the share and privacy-policy buttons.
-    SceneKit::ui(w, kExtraButtons, top, {0, -1215}, {740, 110});
+    // The share and privacy-policy buttons move here from the menu bar, which the tabs take.
+    GameObject& extra = SceneKit::ui(w, kExtraButtons, top, {0, -1215}, {740, 110});
+    for (const char* name : {"ShareButton", "PrivacyPolicyButton"})
+        if (GameObject* b = p.menuBar->Find(name)) {
+            const Vector2 at = b->transform().anchoredPosition();
+            b->SetParent(&extra, false);
+            b->transform().setAnchoredPosition(at);
+        }
 
     if (debug) {
         GameObject& tests = SceneKit::ui(w, "TestButtons", top, {0, -1340}, {740, 100});

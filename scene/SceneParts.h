@@ -61,6 +61,8 @@ struct SceneParts {
     BattleGacha* monsterGacha = nullptr;
 
     Image* panel = nullptr;
+    GameObject* bannerArea = nullptr; // the strip kept for the banner, as high as it needs
+    GameObject* menuBar = nullptr;    // the row of menu buttons above the banner's strip
     AutoButton* autoButton = nullptr;
 
     GameObject* tutorial = nullptr;
@@ -80,7 +82,6 @@ struct SceneParts {
     windowAnimation* soulListWindowAnim = nullptr;
     GameObject* optionsWindow = nullptr;
     windowAnimation* optionsWindowAnim = nullptr;
-    GameObject* menuBar = nullptr;
 
     Audio_Manager* audio = nullptr;
 };

@@ -102,7 +102,7 @@ void SoulListWindow::build(SceneParts& p) {
     header.AddComponent<SoulList>().chara_num = Ref<Text>(count);
 
     // The rows scroll inside a masked view below the header.
-    Image& view = SceneKit::image(w, "ScrollView", "", top, {0, -200}, {770, 1220});
+    Image& view = SceneKit::image(w, "ScrollView", "", top, {0, -200}, {770, 1190});
     view.transform().rect().pivot = {0.5f, 1};
     view.setColor(Color::clear());
     view.gameObject().AddComponent<RectMask2D>();

@@ -203,110 +203,143 @@ void SdlBackend::watchFullscreen() {
 void SdlBackend::pollEvents() {
     watchFullscreen();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
+}
+
+bool SdlBackend::waitWhilePaused() {
+    if (!paused_ || quit_ || exposed_) return resumeClock();
+    // Woken a few times a second even without events, so the caller's own clock (quit after N seconds)
+    // still runs; the wait itself costs nothing.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 250)) {
+        handleEvent(e);
+        while (SDL_PollEvent(&e))
+            handleEvent(e);
+    }
+    if (paused_ && !quit_ && !exposed_) return true;
+    return resumeClock();
+}
+
+bool SdlBackend::resumeClock() {
+    // The frame after a wait is one ordinary frame long, not the time spent away (a covered window that
+    // is shown again while paused is drawn once more, and the battle moves by that one frame only).
+    exposed_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 period = Uint64(freq_ / std::max(1, Application::targetFrameRate()));
+    if (now - last_ > period) last_ = now - period;
+    if (nextFrame_ < now) nextFrame_ = now;
+    return false;
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
             setPaused(true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             setPaused(false);
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                setPaused(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                setPaused(false);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                updateScreen();
-                break;
-            default:
-                break;
-            }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            updateScreen();
+            if (paused_) exposed_ = true;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                mouseDown_ = true;
-                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
-                Input::setMousePosition(p);
-                Input::queueFingerDown(0, p, true);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-                mouseDown_ = false;
-                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
-                Input::setMousePosition(p);
-                Input::queueFingerUp(0, p, true);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                Vector2 p = fromWindow(float(e.motion.x), float(e.motion.y));
-                Input::setMousePosition(p);
-                if (mouseDown_) Input::queueFingerMove(0, p, true);
-            }
-            break;
-        case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
-                float dy = e.wheel.preciseY;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                Input::queueWheel(dy);
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
-            int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (f < 0) break;
-            if (e.type == SDL_FINGERDOWN)
-                Input::queueFingerDown(f, p);
-            else if (e.type == SDL_FINGERMOTION)
-                Input::queueFingerMove(f, p);
-            else {
-                Input::queueFingerUp(f, p);
-                std::erase_if(fingers_, [&](auto& x) { return x.first == e.tfinger.fingerId; });
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (e.key.keysym.sym) {
-            case SDLK_ESCAPE:
-                Input::queueKey(Key::Escape);
-                break;
-            case SDLK_AC_BACK:
-                Input::queueKey(Key::Back);
-                break;
-            case SDLK_F11:
-                toggleFullscreen();
-                Input::queueKey(Key::F11);
-                break;
-            case SDLK_SPACE:
-                Input::queueKey(Key::Space);
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                Input::queueKey(Key::Enter);
-                break;
-            default:
-                break;
-            }
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (paused_) exposed_ = true;
             break;
         default:
             break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            mouseDown_ = true;
+            Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+            Input::setMousePosition(p);
+            Input::queueFingerDown(0, p, true);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            mouseDown_ = false;
+            Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+            Input::setMousePosition(p);
+            Input::queueFingerUp(0, p, true);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            Vector2 p = fromWindow(float(e.motion.x), float(e.motion.y));
+            Input::setMousePosition(p);
+            if (mouseDown_) Input::queueFingerMove(0, p, true);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            float dy = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            Input::queueWheel(dy);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
+        int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (f < 0) break;
+        if (e.type == SDL_FINGERDOWN)
+            Input::queueFingerDown(f, p);
+        else if (e.type == SDL_FINGERMOTION)
+            Input::queueFingerMove(f, p);
+        else {
+            Input::queueFingerUp(f, p);
+            const SDL_FingerID id = e.tfinger.fingerId;
+            std::erase_if(fingers_, [id](auto& x) { return x.first == id; });
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+            Input::queueKey(Key::Escape);
+            break;
+        case SDLK_AC_BACK:
+            Input::queueKey(Key::Back);
+            break;
+        case SDLK_F11:
+            toggleFullscreen();
+            Input::queueKey(Key::F11);
+            break;
+        case SDLK_SPACE:
+            Input::queueKey(Key::Space);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            Input::queueKey(Key::Enter);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
     }
 }
 

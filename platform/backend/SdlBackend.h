@@ -41,6 +41,8 @@ public:
     void present() override;
     bool quitRequested() const override { return quit_; }
     int takePauseChange() override;
+    // Paused (focus lost, hidden, minimised): blocks on the event queue instead of drawing frames.
+    bool waitWhilePaused() override;
 
     void requestQuit() { quit_ = true; }
     void toggleFullscreen();
@@ -52,6 +54,8 @@ public:
     void pushKey(SDL_Keycode key);
 
 private:
+    void handleEvent(const SDL_Event& e);
+    bool resumeClock();
     void updateScreen();
     void watchFullscreen();
     Vector2 fromWindow(float x, float y) const;
@@ -65,6 +69,7 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool reportedPaused_ = false;
+    bool exposed_ = false; // shown again while paused: one frame is drawn
     bool mouseDown_ = false;
     Uint64 start_ = 0, last_ = 0, nextFrame_ = 0;
     double freq_ = 1;
