@@ -16,13 +16,21 @@ struct AppOptions {
     float tapRate = 0;    // headless: taps on the battle field per second
     float saveEvery = 60; // headless: game seconds between save writes (0: every frame)
     bool autoMode = false;
-    std::optional<std::string> report; // headless: file, or "-" for stdout
-    std::string master = "csv";        // master data source: csv or db
+    std::optional<std::string> report;       // headless: file, or "-" for stdout
+    std::optional<std::string> profile;      // headless: play as this player profile
+    std::optional<std::string> profilesFile; // where the profiles are (default: profiles.json in the assets)
+    std::optional<std::string> samples;      // headless: CSV of the game's figures every game minute
+    bool progress = false;                   // headless: a "progress <game seconds>" line each game minute
+    std::string master = "csv";              // master data source: csv or db
     std::optional<std::string> timeUrl;
     // Windowed: quit after this many seconds and save a capture (smoke tests).
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    // The options window shows the two test buttons.
+    bool debug = false;
+    // Render the battle and each window on the six screen shapes to PNGs in this folder, then quit.
+    std::optional<std::string> screensDir;
     float shareAfter = 0; // windowed: share after this many seconds (0: never)
     int pressF11 = 0;     // windowed: press F11 this many times through SDL's queue (smoke test)
 };
@@ -37,3 +45,5 @@ int runWindowed(const AppOptions& options);
 void showStartRefusal(const std::string& message);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);
+// The screens as pictures (SDL's offscreen video driver, no display needed); returns the exit code.
+int runScreens(const AppOptions& options);

@@ -98,12 +98,20 @@ public:
     // Passive skills: recomputed totals and the text of one character's skill.
     void setSkills();
     std::string getPassiveSkill(const Chara_Status& cs, bool is_next);
+    // The same text added to `out` (the soul rows keep their texts and refill them while scrolling).
+    void appendPassiveSkill(std::string& out, const Chara_Status& cs, bool is_next);
 
     // Experience dropped by monsters, and what of it reached the hero, since start (headless report).
     double exp_dropped = 0;
     double exp_gained = 0;
     // The stage each finished life reached, in order (headless report, balance work).
     std::vector<int32_t> life_stages;
+    // Where the diamonds went since start (headless report, balance work): every diamond that reached the
+    // counter, every one spent, how many of them bought limit breaks and forced reincarnations.
+    int64_t diamonds_gained = 0;
+    int64_t diamonds_spent = 0;
+    int32_t limit_breaks_bought = 0;
+    int32_t forced_tensei_num = 0;
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.

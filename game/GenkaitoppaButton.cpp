@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "save/SaveManager.h"
+#include "ui/CharactorSelectItemController.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 SoulController* soulAt(GameManager& gm, int position) {
@@ -56,10 +58,12 @@ void GenkaitoppaButton::onButton() {
     }
     if (soul->status.id == -1 && soul->status.break_through > 100) return;
     gm->diamond_num -= kCost;
+    gm->diamonds_spent += kCost;
+    gm->limit_breaks_bought += 1;
     gm->rewriteDiamondText();
     soul->status.break_through += 1;
     gm->setSkills();
-    if (refreshWindow) refreshWindow();
+    if (gm->SoulListController) gm->SoulListController->forceUpdate();
     SaveManager::Instance()->saveSouls();
     SaveManager::Instance()->saveParam();
 }
@@ -68,10 +72,13 @@ void GenkaitoppaButton::onButtonStatus() {
     GameManager* gm = GameManager::Instance();
     if (gm->diamond_num <= 9 || !gm->player_controller) return;
     gm->diamond_num -= kCost;
+    gm->diamonds_spent += kCost;
+    gm->limit_breaks_bought += 1;
     gm->rewriteDiamondText();
     gm->player_controller->status.break_through += 1;
     gm->setSkills();
-    if (refreshWindow) refreshWindow();
+    if (GameObject* window = parent.get())
+        if (auto* status = window->GetComponent<StatusWindow>()) status->updateStatus();
     SaveManager::Instance()->savePlayer();
     SaveManager::Instance()->saveParam();
 }

@@ -5,6 +5,7 @@
 #include "battle/EffectManager.h"
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
+#include "battle/SoulController.h"
 #include "data/Game_Parameter.h"
 #include "data/MasterDataCheck.h"
 #include "effects/CameraShake.h"
@@ -14,6 +15,9 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/RectTransformUtility.h"
+#include "platform/ui/Button.h"
+#include "platform/render/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
 #include "scene/BattleField.h"
@@ -22,13 +26,17 @@
 #include "scene/Catalogues.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
+#include "scene/MenuBar.h"
+#include "scene/OptionsWindow.h"
 #include "scene/PresentWindow.h"
 #include "scene/ReincarnationShow.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "scene/ShapeLayout.h"
 #include "scene/ShareWindow.h"
+#include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
+#include "scene/StatusWindowBuilder.h"
 #include "screen/AspectCamera.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
@@ -45,6 +53,7 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
+    Ref<Button> forcedButton, forcedConfirm;
     Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
@@ -86,6 +95,11 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
+    // The menus' windows stand on the window layer with the others; the gacha show makes it unpressable.
+    p.popup = &WindowLayer::of(*p.canvasObj);
+    p.popupGroup = &p.popup->AddComponent<CanvasGroup>();
+    StatusWindowBuilder::build(p);
+    SoulListWindow::build(p);
     LifeLoopWindows::buildDeathWindows(p);
     BattleField::buildSouls(p);
     LifeLoopWindows::buildReincarnation(p);
@@ -100,6 +114,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     save.Auto_Button = Ref<AutoButton>(*p.autoButton);
 
     SoundSetup::build(p);
+    OptionsWindow::build(p, config.debug);
+    MenuBar::build(p);
 
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);
@@ -113,6 +129,14 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.monsterGacha = Ref<BattleGacha>(*p.monsterGacha);
     g_built.save = Ref<SaveManager>(save);
     g_built.autoButton = Ref<AutoButton>(*p.autoButton);
+    g_built.forcedButton = Ref<Button>(*p.forcedButton);
+    g_built.forcedConfirm = Ref<Button>(*p.forcedConfirm);
+}
+
+// The middle of a control that a finger could press now.
+std::optional<Vector2> pressable(const Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return std::nullopt;
+    return RectTransformUtility::screenRectOf(b->transform()).center();
 }
 
 // Broken master data: nothing of the game runs, the screen says why.
@@ -188,4 +212,71 @@ void GameScene::report(nlohmann::json& out) {
             pools[name] = list.size();
         }
     out["pool_sizes"] = pools;
+}
+
+GameFigures GameScene::figures() {
+    GameFigures f;
+    GameManager* gm = g_built.gm.get();
+    if (!gm) return f;
+    f.now_stage = gm->now_stage;
+    f.max_stage = gm->max_stage;
+    f.diamond_num = gm->diamond_num;
+    f.souls = static_cast<int32_t>(gm->soul_list.size());
+    f.tensei_num = gm->tensei_num;
+    f.forced_tensei_num = gm->forced_tensei_num;
+    f.limit_breaks_bought = gm->limit_breaks_bought;
+    f.diamonds_gained = gm->diamonds_gained;
+    f.diamonds_spent = gm->diamonds_spent;
+    f.is_tutorial = gm->is_tutorial;
+    f.is_game_wait = gm->is_game_wait;
+    if (CharaController* h = g_built.hero.get()) {
+        f.level = h->status.level;
+        f.hero_break_through = h->status.break_through;
+        f.hero_dead = h->isDead();
+        f.hero_atk = h->status.getAtkAll();
+        f.hero_def = h->status.getDefAll();
+        f.hero_max_hp = h->max_hp;
+    }
+    if (MonsterController* m = g_built.monster.get()) {
+        f.monster_atk = m->status.atk;
+        f.monster_max_hp = m->status.max_hp;
+    }
+    return f;
+}
+
+std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
+    switch (target) {
+    case TapTarget::ForcedTensei:
+        return pressable(g_built.forcedButton.get());
+    case TapTarget::ForcedTenseiConfirm:
+        return pressable(g_built.forcedConfirm.get());
+    case TapTarget::Fairy:
+    case TapTarget::HeroLimitBreak:
+    case TapTarget::SoulLimitBreak:
+    case TapTarget::StatusWindowTab:
+    case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
+        return std::nullopt; // not in this build yet
+    }
+    return std::nullopt;
+}
+
+bool GameScene::inBuild(TapTarget target) {
+    switch (target) {
+    case TapTarget::ForcedTensei:
+    case TapTarget::ForcedTenseiConfirm:
+        return true;
+    case TapTarget::Fairy:
+    case TapTarget::HeroLimitBreak:
+    case TapTarget::SoulLimitBreak:
+    case TapTarget::StatusWindowTab:
+    case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
+        return false;
+    }
+    return false;
+}
+
+int GameScene::soulLimitBreakCount() {
+    return -1;
 }

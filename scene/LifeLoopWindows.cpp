@@ -105,4 +105,6 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
     gm.tensei_bonus_diamond = Ref<Text>(bonusText);
     p.tenseiAction = &tenseiAction;
     p.forcedTensei = &forcedTensei;
+    p.forcedButton = &forced;
+    p.forcedConfirm = &yes;
 }
