@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 struct Box {
@@ -63,19 +64,24 @@ void DamageText::keepClear() {
     const Box here = boxOf(gameObject(), *label, {0, 0});
     const float step = here.half.y * 2;
     const float aside = here.half.x * 2;
+    // The boxes of the numbers already placed, measured once for all the places tried (a burst of a
+    // hundred souls' hits has many); the list is kept between calls so a warm frame allocates nothing.
+    static std::vector<Box> others;
+    others.clear();
+    for (GameObject* other : parent->children()) {
+        if (other == &gameObject() || !other->activeInHierarchy()) continue;
+        auto* d = other->GetComponent<DamageText>();
+        Text* l = d && d->placed_ ? labelOf(*other) : nullptr;
+        if (l) others.push_back(boxOf(*other, *l, l->transform().rect().anchoredPosition));
+    }
     Vector2 best{0, 0};
     int fewest = -1;
     for (auto [col, row] : kPlaces) {
         const Vector2 offset{static_cast<float>(col) * aside, static_cast<float>(row) * step};
-        const Box mine = boxOf(gameObject(), *label, offset);
+        const Box mine{{here.centre.x + offset.x, here.centre.y + offset.y}, here.half};
         int hits = 0;
-        for (GameObject* other : parent->children()) {
-            if (other == &gameObject() || !other->activeInHierarchy()) continue;
-            auto* d = other->GetComponent<DamageText>();
-            Text* l = d ? labelOf(*other) : nullptr;
-            if (!d || !d->placed_ || !l) continue;
-            if (mine.overlaps(boxOf(*other, *l, l->transform().rect().anchoredPosition))) ++hits;
-        }
+        for (const Box& b : others)
+            if (mine.overlaps(b)) ++hits;
         if (fewest < 0 || hits < fewest) {
             fewest = hits;
             best = offset;
