@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr float kRise = 50;
@@ -87,7 +88,9 @@ void DamageText::keepClear() {
     GameObject* parent = gameObject().parent();
     Text* label = labelOf(gameObject());
     if (!parent || !label) return;
-    std::vector<Box> avoid;
+    // Kept between calls so a warm frame allocates nothing (a burst of a hundred souls' hits has many).
+    static std::vector<Box> avoid;
+    avoid.clear();
     for (GameObject* other : parent->children()) {
         if (other == &gameObject() || !other->activeInHierarchy()) continue;
         auto* d = other->GetComponent<DamageText>();
