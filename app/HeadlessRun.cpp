@@ -25,6 +25,7 @@ int runHeadless(const AppOptions& o) {
     config.timeUrl = o.timeUrl;
     config.headless = true;
     config.saveEvery = o.saveEvery;
+    config.adsMode = o.ads;
     GameScene::build(engine.scene(), config);
     // The master data check has already logged its one line naming the table and row (stderr and the log
     // file); saying it again here would only print it twice.
@@ -35,7 +36,32 @@ int runHeadless(const AppOptions& o) {
     const double end = o.seconds;
     double nextTap = o.tapRate > 0 ? 0.0 : -1;
     int64_t taps = 0;
+    // A tapping player also sees the fairy: once in each crossing, at a moment of the player's own choosing
+    // (a source of its own, so the game's draws stay the game's), and presses what an ad puts in front of
+    // them once they can.
+    SeededRandom player((o.seed ? o.seed : 1) * 7919 + 17);
+    bool fairySeen = false;
+    double fairyTapAt = -1, controlAt = -1;
     while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
+        const double now = Time::unscaledTimeAsDouble();
+        if (o.tapRate > 0) {
+            const auto fairy = GameScene::fairyPoint();
+            if (fairy && !fairySeen) fairyTapAt = now + player.range(1.0f, 36.0f);
+            fairySeen = fairy.has_value();
+            if (fairy && fairyTapAt >= 0 && now + 1e-9 >= fairyTapAt) {
+                backend.tap(*fairy, 1);
+                fairyTapAt = -1;
+            }
+            const auto control = GameScene::adControlPoint();
+            if (!control) {
+                controlAt = -1;
+            } else if (controlAt < 0) {
+                controlAt = now + player.range(0.5f, 1.5f);
+            } else if (now + 1e-9 >= controlAt) {
+                backend.tap(*control, 2);
+                controlAt = -1;
+            }
+        }
         // Taps go through the real input path: a finger down and up on the battle field.
         if (nextTap >= 0 && Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
             backend.tap(GameScene::battleFieldPoint());

@@ -79,6 +79,7 @@ int runWindowed(const AppOptions& o) {
         GameSceneConfig config;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
+        config.adsMode = o.ads;
         GameScene::build(engine.scene(), config);
         if (!WindowedDemo::sceneShowsSomething(engine.scene())) {
             Log::info("the game scene shows nothing yet; showing the demo scene");

@@ -3,23 +3,29 @@
 #include "battle/BattleGacha.h"
 #include "battle/CharaController.h"
 #include "battle/EffectManager.h"
+#include "battle/FairyManager.h"
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
 #include "data/Game_Parameter.h"
 #include "data/MasterDataCheck.h"
 #include "effects/CameraShake.h"
+#include "gacha/GachaAnimManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
+#include "scene/AdOverlay.h"
 #include "scene/BattleField.h"
 #include "scene/BattleHud.h"
 #include "scene/BottomPanel.h"
 #include "scene/Catalogues.h"
+#include "scene/FairyWindow.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
 #include "scene/PresentWindow.h"
@@ -27,6 +33,9 @@
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "scene/SoundSetup.h"
+#include "services/AdConfig.h"
+#include "services/HouseAdOverlay.h"
+#include "services/admob.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
@@ -39,10 +48,32 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
+    Ref<FairyManager> fairy;
+    Ref<admob> ads;
+    Ref<HouseAdOverlay> adOverlay;
     Ref<GameObject> manager, world, canvas;
     std::string startup_error;
 };
 Built g_built;
+
+AdSettings withMode(AdSettings s, const std::optional<std::string>& mode) {
+    if (mode) AdSettings::parseMode(*mode, s.mode);
+    return s;
+}
+
+// A UI object's middle in screen pixels (lower-left origin), for a finger.
+std::optional<Vector2> screenPointOf(GameObject& o) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    Canvas* c = o.GetComponentInParent<Canvas>();
+    Vector3 w = o.transform().position();
+    if (c && c->rootCanvas() && c->rootCanvas()->eventCamera() == nullptr) {
+        // An overlay canvas: world positions are screen pixels already.
+        return Vector2{w.x, w.y};
+    }
+    Vector3 s = cam->WorldToScreenPoint(w);
+    return Vector2{s.x, s.y};
+}
 
 // Puts the scene together: each builder makes one part of the screen, in the order the components must
 // wake, and the references between the parts are set here.
@@ -77,6 +108,18 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     LifeLoopWindows::buildReincarnation(p);
     ReincarnationShow::build(p);
     PresentWindow::build(*p.canvasObj, *p.gm);
+    FairyWindow::build(p);
+    const AdSettings adSettings =
+        config.ads ? withMode(*config.ads, config.adsMode)
+                   : AdConfig::load(Paths::join(Paths::assets(), "settings.json"), config.adsMode);
+    AdOverlay::build(p, adSettings, config.headless);
+    // The gacha window shows the interstitial when its close has faded to white.
+    if (auto* show = scene.FindObjectOfType<GachaAnimManager>(true)) {
+        Ref<admob> ads(*p.ads);
+        show->admob_manager.interstitialShow = [ads] {
+            if (ads) ads->interstitialShow();
+        };
+    }
 
     SaveManager& save = *p.save;
     save.player = Ref<CharaController>(*p.hero);
@@ -97,6 +140,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.monsterGacha = Ref<BattleGacha>(*p.monsterGacha);
     g_built.save = Ref<SaveManager>(save);
     g_built.autoButton = Ref<AutoButton>(*p.autoButton);
+    g_built.fairy = Ref<FairyManager>(*p.fairy);
+    g_built.ads = Ref<admob>(*p.ads);
+    g_built.adOverlay = Ref<HouseAdOverlay>(*p.adOverlay);
 }
 
 // Broken master data: nothing of the game runs, the screen says why.
@@ -141,6 +187,23 @@ void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
 }
 
+std::optional<Vector2> GameScene::fairyPoint() {
+    FairyManager* f = g_built.fairy.get();
+    if (!f || !f->isTappable() || !f->rect) return std::nullopt;
+    return screenPointOf(*f->rect);
+}
+
+std::optional<Vector2> GameScene::adControlPoint() {
+    if (HouseAdOverlay* o = g_built.adOverlay.get()) {
+        if (Button* b = o->closeControlNow()) return screenPointOf(b->gameObject());
+        if (o->isShowingFullScreen()) return std::nullopt; // still counting down
+    }
+    FairyManager* f = g_built.fairy.get();
+    if (f && f->FairyWindow && f->FairyWindow->activeInHierarchy())
+        if (GameObject* watch = f->FairyWindow->Find("Watch")) return screenPointOf(*watch);
+    return std::nullopt;
+}
+
 void GameScene::report(nlohmann::json& out) {
     GameManager* gm = g_built.gm.get();
     if (!gm) return;
@@ -161,6 +224,16 @@ void GameScene::report(nlohmann::json& out) {
     out["experience_dropped"] = gm->exp_dropped;
     out["experience_gained"] = gm->exp_gained;
     if (EffectManager* fx = g_built.effects.get()) out["tap_attacks"] = fx->taps;
+    if (FairyManager* f = g_built.fairy.get()) {
+        out["fairy_visits"] = f->visits;
+        out["fairy_taps"] = f->taps;
+        out["fairy_diamonds"] = f->bonus_diamonds;
+    }
+    if (admob* a = g_built.ads.get()) {
+        out["ad_rewards"] = a->ad_rewards;
+        if (FairyManager* f = g_built.fairy.get()) out["ad_reward_diamonds"] = f->reward_diamonds;
+        out["interstitials_shown"] = a->interstitials_shown;
+    }
     nlohmann::json pools = nlohmann::json::object();
     if (auto* pool = Scene::current()->FindObjectOfType<ObjectPool>(true))
         for (auto& [id, list] : pool->pooledSceneObjects) {

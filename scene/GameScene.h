@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ads/AdSettings.h"
 #include "platform/core/Math.h"
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -12,6 +13,9 @@ struct GameSceneConfig {
     std::optional<std::string> timeUrl;
     bool headless = false;
     double saveEvery = 0; // game seconds between save writes (0: at the end of every frame that asks)
+    std::optional<std::string> adsMode; // "house", "off" or "offline" over the settings' mode
+    // Ad settings to use instead of the build's (tests); the mode above still applies on top.
+    std::optional<AdSettings> ads;
 };
 
 // Builds the one game scene: every object, template, reference and layout the game needs.
@@ -23,6 +27,11 @@ public:
     // Where a finger taps the battle field, in screen pixels (lower-left origin).
     static Vector2 battleFieldPoint();
     static void setAutoMode(bool on);
+    // Where a player who sees the fairy taps her now (screen pixels), if she can be tapped.
+    static std::optional<Vector2> fairyPoint();
+    // The control a player presses next while an ad or the fairy's offer is on screen: the offer's watch
+    // button, or the close control of a full-screen ad once it can be closed.
+    static std::optional<Vector2> adControlPoint();
     // The game's figures for the headless report.
     static void report(nlohmann::json& out);
 };

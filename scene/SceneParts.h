@@ -23,6 +23,9 @@ class Stage_Sprites;
 class BattleGacha;
 class AutoButton;
 class TenseiButton;
+class FairyManager;
+class admob;
+class HouseAdOverlay;
 struct Sprite;
 
 // What the scene's builders have made so far, for the builders after them to wire to. Filled in build
@@ -64,4 +67,8 @@ struct SceneParts {
     Button* tenseiButton = nullptr;
     TenseiButton* tenseiAction = nullptr;
     TenseiButton* forcedTensei = nullptr;
+
+    FairyManager* fairy = nullptr;
+    admob* ads = nullptr;
+    HouseAdOverlay* adOverlay = nullptr;
 };
