@@ -61,20 +61,6 @@ AdSettings withMode(AdSettings s, const std::optional<std::string>& mode) {
     return s;
 }
 
-// A UI object's middle in screen pixels (lower-left origin), for a finger.
-std::optional<Vector2> screenPointOf(GameObject& o) {
-    Camera* cam = Camera::main();
-    if (!cam) return std::nullopt;
-    Canvas* c = o.GetComponentInParent<Canvas>();
-    Vector3 w = o.transform().position();
-    if (c && c->rootCanvas() && c->rootCanvas()->eventCamera() == nullptr) {
-        // An overlay canvas: world positions are screen pixels already.
-        return Vector2{w.x, w.y};
-    }
-    Vector3 s = cam->WorldToScreenPoint(w);
-    return Vector2{s.x, s.y};
-}
-
 // Puts the scene together: each builder makes one part of the screen, in the order the components must
 // wake, and the references between the parts are set here.
 void buildGame(Scene& scene, const GameSceneConfig& config) {
@@ -185,6 +171,19 @@ Vector2 GameScene::battleFieldPoint() {
 
 void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
+}
+
+std::optional<Vector2> GameScene::screenPointOf(GameObject& o) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    Canvas* c = o.GetComponentInParent<Canvas>();
+    Vector3 w = o.transform().position();
+    if (c && c->rootCanvas() && c->rootCanvas()->eventCamera() == nullptr) {
+        // An overlay canvas: world positions are screen pixels already.
+        return Vector2{w.x, w.y};
+    }
+    Vector3 s = cam->WorldToScreenPoint(w);
+    return Vector2{s.x, s.y};
 }
 
 std::optional<Vector2> GameScene::fairyPoint() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class GameObject;
 class Scene;
 
 // How the app wants the game scene put together.
@@ -32,6 +33,8 @@ public:
     // The control a player presses next while an ad or the fairy's offer is on screen: the offer's watch
     // button, or the close control of a full-screen ad once it can be closed.
     static std::optional<Vector2> adControlPoint();
+    // A UI object's middle in screen pixels (lower-left origin), where a finger presses it.
+    static std::optional<Vector2> screenPointOf(GameObject& o);
     // The game's figures for the headless report.
     static void report(nlohmann::json& out);
 };

@@ -34,17 +34,23 @@ std::string StartupCheck::findShortfalls(const Needs& n) {
 }
 
 StartupCheck::~StartupCheck() {
+    *alive_ = false;
+    wait();
+}
+
+void StartupCheck::wait() {
     if (worker_.joinable()) worker_.join();
 }
 
 void StartupCheck::start(Needs needs) {
     if (worker_.joinable()) worker_.join();
-    worker_ = std::thread([needs = std::move(needs)] {
+    worker_ = std::thread([needs = std::move(needs), alive = alive_] {
         std::string shortfalls = findShortfalls(needs);
-        if (shortfalls.empty()) return;
+        if (shortfalls.empty() || !*alive) return;
         // The log line is written on the main loop, where every other line is.
-        MainThread::post([shortfalls = std::move(shortfalls)] {
-            Log::error("start-up check: not everything the game needs could be found: " + shortfalls);
+        MainThread::post([shortfalls = std::move(shortfalls), alive] {
+            if (*alive)
+                Log::error("start-up check: not everything the game needs could be found: " + shortfalls);
         });
     });
 }

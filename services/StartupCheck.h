@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,7 +23,11 @@ public:
     StartupCheck& operator=(const StartupCheck&) = delete;
     // Starts the look on a worker; its line reaches the log through the main loop.
     void start(Needs needs);
+    // Until the look is over (tests).
+    void wait();
 
 private:
     std::thread worker_;
+    // The line is not written once the check is gone (the game it spoke of has ended).
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
 };

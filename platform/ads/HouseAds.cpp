@@ -163,7 +163,7 @@ AdRewardedVideo& HouseAds::rewardedVideo() {
 }
 
 bool HouseAds::isNetworkReachable() const {
-    return reachable_ && settings_.mode != AdSettings::Mode::Offline;
+    return reachable_;
 }
 
 void HouseAds::beginLoad(AdLoader& loader, HouseAdViews::Kind kind, std::function<void(bool)> answer) {

@@ -25,8 +25,8 @@ public:
 
     const AdSettings& settings() const { return settings_; }
     const std::string& appId() const { return app_id_; }
-    // The network comes and goes (tests, and the "offline" mode's retries); loads started while it is away
-    // fail.
+    // The network comes and goes ("offline" starts without it; tests bring it back); loads started while it
+    // is away fail.
     void setNetworkReachable(bool reachable) { reachable_ = reachable; }
     // Loads started so far, by any advertisement (tests).
     int loadsStarted() const { return loads_started_; }
