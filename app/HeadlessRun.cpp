@@ -40,15 +40,19 @@ int runHeadless(const AppOptions& o) {
     // (a source of its own, so the game's draws stay the game's), and presses what an ad puts in front of
     // them once they can.
     SeededRandom player((o.seed ? o.seed : 1) * 7919 + 17);
-    bool fairySeen = false;
+    int fairyVisit = 0;
     double fairyTapAt = -1, controlAt = -1;
     while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
         const double now = Time::unscaledTimeAsDouble();
         if (o.tapRate > 0) {
-            const auto fairy = GameScene::fairyPoint();
-            if (fairy && !fairySeen) fairyTapAt = now + player.range(1.0f, 36.0f);
-            fairySeen = fairy.has_value();
-            if (fairy && fairyTapAt >= 0 && now + 1e-9 >= fairyTapAt) {
+            if (GameScene::fairyVisits() != fairyVisit) { // a new crossing: pick the moment
+                fairyVisit = GameScene::fairyVisits();
+                fairyTapAt = now + player.range(1.0f, 36.0f);
+            }
+            // At that moment, or as soon after it as nothing covers her.
+            const auto fairy =
+                fairyTapAt >= 0 && now + 1e-9 >= fairyTapAt ? GameScene::fairyPoint() : std::nullopt;
+            if (fairy) {
                 backend.tap(*fairy, 1);
                 fairyTapAt = -1;
             }

@@ -32,7 +32,7 @@ void CharaController::setNewChara(const Chara_Status& cs, bool is_tensei) {
         ov->setOverrideTexture(chara_sprite->getDotTexture(cs.texutre_id));
     if (is_tensei) {
         is_dead = false;
-        if (animator) animator->SetTrigger("NORMAL");
+        standUp();
         max_hp = status.max_hp + gm->passive_skill_hp;
         status.hp = max_hp;
         gauge_amount = 1;
@@ -47,6 +47,17 @@ void CharaController::setNewChara(const Chara_Status& cs, bool is_tensei) {
     addExp(0);
     initAttackGachaList();
     rewriteHPText();
+}
+
+// The down pose turns the body and dims it, and the standing clip animates neither: a new life clears
+// both itself, so it stands at once even when the old one was restored lying down.
+void CharaController::standUp() {
+    if (animator) {
+        animator->ResetTrigger("DOWN");
+        animator->SetTrigger("NORMAL");
+    }
+    transform().setLocalRotation(Quaternion::identity());
+    if (auto* sr = GetComponent<SpriteRenderer>()) sr->setColor(Color::white());
 }
 
 void CharaController::initAttackGachaList() {

@@ -59,4 +59,5 @@ private:
     Routine _levelup();
     Routine _openTenseiWindow();
     void setBars(float fill);
+    void standUp();
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/admob.h"
+#include "ui/windowAnimation.h"
 
 void FairyManager::Awake() {
     const auto& kids = gameObject().children();
@@ -87,7 +88,9 @@ void FairyManager::_dropNonAdItems() {
 void FairyManager::_dropAdItems() {
     ad_dia_num = Random::Range(10, 16);
     if (fw_diamond_num_text) fw_diamond_num_text->setText("× " + std::to_string(ad_dia_num));
-    if (FairyWindow) openWindowY(*FairyWindow, box_rect.get());
+    if (!FairyWindow) return;
+    FairyWindow->SetActive(true);
+    if (auto* move = FairyWindow->GetComponent<windowAnimation>()) move->openWindowY(box_rect.get());
 }
 
 void FairyManager::dropDiamond(int num) {
@@ -132,31 +135,19 @@ void FairyManager::watchVideo() {
     // The video covers the screen; the window goes away under it. Without a video the window stays, so
     // the player can still close it.
     if (!admob_manager || !admob_manager->checkRewardAds()) return;
-    if (FairyWindow) FairyWindow->SetActive(false);
+    if (auto* move = FairyWindow ? FairyWindow->GetComponent<windowAnimation>() : nullptr)
+        move->closeWindowNoAnim();
+    else if (FairyWindow)
+        FairyWindow->SetActive(false);
     admob_manager->pushAds();
 }
 
 void FairyManager::closeOffer() {
-    if (FairyWindow) FairyWindow->SetActive(false);
+    // The window drops away; the visit ends at once, so the next one comes default_time seconds later.
+    if (auto* move = FairyWindow ? FairyWindow->GetComponent<windowAnimation>() : nullptr)
+        move->closeWindowPresent();
+    else if (FairyWindow)
+        FairyWindow->SetActive(false);
     ad_dia_num = 0;
     resetTime();
-}
-
-void FairyManager::openWindowY(GameObject& window, GameObject* from) {
-    // The window springs out of the box: from its place at a seventh of its size, in one jump, to the
-    // middle of the screen.
-    window_move_.Kill();
-    window_scale_.Kill();
-    window.SetActive(true);
-    Transform& t = window.transform();
-    if (!from) {
-        t.setAnchoredPosition({0, 0});
-        t.setLocalScale({1, 1, 1});
-        return;
-    }
-    const Vector3 f = from->transform().position();
-    t.setAnchoredPosition({f.x, f.y});
-    t.setLocalScale({0.15f, 0.15f, 0.15f});
-    window_scale_ = Tweens::Scale(t, 1.0f, 0.8f).SetEase(Ease::OutBack);
-    window_move_ = Tweens::AnchorPos(t, {0, 0}, 0.8f).SetEase(Ease::OutQuad);
 }

@@ -59,7 +59,5 @@ private:
     void _dropAdItems();
     void dropDiamond(int num);
     Routine _endDrop();
-    void openWindowY(GameObject& window, GameObject* from);
     Ref<Button> button_;
-    TweenHandle window_move_, window_scale_;
 };

@@ -192,7 +192,7 @@ void MonsterController::heal() {
 void MonsterController::deadChara() {
     CharaParent::deadChara();
     ++killed;
-    StartCoroutine(_deadChara());
+    dead_cor_ = StartCoroutine(_deadChara());
 }
 
 Routine MonsterController::_deadChara() {
@@ -243,6 +243,9 @@ void MonsterController::setNextStage() {
 }
 
 void MonsterController::tensei() {
+    // A new life's monster: the old one's death routine, if it still runs, must not advance the stage,
+    // hide the new monster or drop its rewards into the new life.
+    StopCoroutine(dead_cor_);
     init();
     setVisible(true);
 }

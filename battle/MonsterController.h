@@ -59,4 +59,5 @@ private:
     void setVisible(bool v);
     Routine dropExpBall(double e, int drop_num);
     Routine _deadChara();
+    RoutineHandle dead_cor_;
 };

@@ -248,7 +248,10 @@ void GachaAnimManager::closeGachaWindow() {
                 m.scene().Destroy(ch);
         m.sequence.Kill();
         Tweens::Fade(*m.White, 0, 1).OnComplete([] {
-            if (GameManager* g = GameManager::Instance()) g->is_game_wait = false;
+            if (GameManager* g = GameManager::Instance()) {
+                g->is_game_wait = false;
+                g->is_tensei_running = false;
+            }
         });
     });
 }

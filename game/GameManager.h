@@ -88,6 +88,9 @@ public:
     void tensei();
     void culcTenseiBonus();
     void dropTenseiBonus();
+    // From the draw of a reincarnation until its show has closed: no second one may start meanwhile.
+    // Not saved; a restart during the show resumes the life that was saved.
+    bool is_tensei_running = false;
     // The soul roster.
     void setNewSoul(int id, const Chara_Status& cs);
     void checkSoulList();

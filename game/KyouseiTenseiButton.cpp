@@ -8,17 +8,25 @@ void KyouseiTenseiButton::Start() {
     button = Ref<Button>(GetComponent<Button>());
 }
 
+// Besides the price: a fallen hero is owed a free reincarnation, and one already under way must end
+// before another can start.
+bool KyouseiTenseiButton::usable() const {
+    GameManager* gm = GameManager::Instance();
+    if (gm->diamond_num <= 9 || gm->is_tensei_running) return false;
+    return !gm->player_controller || !gm->player_controller->isDead();
+}
+
 void KyouseiTenseiButton::Update() {
-    if (button) button->setInteractable(GameManager::Instance()->diamond_num > 9);
+    if (button) button->setInteractable(usable());
 }
 
 void KyouseiTenseiButton::onButton() {
-    if (GameManager::Instance()->diamond_num > 9 && window) window->SetActive(true);
+    if (usable() && window) window->SetActive(true);
 }
 
 void KyouseiTenseiButton::onCheckButton() {
     GameManager* gm = GameManager::Instance();
-    if (gm->diamond_num <= 9) return;
+    if (!usable()) return;
     gm->useDiamond(kCost);
     gm->is_game_wait = true;
     if (gm->player_controller) gm->player_controller->setIsDead(true);

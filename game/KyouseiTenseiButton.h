@@ -13,6 +13,8 @@ public:
 
     void onButton();
     void onCheckButton();
+    // Whether a forced reincarnation can be bought now.
+    bool usable() const;
 
 protected:
     void Start() override;

@@ -11,6 +11,8 @@
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "services/admob.h"
+#include "ui/WindowLayer.h"
+#include "ui/windowAnimation.h"
 
 namespace {
 std::shared_ptr<AnimatorController> fairyAnimator() {
@@ -43,8 +45,9 @@ void FairyWindow::build(SceneParts& p) {
     canvas.planeDistance = 100;
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1;
+    // Above every battle sprite and the skill cut-in, below the window canvas.
     canvas.sortingLayerName = "Front";
-    canvas.sortingOrder = 100;
+    canvas.sortingOrder = WindowLayer::kSortingOrder - 5;
 
     // The manager's rectangle spans the battle field's sky; she flies 160 below its middle.
     GameObject& managerObj = SceneKit::ui(canvasObj, "FairyManager", {0.5f, 0.5f}, {0, 560}, {1080, 400});
@@ -60,7 +63,8 @@ void FairyWindow::build(SceneParts& p) {
     box.raycastTarget = false;
 
     // The offer: "× 12" diamonds for a video.
-    GameObject& w = SceneKit::window(canvasObj, "FairyWindow", "妖精のおくりもの", {0, 100}, {800, 620});
+    // It stands among the battle's windows (modal: a tap beside it reaches nothing below).
+    GameObject& w = SceneKit::window(*p.canvasObj, "FairyWindow", "妖精のおくりもの", {0, 100}, {800, 620});
     SceneKit::text(w, "Body", "動画を見るとダイヤがもらえます", 34, SceneKit::cream(), {0.5f, 1}, {0, -140},
                    {720, 60});
     Image& icon = SceneKit::image(w, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 20}, {96, 96},
@@ -71,6 +75,7 @@ void FairyWindow::build(SceneParts& p) {
     Button& watch = SceneKit::button(w, "Watch", "動画を見る", {0.5f, 0}, {0, 120}, {400, 120}, 44);
     Button& close = SceneKit::button(w, "Close", "×", {1, 1}, {-50, -50}, {90, 90}, 48);
     SceneKit::closableBy(w, close);
+    w.AddComponent<windowAnimation>();
     w.SetActive(false);
 
     auto& fairy = managerObj.AddComponent<FairyManager>();

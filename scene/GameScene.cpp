@@ -36,6 +36,7 @@
 #include "services/AdConfig.h"
 #include "services/HouseAdOverlay.h"
 #include "services/admob.h"
+#include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
 
@@ -51,7 +52,7 @@ struct Built {
     Ref<FairyManager> fairy;
     Ref<admob> ads;
     Ref<HouseAdOverlay> adOverlay;
-    Ref<GameObject> manager, world, canvas;
+    Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
 Built g_built;
@@ -118,6 +119,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);
     g_built.canvas = Ref<GameObject>(*p.canvasObj);
+    g_built.windows = Ref<GameObject>(WindowLayer::of(*p.canvasObj));
     g_built.gm = Ref<GameManager>(*p.gm);
     g_built.hero = Ref<CharaController>(*p.hero);
     g_built.monster = Ref<MonsterController>(*p.monster);
@@ -133,7 +135,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
 
 // Broken master data: nothing of the game runs, the screen says why.
 void refuseToStart(Scene& scene, const std::string& message) {
-    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get()})
+    for (auto* o : {g_built.manager.get(), g_built.world.get(), g_built.canvas.get(), g_built.windows.get()})
         if (o) o->SetActive(false);
     auto& canvasObj = scene.CreateObject("ErrorCanvas", nullptr, true);
     auto& canvas = canvasObj.AddComponent<Canvas>();
@@ -186,20 +188,36 @@ std::optional<Vector2> GameScene::screenPointOf(GameObject& o) {
     return Vector2{s.x, s.y};
 }
 
+namespace {
+// Where a finger presses `target`, when nothing (a window, its sheet, an ad) lies over it there.
+std::optional<Vector2> reachablePoint(GameObject& target) {
+    auto p = GameScene::screenPointOf(target);
+    if (!p) return std::nullopt;
+    for (GameObject* hit = EventSystem::RaycastUI(*p); hit; hit = hit->parent())
+        if (hit == &target) return p;
+    return std::nullopt;
+}
+} // namespace
+
+int GameScene::fairyVisits() {
+    FairyManager* f = g_built.fairy.get();
+    return f ? f->visits : 0;
+}
+
 std::optional<Vector2> GameScene::fairyPoint() {
     FairyManager* f = g_built.fairy.get();
     if (!f || !f->isTappable() || !f->rect) return std::nullopt;
-    return screenPointOf(*f->rect);
+    return reachablePoint(*f->rect);
 }
 
 std::optional<Vector2> GameScene::adControlPoint() {
     if (HouseAdOverlay* o = g_built.adOverlay.get()) {
-        if (Button* b = o->closeControlNow()) return screenPointOf(b->gameObject());
+        if (Button* b = o->closeControlNow()) return reachablePoint(b->gameObject());
         if (o->isShowingFullScreen()) return std::nullopt; // still counting down
     }
     FairyManager* f = g_built.fairy.get();
     if (f && f->FairyWindow && f->FairyWindow->activeInHierarchy())
-        if (GameObject* watch = f->FairyWindow->Find("Watch")) return screenPointOf(*watch);
+        if (GameObject* watch = f->FairyWindow->Find("Watch")) return reachablePoint(*watch);
     return std::nullopt;
 }
 

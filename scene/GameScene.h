@@ -28,8 +28,11 @@ public:
     // Where a finger taps the battle field, in screen pixels (lower-left origin).
     static Vector2 battleFieldPoint();
     static void setAutoMode(bool on);
-    // Where a player who sees the fairy taps her now (screen pixels), if she can be tapped.
+    // Where a player who sees the fairy taps her now (screen pixels), if she can be tapped and nothing
+    // covers her.
     static std::optional<Vector2> fairyPoint();
+    // How many times the fairy has come so far.
+    static int fairyVisits();
     // The control a player presses next while an ad or the fairy's offer is on screen: the offer's watch
     // button, or the close control of a full-screen ad once it can be closed.
     static std::optional<Vector2> adControlPoint();

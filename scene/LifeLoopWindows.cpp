@@ -11,8 +11,10 @@
 void LifeLoopWindows::buildDeathWindows(SceneParts& p) {
     GameObject& canvasObj = *p.canvasObj;
     CharaController& hero = *p.hero;
-    // Windows: the tutorial and the reincarnation window (its button is the next life's).
-    GameObject& tutorial = SceneKit::window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {780, 300});
+    // Windows: the tutorial and the reincarnation window (its button is the next life's). The tutorial only
+    // informs: touches around it still reach the battle.
+    GameObject& tutorial =
+        SceneKit::window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {780, 300}, false);
     SceneKit::text(tutorial, "Body", "画面をタップすると勇者が攻撃！\n勇者が倒れたら転生して強くなろう。", 36,
                    SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {700, 160});
     GameObject& tensei = SceneKit::window(canvasObj, "TenseiWindow", "転生", {0, 120}, {780, 620});

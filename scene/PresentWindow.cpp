@@ -7,12 +7,7 @@
 
 GameObject& PresentWindow::build(GameObject& canvas, GameManager& gm) {
     const Vector2 size{800, 560};
-    Image& frame = SceneKit::image(canvas, "PresentWindow", "ui/window", {0.5f, 0.5f}, {0, 100}, size);
-    GameObject& w = frame.gameObject();
-    Image& bar = SceneKit::image(w, "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
-    bar.transform().rect().pivot = {0.5f, 1};
-    SceneKit::text(bar.gameObject(), "Text", "おかえりなさい", 44, SceneKit::gold(), {0.5f, 0.5f}, {0, 0},
-                   {size.x * 0.6f, 80});
+    GameObject& w = SceneKit::window(canvas, "PresentWindow", "おかえりなさい", {0, 100}, size);
     SceneKit::text(w, "Body", "留守の間にダイヤが届きました", 34, SceneKit::cream(), {0.5f, 1}, {0, -140},
                    {size.x - 80, 60});
     Image& icon = SceneKit::image(w, "Diamond", "ui/diamond_icon", {0.5f, 0.5f}, {-120, 10}, {96, 96},

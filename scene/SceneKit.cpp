@@ -6,6 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "ui/ClosableWindow.h"
+#include "ui/WindowLayer.h"
 
 std::shared_ptr<Sprite> SceneKit::sprite(const std::string& name, float ppu) {
     auto base = Resources::LoadSprite(name);
@@ -169,8 +170,9 @@ void SceneKit::closableBy(GameObject& window, Button& close) {
 }
 
 GameObject& SceneKit::window(GameObject& canvas, const std::string& name, const std::string& title,
-                             Vector2 pos, Vector2 size) {
-    Image& w = image(canvas, name, "ui/window", {0.5f, 0.5f}, pos, size);
+                             Vector2 pos, Vector2 size, bool modal) {
+    Image& w = image(WindowLayer::of(canvas), name, "ui/window", {0.5f, 0.5f}, pos, size);
+    WindowLayer::raise(w.gameObject(), modal);
     Image& bar = image(w.gameObject(), "Title", "ui/window_title", {0.5f, 1}, {0, -10}, {size.x * 0.6f, 80});
     bar.transform().rect().pivot = {0.5f, 1};
     text(bar.gameObject(), "Text", title, 44, gold(), {0.5f, 0.5f}, {0, 0}, {size.x * 0.6f, 80});

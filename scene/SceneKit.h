@@ -48,9 +48,11 @@ public:
     // A looping clip that shows `frames` in turn at `fps`.
     static std::shared_ptr<AnimationClip>
     spriteLoop(const std::string& name, const std::vector<std::shared_ptr<Sprite>>& frames, float fps);
-    // A window frame under `canvas` with its title plate.
+    // A window frame with its title plate, placed on `canvas`'s window layer (ui/WindowLayer.h): it draws
+    // above the whole battle field, the last shown on top. A modal window (the default) also takes every
+    // touch around it while shown; an informing one (`modal` false) lets them through.
     static GameObject& window(GameObject& canvas, const std::string& name, const std::string& title,
-                              Vector2 pos, Vector2 size);
+                              Vector2 pos, Vector2 size, bool modal = true);
     // A press of `b` hides `window` (the handler dies with the window).
     static void closesOnClick(Button& b, GameObject& window);
     // The escape or back key closes `window` through `close`, as a press of it would.

@@ -180,6 +180,21 @@ TweenHandle LocalJump(Transform& t, Vector3 end, float power, int num, float d) 
     h.get()->extra[1] = static_cast<float>(num);
     return h;
 }
+TweenHandle AnchorJump(Transform& t, Vector2 end, float power, int num, float d) {
+    TweenHandle h = vec3(
+        t, {end.x, end.y, 0}, d,
+        [](Tween& w) {
+            Vector2 a = tr(w).anchoredPosition();
+            set3(w.from, {a.x, a.y, 0});
+        },
+        [](Tween& w, float e, float l) {
+            Vector3 p = jumpAt(w, e, l);
+            tr(w).setAnchoredPosition({p.x, p.y});
+        });
+    h.get()->extra[0] = power;
+    h.get()->extra[1] = static_cast<float>(num);
+    return h;
+}
 
 TweenHandle ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
                           bool fadeOut) {

@@ -24,6 +24,8 @@ TweenHandle Rotate(Transform& t, Vector3 euler, float duration);
 TweenHandle LocalRotate(Transform& t, Vector3 euler, float duration);
 TweenHandle Jump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration);
 TweenHandle LocalJump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration);
+// The same arcs on the anchored UI position (the jump height in canvas units).
+TweenHandle AnchorJump(Transform& t, Vector2 end, float jumpPower, int numJumps, float duration);
 // Shakes around the start position and ends on it.
 TweenHandle ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
                           float randomness = 90, bool fadeOut = true);

@@ -71,17 +71,17 @@ TEST(HeadlessRun, BrokenMasterDataRefusesToStartWithOneLine) {
     fs::remove_all(dir);
 }
 
-// A tapping player taps the fairy once in each crossing and watches the videos she offers; without ads she
-// always pays her small bonus.
+// A tapping player taps the fairy once in each crossing (when no window covers her) and watches the videos
+// she offers; without ads she always pays her small bonus.
 TEST(HeadlessRun, ATappingPlayerTapsTheFairyOnceEachCrossing) {
-    auto house = runHeadless("--seconds 700 --seed 3 --tap-rate 2", "fairy-house");
+    auto house = runHeadless("--seconds 700 --seed 3 --tap-rate 2 --auto", "fairy-house");
     ASSERT_TRUE(house.is_object());
     EXPECT_GE(house["fairy_visits"].get<int>(), 3);
     // Once each crossing; the last one may still be under way when the run ends.
     EXPECT_GE(house["fairy_taps"].get<int>(), house["fairy_visits"].get<int>() - 1);
     EXPECT_LE(house["fairy_taps"].get<int>(), house["fairy_visits"].get<int>());
     EXPECT_EQ(house["ad_reward_diamonds"].get<int>() + house["fairy_diamonds"].get<int>() > 0, true);
-    auto off = runHeadless("--seconds 700 --seed 3 --tap-rate 2 --ads off", "fairy-off");
+    auto off = runHeadless("--seconds 700 --seed 3 --tap-rate 2 --auto --ads off", "fairy-off");
     ASSERT_TRUE(off.is_object());
     EXPECT_EQ(off["ad_rewards"], 0);
     EXPECT_GE(off["fairy_taps"].get<int>(), off["fairy_visits"].get<int>() - 1);

@@ -61,16 +61,16 @@ TEST(Fairy, WithoutTapsSheComesEvery160Seconds) {
     FairyGame f;
     f.g.advanceSeconds(119.9f);
     EXPECT_EQ(f.fairy().visits, 0);
-    EXPECT_FALSE(GameScene::fairyPoint());
+    EXPECT_FALSE(f.fairy().isTappable());
     f.g.advanceSeconds(0.2f);
     EXPECT_EQ(f.fairy().visits, 1);
-    EXPECT_TRUE(GameScene::fairyPoint()) << "the first visit comes 120 s after the start";
+    EXPECT_TRUE(f.fairy().isTappable()) << "the first visit comes 120 s after the start";
     const float startX = f.fairy().rect->transform().anchoredPosition().x;
     f.g.advanceSeconds(39.8f);
-    EXPECT_TRUE(GameScene::fairyPoint()) << "still crossing";
+    EXPECT_TRUE(f.fairy().isTappable()) << "still crossing";
     EXPECT_GT(f.fairy().rect->transform().anchoredPosition().x, startX + 800);
     f.g.advanceSeconds(0.3f);
-    EXPECT_FALSE(GameScene::fairyPoint()) << "crossed after 40 s";
+    EXPECT_FALSE(f.fairy().isTappable()) << "crossed after 40 s";
     EXPECT_FALSE(f.fairy().rect->activeSelf());
     f.g.advanceSeconds(119.7f);
     EXPECT_EQ(f.fairy().visits, 1);
@@ -190,6 +190,7 @@ TEST(Fairy, ClosingTheOfferLetsHerComeAgain) {
     GameObject* close = f.fairy().FairyWindow->Find("Close");
     ASSERT_NE(close, nullptr);
     f.tapAt(GameScene::screenPointOf(*close));
+    f.g.advanceSeconds(0.6f); // it drops away
     EXPECT_FALSE(f.fairy().FairyWindow->activeSelf());
     EXPECT_FALSE(f.fairy().is_play);
     EXPECT_FALSE(f.fairy().rect->activeSelf());

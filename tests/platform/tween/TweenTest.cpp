@@ -172,6 +172,16 @@ TEST(Tween, JumpsRotationsBeyond360AndShakesEndWhereTheyStarted) {
     h.frames(31);
     expectNear(j.transform().position(), {4, 0, 0});
 
+    // The anchored form arcs the same way on a UI rectangle.
+    auto& u = h.scene().CreateObject("u", nullptr, true);
+    u.transform().setAnchoredPosition({-40, -60});
+    Tweens::AnchorJump(u.transform(), {0, 0}, 100, 1, 1).SetEase(Ease::Linear);
+    h.frames(30); // halfway: the top of the one jump
+    EXPECT_NEAR(u.transform().anchoredPosition().x, -20, 0.01);
+    EXPECT_NEAR(u.transform().anchoredPosition().y, -30 + 100, 0.01);
+    h.frames(31);
+    EXPECT_EQ(u.transform().anchoredPosition(), (Vector2{0, 0}));
+
     auto& r = h.scene().CreateObject("r");
     Tweens::Rotate(r.transform(), {0, 0, 720}, 1).SetEase(Ease::Linear);
     h.frames(15); // 180 degrees after a quarter: it spins, it does not take the short way
