@@ -69,6 +69,7 @@ void AdOverlay::build(SceneParts& p, const AdSettings& settings, bool headless) 
             SceneKit::text(card, "Countdown", "", 40, SceneKit::cream(), {1, 1}, {-90, -90}, {120, 90}));
         Button& close = SceneKit::button(card, "Close", "×", {1, 1}, {-90, -90}, {110, 110}, 56);
         close.onClick.AddListener(overlay, &HouseAdOverlay::closeCard);
+        SceneKit::closableBy(card, close); // Esc, once the close control is there
         close.gameObject().SetActive(false);
         overlay.card = Ref<GameObject>(card);
         overlay.card_close = Ref<Button>(close);
@@ -90,6 +91,7 @@ void AdOverlay::build(SceneParts& p, const AdSettings& settings, bool headless) 
         SceneKit::text(v, "Label", "広告", 28, SceneKit::cream(), {0, 1}, {80, -60}, {120, 50});
         Button& close = SceneKit::button(v, "Close", "×", {1, 1}, {-110, -90}, {180, 110}, 48);
         close.onClick.AddListener(overlay, &HouseAdOverlay::closeVideo);
+        SceneKit::closableBy(v, close); // Esc closes it as the control does (early: no reward)
         if (GameObject* label = close.gameObject().Find("Label"))
             overlay.video_close_label = Ref<Text>(label->GetComponent<Text>());
         overlay.video = Ref<GameObject>(v);

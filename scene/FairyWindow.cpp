@@ -1,4 +1,5 @@
 #include "scene/FairyWindow.h"
+#include "audio/Audio_Manager.h"
 #include "battle/FairyManager.h"
 #include "game/GameManager.h"
 #include "platform/anim/AnimationClip.h"
@@ -27,6 +28,7 @@ std::shared_ptr<AnimatorController> fairyAnimator() {
     for (size_t i = 0; i < fall.size(); ++i)
         keys.push_back({static_cast<float>(i) / fps, fall[i]});
     if (!keys.empty()) down->addSprites("", keys);
+    down->addEvent(0, "twinkle"); // her sound as she drops the gift
     ac->addState("down", down);
     ac->addTransition("Any", "normal", "NORMAL");
     ac->addTransition("Any", "down", "DOWN");
@@ -58,6 +60,9 @@ void FairyWindow::build(SceneParts& p) {
     Button& button = fairyObj.AddComponent<Button>();
     auto& anim = fairyObj.AddComponent<Animator>();
     anim.controller = fairyAnimator();
+    anim.bindEvent("twinkle", [] {
+        if (auto* am = Audio_Manager::Instance()) am->playSE(13);
+    });
     Image& box = SceneKit::image(fairyObj, "box", "effect/fairy_box", {0.5f, 0.5f}, {0, -70}, {80, 80},
                                  Image::Type::Simple);
     box.raycastTarget = false;

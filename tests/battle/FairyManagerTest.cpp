@@ -6,6 +6,8 @@
 #include "platform/ads/HouseAds.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RectTransformUtility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/HouseAdOverlay.h"
@@ -273,4 +275,27 @@ TEST(Ads, AFullScreenAdTakesTheTouchesAroundIt) {
     const int attacks = f.g.scene().FindObjectOfType<EffectManager>(true)->taps;
     f.tapAt(GameScene::battleFieldPoint());
     EXPECT_EQ(f.g.scene().FindObjectOfType<EffectManager>(true)->taps, attacks);
+}
+
+// The banner takes the bottom strip; the bottom panel's controls stand above it on every screen shape.
+TEST(Ads, TheBannerCoversNoControlOfTheBottomPanel) {
+    for (ScreenSize s :
+         {ScreenSize{1080, 1920}, {1080, 2160}, {1080, 2280}, {1080, 2520}, {1200, 1920}, {1440, 1920}}) {
+        GameFixture g(s, 1, withAds(AdSettings::Mode::House));
+        g.advanceSeconds(2.1f);
+        auto* overlay = g.scene().FindObjectOfType<HouseAdOverlay>(true);
+        ASSERT_TRUE(overlay->banner->activeInHierarchy());
+        Vector3 c[4];
+        RectTransformUtility::GetWorldCorners(overlay->banner->transform(), c);
+        const float bannerTop = c[1].y; // an overlay canvas: world units are pixels
+        EXPECT_NEAR(c[0].x, 0, 1);
+        EXPECT_NEAR(c[2].x, static_cast<float>(s.width), 1) << "the whole width";
+        for (const char* name : {"SkillButton", "AutoButton", "KyouseiTensei"}) {
+            GameObject* b = g.scene().Find(name);
+            ASSERT_NE(b, nullptr) << name;
+            RectTransformUtility::GetWorldCorners(b->transform(), c);
+            const float bottom = Camera::main()->WorldToScreenPoint(c[0]).y;
+            EXPECT_GT(bottom, bannerTop) << name << " on " << s.width << "x" << s.height;
+        }
+    }
 }

@@ -44,8 +44,8 @@ TEST(FairyShots, TheFairyHerOfferAndTheAdsOnEveryShape) {
     for (auto [name, w, h] : {Shape{"9x16", 1080, 1920}, {"9x18", 1080, 2160}, {"9x19", 1080, 2280},
                               {"9x21", 1080, 2520}, {"10x16", 1200, 1920}, {"3x4", 1440, 1920}}) {
         SdlBackend::Options o;
-        o.width = w / 2;
-        o.height = h / 2;
+        o.width = w;
+        o.height = h;
         o.hidden = true;
         o.software = true;
         auto backend = std::make_unique<SdlBackend>(o);
