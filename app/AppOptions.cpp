@@ -23,7 +23,8 @@ const char* appUsage() {
            "  --ads house|off|offline the game's own ads (default), none, or as if there were no network\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
-           "  --click-once            windowed: click the middle of the window once (smoke test)\n";
+           "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n";
 }
 
 namespace {
@@ -72,6 +73,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                     o.screenWidth <= 0 || o.screenHeight <= 0)
                     return fail("bad --screen (expected WxH)");
                 o.screenGiven = true;
+            } else if (a == "--press-f11") {
+                if (!parseNumber(v, o.pressF11) || o.pressF11 < 0) return fail("bad --press-f11");
             } else if (a == "--dpi") {
                 if (!parseNumber(v, o.dpi) || o.dpi < 0) return fail("bad --dpi");
             } else if (a == "--tap-rate") {

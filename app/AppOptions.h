@@ -24,6 +24,7 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    int pressF11 = 0; // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.
@@ -32,5 +33,7 @@ const char* appUsage();
 
 // The windowed run (SDL); returns the process exit code.
 int runWindowed(const AppOptions& options);
+// Tells the player in a small window why the game does not start (when a display is there).
+void showStartRefusal(const std::string& message);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);

@@ -44,6 +44,13 @@ int noWindow(const char* why) {
 }
 } // namespace
 
+void showStartRefusal(const std::string& message) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Orvane", message.c_str(), nullptr);
+}
+
 int runWindowed(const AppOptions& o) {
     uint64_t seed = o.seed ? o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
@@ -80,6 +87,7 @@ int runWindowed(const AppOptions& o) {
         config.master = o.master;
         config.timeUrl = o.timeUrl;
         config.adsMode = o.ads;
+        config.saveEvery = 1; // each save file at most once a second (pause, quit and a new life at once)
         GameScene::build(engine.scene(), config);
         if (!WindowedDemo::sceneShowsSomething(engine.scene())) {
             Log::info("the game scene shows nothing yet; showing the demo scene");
@@ -92,6 +100,7 @@ int runWindowed(const AppOptions& o) {
         if (o.capturePath) capture = std::filesystem::absolute(*o.capturePath).string();
         const double clickAt = o.quitAfter > 0 ? o.quitAfter * 0.4 : 1.0;
         bool clicked = false, captureAsked = false;
+        int f11Pressed = 0;
         while (!backend.quitRequested()) {
             double now = Time::realtimeAsDouble();
             if (o.clickOnce && !clicked && now >= clickAt) {
@@ -99,6 +108,13 @@ int runWindowed(const AppOptions& o) {
                 Vector2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
                 Log::info("click-once: clicking the middle of the window");
                 backend.pushClick(middle);
+            }
+            // F11 presses from a fifth of the run on, a fifth apart, the last well before the capture.
+            if (f11Pressed < o.pressF11 && o.quitAfter > 0 &&
+                now >= o.quitAfter * (0.2 + 0.6 * f11Pressed / o.pressF11)) {
+                ++f11Pressed;
+                Log::info("press-f11: pressing F11 (" + std::to_string(f11Pressed) + ")");
+                backend.pushKey(SDLK_F11);
             }
             if (o.quitAfter > 0 && now >= o.quitAfter) {
                 if (!capture.empty() && !captureAsked) {

@@ -1,12 +1,32 @@
 #include "app/AppOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/storage/DataFolderLock.h"
+#include <cstdio>
 
 int main(int argc, char** argv) {
     auto options = parseAppOptions(argc, argv);
     if (!options) return 2;
     if (options->dataDir) Paths::setData(*options->dataDir);
     if (options->assetsDir) Paths::setAssets(*options->assetsDir);
+    // Two games writing one folder would destroy each other's saves: the second one leaves before it
+    // touches anything there, the log included.
+    DataFolderLock lock(Paths::data());
+    if (!lock.held()) {
+        const std::string line =
+            lock.takenByAnother()
+                ? "orvane: the game is already running with this data folder: " + lock.why() +
+                      "; this one closes and changes nothing"
+                : "orvane: the data folder cannot be locked (" + lock.why() + ")";
+        std::fprintf(stderr, "%s\n", line.c_str()); // always said, quiet or not: nothing else will be
+        if (!options->headless)
+            showStartRefusal(lock.takenByAnother()
+                                 ? "ゲームはすでにこのデータフォルダで起動しています。\n"
+                                   "The game is already running with this data folder.\n\n" +
+                                       lock.why()
+                                 : line);
+        return 4;
+    }
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
     int rc = options->headless ? runHeadless(*options) : runWindowed(*options);
     Log::closeFile();

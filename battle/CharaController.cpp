@@ -76,7 +76,7 @@ void CharaController::addExp(double e) {
     gm->exp_gained += e;
     status.exp += e;
     const double x = status.exp;
-    if (x >= max_exp) {
+    if (x >= max_exp && status.level < Chara_Status::kMaxLevel) { // saturates at the highest level
         status.level += 1;
         status.exp = 0;
         status.atk += status.next_atk;

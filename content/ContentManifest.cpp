@@ -171,7 +171,8 @@ std::vector<ContentAsset> build() {
 } // namespace
 
 std::string ContentAsset::path() const {
-    if (kind == AssetKind::Sound || kind == AssetKind::Music) return name + ".wav";
+    if (kind == AssetKind::Music) return name + ".ogg"; // streamed, never decoded whole
+    if (kind == AssetKind::Sound) return name + ".wav";
     return "sprites/" + name + ".png";
 }
 

@@ -16,6 +16,7 @@
 #include "content/IconGenerator.h"
 #include "content/MonsterGenerator.h"
 #include "content/MusicGenerator.h"
+#include "content/OggWriter.h"
 #include "content/PngWriter.h"
 #include "content/SoundEffectGenerator.h"
 #include "content/UiSkinGenerator.h"
@@ -74,6 +75,28 @@ bool useOverride(const ContentPack::Options& o, const std::string& path, bool& o
     return true;
 }
 
+// Sound effects are short and played often: PCM. Music is Ogg Vorbis, streamed by the game. A hand-made
+// track may come as .ogg or .wav; only one file of a track is left in the pack, so the game plays that one.
+bool writeClip(const ContentPack::Options& o, const std::string& name, const std::vector<int16_t>& samples,
+               bool& ok) {
+    const ContentAsset* a = ContentManifest::find(name);
+    if (!a || a->kind != AssetKind::Music)
+        return useOverride(o, name + ".wav", ok) ||
+               WavWriter::write(samples, o.out_dir + "/" + name + ".wav");
+    const std::string base = o.out_dir + "/" + name;
+    std::error_code ec;
+    if (useOverride(o, name + ".ogg", ok)) {
+        std::filesystem::remove(base + ".wav", ec);
+        return true;
+    }
+    if (useOverride(o, name + ".wav", ok)) {
+        std::filesystem::remove(base + ".ogg", ec);
+        return true;
+    }
+    std::filesystem::remove(base + ".wav", ec); // a track from an older pack
+    return OggWriter::write(samples, base + ".ogg");
+}
+
 bool runCategory(const std::string& cat, const ContentPack::Options& o) {
     bool ok = true;
     if (ContentPack::isSoundCategory(cat)) {
@@ -84,7 +107,7 @@ bool runCategory(const std::string& cat, const ContentPack::Options& o) {
         ok = matchesManifest(cat, names, {});
         // The first file that cannot be written stops the category: the folder is not usable.
         for (const auto& [n, s] : clips)
-            if (!useOverride(o, n + ".wav", ok) && !WavWriter::write(s, o.out_dir + "/" + n + ".wav")) {
+            if (!writeClip(o, n, s, ok)) {
                 ok = false;
                 break;
             }

@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Resources.h"
+#include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -44,8 +46,24 @@ int32_t intField(const std::vector<std::string>& d, size_t i, const char* what) 
     return parseField(d, i, what, [](const std::string& s) { return MasterText::parseInt(s); });
 }
 
+// The database keeps these columns as 32-bit INTEGERs; the CSV takes the same range, so the two master
+// sources accept the same characters.
 double numberField(const std::vector<std::string>& d, size_t i, const char* what) {
-    return parseField(d, i, what, [](const std::string& s) { return MasterText::parseNumber(s); });
+    return parseField(d, i, what, [](const std::string& s) {
+        const double v = MasterText::parseNumber(s);
+        if (v < -2147483648.0 || v > 2147483647.0)
+            throw std::invalid_argument("\"" + s + "\" is outside the 32-bit range the database allows");
+        return v;
+    });
+}
+
+float speedField(const std::vector<std::string>& d, size_t i, const char* what) {
+    return parseField(d, i, what, [](const std::string& s) {
+        const float v = static_cast<float>(MasterText::parseNumber(s));
+        if (!std::isfinite(v))
+            throw std::invalid_argument("\"" + s + "\" is too large for a wait in seconds");
+        return v;
+    });
 }
 
 // Checks the field count of one line; an empty line is called by its name.
@@ -74,8 +92,16 @@ void CSVReader::Awake() {
 }
 
 void CSVReader::readResource(const std::string& name, char separator) {
-    csvFile = Resources::LoadText(name);
+    csvFile.reset();
     csvDatas.clear();
+    // A table is a few kilobytes; one far past the caps is refused before it is read or split.
+    std::error_code ec;
+    const std::string path = Resources::textPath(name);
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxResourceBytes)
+        throw MasterDataError(sourceName(name), 0, "",
+                              "refused: the resource is " + std::to_string(size) + " bytes, more than the " +
+                                  std::to_string(kMaxResourceBytes) + " a master table may have");
+    csvFile = Resources::LoadText(name);
     if (!csvFile) {
         throw MasterDataError(sourceName(name), 0, "",
                               "the resource is missing (looked for " + Resources::textPath(name) + ")");
@@ -85,7 +111,21 @@ void CSVReader::readResource(const std::string& name, char separator) {
         throw MasterDataError(sourceName(name), 0, "",
                               "the resource is not UTF-8 text (byte " + std::to_string(bad) + ")");
     }
-    for (const std::string& line : MasterText::lines(*csvFile))
+    if (csvFile->size() > kMaxResourceBytes) {
+        csvFile.reset();
+        throw MasterDataError(sourceName(name), 0, "",
+                              "refused: the resource is larger than the " +
+                                  std::to_string(kMaxResourceBytes) + " bytes a master table may have");
+    }
+    const auto lines = MasterText::lines(*csvFile);
+    if (lines.size() > kMaxRows) {
+        csvFile.reset();
+        throw MasterDataError(sourceName(name), 0, "",
+                              "refused: the resource has " + std::to_string(lines.size()) +
+                                  " lines, more than the " + std::to_string(kMaxRows) +
+                                  " a master table may have");
+    }
+    for (const std::string& line : lines)
         csvDatas.push_back(MasterText::split(line, separator));
 }
 
@@ -98,17 +138,7 @@ void CSVReader::loadStageMaster() {
         const std::vector<std::string>& d = csvDatas[i];
         const int line = static_cast<int>(i) + 1;
         try {
-            requireFields(d, kStageFields);
-            // Each line stands alone: a line with an empty candidate field has no candidates, rather
-            // than silently keeping those of the line above.
-            Stage_Master sm;
-            sm.id = intField(d, 0, "id");
-            sm.monster_1 = intField(d, 1, "monster_1");
-            sm.monster_2 = intField(d, 2, "monster_2");
-            sm.monster_3 = intField(d, 3, "monster_3");
-            if (!d[4].empty())
-                sm.monster =
-                    parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+            Stage_Master sm = stageFromFields(d);
             if (monster_sprites->stage_monster.count(sm.id))
                 throw MasterDataError("", 0, fieldName(0, "id"),
                                       "stage id " + std::to_string(sm.id) + " appears twice");
@@ -141,7 +171,21 @@ void CSVReader::loadCharaMaster() {
     chara_master->setRareList();
 }
 
-Chara_Status CSVReader::setCharaData(const std::vector<std::string>& d) const {
+Stage_Master CSVReader::stageFromFields(const std::vector<std::string>& d) {
+    requireFields(d, kStageFields);
+    // Each line stands alone: a line with an empty candidate field has no candidates, rather than
+    // silently keeping those of the line above.
+    Stage_Master sm;
+    sm.id = intField(d, 0, "id");
+    sm.monster_1 = intField(d, 1, "monster_1");
+    sm.monster_2 = intField(d, 2, "monster_2");
+    sm.monster_3 = intField(d, 3, "monster_3");
+    if (!d[4].empty())
+        sm.monster = parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+    return sm;
+}
+
+Chara_Status CSVReader::charaFromFields(const std::vector<std::string>& d) {
     requireFields(d, kCharaFields);
     Chara_Status cs;
     cs.id = intField(d, 0, "id");
@@ -151,7 +195,7 @@ Chara_Status CSVReader::setCharaData(const std::vector<std::string>& d) const {
     cs.max_hp = cs.hp;
     cs.atk = numberField(d, 4, "atk");
     cs.def = numberField(d, 5, "def");
-    cs.spd = static_cast<float>(numberField(d, 6, "spd"));
+    cs.spd = speedField(d, 6, "spd");
     cs.next_hp = numberField(d, 7, "next_hp");
     cs.next_atk = numberField(d, 8, "next_atk");
     cs.next_def = numberField(d, 9, "next_def");

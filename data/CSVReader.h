@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Chara_Status.h"
 #include "data/MasterDataError.h"
+#include "data/Stage_Master.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include <optional>
@@ -16,6 +17,9 @@ class CSVReader : public Component {
 public:
     static constexpr int kStageFields = 5;
     static constexpr int kCharaFields = 13;
+    // Caps well above any real table (the database copy has its own, SqliteDatabase).
+    static constexpr size_t kMaxResourceBytes = 8u << 20;
+    static constexpr size_t kMaxRows = 100000;
 
     std::optional<std::string> csvFile; // the text being read; none when the resource is missing
     std::vector<std::vector<std::string>> csvDatas;
@@ -27,7 +31,10 @@ public:
     void loadStageMaster();
     void loadCharaMaster();
     // Throws MasterDataError naming the field (its row is filled in by the caller).
-    Chara_Status setCharaData(const std::vector<std::string>& d) const;
+    Chara_Status setCharaData(const std::vector<std::string>& d) const { return charaFromFields(d); }
+    // One line's fields as a character or a stage; MasterDataError naming the field when they are not.
+    static Chara_Status charaFromFields(const std::vector<std::string>& d);
+    static Stage_Master stageFromFields(const std::vector<std::string>& d);
     static std::vector<int32_t> getStringToInt(const std::string& str);
 
     // The failure that stopped the load on creation, if any (the start-up check reports it).

@@ -28,6 +28,9 @@ public:
     int32_t break_through = 0;
     bool enabled = true;
 
+    // The highest level a record may hold; levelling stops there instead of wrapping.
+    static constexpr int32_t kMaxLevel = 1'000'000'000;
+
     // Name and type list are never changed in place, so a plain copy serves every holder.
     Chara_Status Clone() const { return *this; }
 

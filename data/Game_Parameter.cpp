@@ -19,6 +19,6 @@ void Game_Parameter::resetStatics() {
 }
 
 void Game_Parameter::Update() {
-    play_time += Time::deltaTime();
-    one_play_time += Time::deltaTime();
+    play_time += static_cast<double>(Time::deltaTime());
+    one_play_time += static_cast<double>(Time::deltaTime());
 }

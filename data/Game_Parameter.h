@@ -22,9 +22,11 @@ public:
 
     static inline int32_t se = 30;
     static inline int32_t bgm = 30;
-    static inline float play_time = 0;
+    // Both grow by every frame's step, so they are summed in double: a float sum stops growing after
+    // days (at 2^19 s a 1/60 s step is lost in rounding). The save keeps play time as a float.
+    static inline double play_time = 0;
     // Seconds since this run's network start time; start time + this = the saved last-seen time.
-    static inline float one_play_time = 0;
+    static inline double one_play_time = 0;
     static inline int64_t pre_end_time = 0;
     static inline double gacha_gold = 10;
     static inline double gacha_jewel = 1;

@@ -20,15 +20,15 @@ void SpriteSheetPlayer::OnEnable() {
 
 void SpriteSheetPlayer::Update() {
     if (frames.empty() || fps <= 0) return;
-    time_ += Time::deltaTime();
-    int f = static_cast<int>(time_ * fps);
+    time_ += static_cast<double>(Time::deltaTime());
     const int n = static_cast<int>(frames.size());
+    const int64_t f = static_cast<int64_t>(time_ * static_cast<double>(fps));
     if (f >= n && !loop) {
         if (deactivateAtEnd) (handBack ? *handBack : gameObject()).SetActive(false);
         return;
     }
     // frame_ is the shown frame, already wrapped: a looping sheet changes picture only when it moves on.
     // (The division is left to laps after the first; it costs more than the rest of the frame.)
-    const int shown = f >= 0 && f < n ? f : f % n;
+    const int shown = static_cast<int>(f >= 0 && f < n ? f : f % n);
     if (shown != frame_) show(shown);
 }

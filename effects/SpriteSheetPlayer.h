@@ -24,6 +24,6 @@ protected:
 
 private:
     void show(int f);
-    float time_ = 0;
+    double time_ = 0; // a looping sheet can play for weeks: a float would stop counting
     int frame_ = 0;
 };

@@ -42,7 +42,7 @@ void GameManager::setStage() {
 }
 
 void GameManager::clearStage() {
-    now_stage += 1;
+    if (now_stage < kMaxStage) now_stage += 1; // saturates: a wrapped stage would be refused on loading
     if (max_stage < now_stage) max_stage = now_stage;
     setStage();
     is_game_wait = false;
@@ -157,6 +157,7 @@ void GameManager::tensei() {
     if (monster_controller) monster_controller->tensei();
     SaveManager::Instance()->saveParam();
     SaveManager::Instance()->savePlayer();
+    SaveManager::Instance()->saveNow(); // a new life is written at the end of this frame
 }
 
 void GameManager::dropTenseiBonus() {

@@ -107,6 +107,9 @@ public:
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.
+    // The deepest stage a save may hold: the stage arithmetic (monster strength, the reincarnation bonus)
+    // stays inside 32 bits up to here, and clearing it again stays here.
+    static constexpr int32_t kMaxStage = 1'000'000;
     static constexpr int64_t kPresentSeconds = 3600;
     static constexpr int32_t kPresentMax = 10;
     // Fetches the network time; a success sets start_time and pays the time away, a failure tries again

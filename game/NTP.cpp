@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -69,9 +70,28 @@ void NTP::fetch(std::function<void(std::optional<double>)> callback) {
         }));
 }
 
+bool NTP::isHttps(const std::string& url) {
+    static constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
 Routine NTP::Get(std::function<void(std::optional<NictResponse>)> callback) {
     if (NTP_URL.empty()) {
         if (!warned_no_url_) Log::info("network time: no time service address is set; no time is fetched");
+        warned_no_url_ = true;
+        co_await NextFrame{};
+        callback(std::nullopt);
+        co_return;
+    }
+    // The time decides the diamonds paid for the time away: a reply anyone on the way could forge is no
+    // time. Only a checked HTTPS address is asked.
+    if (!isHttps(NTP_URL)) {
+        if (!warned_no_url_)
+            Log::warning("network time: refused the time service address " + NTP_URL +
+                         ", which is not HTTPS; no time is fetched");
         warned_no_url_ = true;
         co_await NextFrame{};
         callback(std::nullopt);
@@ -87,18 +107,25 @@ Routine NTP::Get(std::function<void(std::optional<NictResponse>)> callback) {
     callback(readReply(**reply));
 }
 
-std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
+std::optional<NictResponse> NTP::checkReply(const HttpResponse& r, std::string& why) {
     std::optional<NictResponse> out;
-    std::string why;
     if (r.isNetworkError) {
         why = "no reply (" + r.error + ")";
     } else if (r.status < 200 || r.status > 299) {
         why = "HTTP status " + std::to_string(r.status);
+    } else if (r.body.size() > kMaxReplyBytes) {
+        why = "a reply of " + std::to_string(r.body.size()) + " bytes, far more than a time";
     } else if ((out = NictResponse::FromJson(r.text(), &why)) &&
                !(out->st > 0 && out->st <= kLatestUnixSeconds)) {
         why = "the reply's time " + NumberFormat::general(out->st) + " is not a time of day";
         out.reset();
     }
+    return out;
+}
+
+std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
+    std::string why;
+    std::optional<NictResponse> out = checkReply(r, why);
     if (!out) {
         // Retries come every few seconds while offline: one line per run of failures.
         if (!failing_) Log::warning("network time: " + why + " from " + NTP_URL + "; no time taken");

@@ -56,4 +56,12 @@ private:
     // A run of failed fetches is logged once, and again when the service answers.
     bool failing_ = false;
     bool warned_no_url_ = false;
+
+public:
+    // Whether the address is one the game asks: HTTPS only.
+    static bool isHttps(const std::string& url);
+    // The reply as a time, or none with the reason: a network error, an error status, a body too large,
+    // not a time reply, or a time that is no time of day.
+    static std::optional<NictResponse> checkReply(const HttpResponse& r, std::string& why);
+    static constexpr size_t kMaxReplyBytes = 64 * 1024;
 };

@@ -5,6 +5,7 @@
 #include "battle/SoulController.h"
 #include "data/Chara_Master.h"
 #include "data/Chara_Status.h"
+#include "data/Character_Sprites.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,7 @@ public:
         return std::unique_ptr<Journal>(new Journal(fd));
     }
     ~Journal() { ::close(fd_); }
+    // Called on the save writer's thread; one write(2) a line, so lines never mix.
     void line(const char* what, const std::string& file, uint32_t crc) {
         char buf[128];
         int n = std::snprintf(buf, sizeof buf, "%s %s %08x\n", what, file.c_str(), crc);
@@ -71,6 +73,13 @@ template <class F> void step(const char* what, F f) {
     }
 }
 
+// A character's record must name a picture the game has; the monster's is looked up otherwise.
+std::string pictureProblem(const Chara_Status& cs) {
+    if (cs.texutre_id >= 0 && cs.texutre_id < Character_Sprites::kCharacterPictures) return {};
+    return "texutre_id " + std::to_string(cs.texutre_id) + " has no picture (0.." +
+           std::to_string(Character_Sprites::kCharacterPictures - 1) + ")";
+}
+
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
@@ -90,21 +99,52 @@ std::optional<Chara_Status> SaveManager::readStatus(const std::string& json, std
     if (!finite({cs.max_hp, cs.hp, cs.atk, cs.def, cs.next_hp, cs.next_atk, cs.next_def, cs.next_exp, cs.exp,
                  static_cast<double>(cs.spd)}))
         why = "a value is not a finite number";
-    else if (cs.level < 1)
-        why = "level " + std::to_string(cs.level) + " is below 1";
+    else if (cs.level < 1 || cs.level > Chara_Status::kMaxLevel)
+        why =
+            "level " + std::to_string(cs.level) + " is outside 1.." + std::to_string(Chara_Status::kMaxLevel);
     else if (!(cs.max_hp > 0))
         why = "maximum hit points are not above 0";
     if (!why.empty()) return std::nullopt;
     return cs;
 }
 
+std::string SaveManager::writableStatus(const Chara_Status& cs, std::string& json) {
+    json = cs.ToJson();
+    std::string why;
+    auto back = readStatus(json, why);
+    if (!back) return why;
+    if (!(*back == cs)) return "it would read back different values";
+    return {};
+}
+
+std::string SaveManager::paramProblem(const KeyValueFile& f) const {
+    const int32_t now = f.get<int32_t>(key_now_stage), max = f.get<int32_t>(key_max_stage);
+    const int32_t bgm = f.get<int32_t>(key_bgm), se = f.get<int32_t>(key_se);
+    const float play = f.get<float>(key_play_time);
+    if (now < 1 || max < 1 || now > GameManager::kMaxStage || max > GameManager::kMaxStage)
+        return "stage " + std::to_string(now) + " / " + std::to_string(max) + " outside 1.." +
+               std::to_string(GameManager::kMaxStage);
+    if (f.get<int32_t>(key_tensei_num) < 0 || f.get<int32_t>(key_diamond_num) < 0) return "a count below 0";
+    if (bgm < 0 || bgm > 100 || se < 0 || se > 100) return "a volume outside 0..100";
+    if (!std::isfinite(play) || play < 0) return key_play_time + " is not a time";
+    if (auto t = f.find<int64_t>(key_pre_time); t && *t < 0) return key_pre_time + " is before 1970";
+    return {};
+}
+
 SaveManager::SaveManager() = default;
-SaveManager::~SaveManager() = default;
+SaveManager::~SaveManager() {
+    store_.reset(); // its writer finishes first: the journal it reports to goes after it
+    journal_.reset();
+}
 
 void SaveManager::Awake() {
     SingletonComponent<SaveManager>::Awake();
     store();
     journal_ = Journal::fromEnvironment();
+    if (Journal* j = journal_.get())
+        store().setWriteObserver([j](bool done, const std::string& name, uint32_t crc) {
+            j->line(done ? "done" : "begin", name, crc);
+        });
 }
 
 KeyValueStore& SaveManager::store() {
@@ -173,19 +213,12 @@ void SaveManager::loadParam() {
             }
             if (present > 0 && present < 9) return "no " + missing;
             if (present == 0) return {};
-            const int32_t now = f.get<int32_t>(key_now_stage), max = f.get<int32_t>(key_max_stage);
-            const int32_t bgm = f.get<int32_t>(key_bgm), se = f.get<int32_t>(key_se);
-            const float play = f.get<float>(key_play_time);
-            if (now < 1 || max < 1)
-                return "stage " + std::to_string(now) + " / " + std::to_string(max) + " below 1";
-            if (f.get<int32_t>(key_tensei_num) < 0 || f.get<int32_t>(key_diamond_num) < 0)
-                return "a count below 0";
-            if (bgm < 0 || bgm > 100 || se < 0 || se > 100) return "a volume outside 0..100";
-            if (!std::isfinite(play) || play < 0) return key_play_time + " is not a time";
-            return {};
+            std::string why = paramProblem(f);
+            // An old last-seen time before 1970 is dealt with below: the rest of the file is good.
+            return why.starts_with(key_pre_time) ? std::string() : why;
         });
     if (f && f->hasKey(key_now_stage)) {
-        Game_Parameter::play_time = f->get<float>(key_play_time);
+        Game_Parameter::play_time = static_cast<double>(f->get<float>(key_play_time));
         gm->now_stage = f->get<int32_t>(key_now_stage);
         gm->max_stage = f->get<int32_t>(key_max_stage);
         gm->is_tutorial = f->get<bool>(key_tutorial);
@@ -232,6 +265,7 @@ void SaveManager::loadPlayer() {
             std::string why;
             cs = readStatus(f.get<std::string>(key_player_status), why);
             if (!cs) return key_player_status + ": " + why;
+            if (why = pictureProblem(*cs); !why.empty()) return key_player_status + ": " + why;
             dead = f.get<bool>(key_player_is_dead);
             return {};
         });
@@ -265,19 +299,31 @@ void SaveManager::loadEnemy() {
 }
 
 void SaveManager::loadSouls() {
+    // A soul is a character of the master data, so the roster holds at most one per master row.
+    const auto* master = GetComponent<Chara_Master>();
     std::vector<std::pair<int32_t, Chara_Status>> souls;
+    int unknown = 0;
     KeyValueFile* f =
         openUsable(store(), file_soul, schemaOf(file_soul), [&](const KeyValueFile& f) -> std::string {
             souls.clear();
+            unknown = 0;
             for (const auto& [id, json] : f.get<IntStringMap>(key_soul_list)) {
+                if (master && !master->charaDictonary.count(id)) {
+                    ++unknown;
+                    continue;
+                }
                 std::string why;
                 auto cs = readStatus(json, why);
-                if (!cs) return key_soul_list + ", soul " + std::to_string(id) + ": " + why;
+                if (cs) why = pictureProblem(*cs);
+                if (!why.empty()) return key_soul_list + ", soul " + std::to_string(id) + ": " + why;
                 souls.emplace_back(id, *cs);
             }
             return {};
         });
     if (!f) return;
+    if (unknown > 0)
+        Log::warning("save file " + file_soul + ": " + std::to_string(unknown) +
+                     " souls of characters the master data does not have were left out");
     GameManager* gm = GameManager::Instance();
     for (const auto& [id, cs] : souls)
         gm->setNewSoul(id, cs);
@@ -287,15 +333,28 @@ void SaveManager::loadSouls() {
 // --- writing ---------------------------------------------------------------------------------------------
 
 void SaveManager::LateUpdate() {
+    // A write the disk refused is asked for again.
+    if (store().takeWriteFailure(file_player)) is_player_save = true;
+    if (store().takeWriteFailure(file_game)) is_param_save = true;
+    if (store().takeWriteFailure(file_enemy)) is_enemy_save = true;
+    if (store().takeWriteFailure(file_soul)) is_soul_save = true;
     const double now = Time::unscaledTimeAsDouble();
-    if (min_flush_interval > 0 && now - last_flush_time_ < min_flush_interval) return;
+    if (!flush_now_ && min_flush_interval > 0 && now - last_flush_time_ < min_flush_interval) return;
+    flush_now_ = false;
     last_flush_time_ = now;
+    flush();
+}
+
+void SaveManager::waitForWrites() {
+    if (store_) store_->waitForWrites();
+}
+
+void SaveManager::flushNow() {
     flush();
 }
 
 void SaveManager::flush() {
     if (is_save_delete) return;
-    // A file the disk refused stays requested, so it is tried again next frame.
     if (is_player_save) {
         is_player_save = false;
         _savePlayer();
@@ -314,15 +373,18 @@ void SaveManager::flush() {
     }
 }
 
-bool SaveManager::write(const std::string& name) {
-    uint32_t crc = 0;
-    if (journal_) {
-        crc = KeyValueFile::crc32(file(name).encode());
-        journal_->line("begin", name, crc);
-    }
-    const bool ok = store().flush(name);
-    if (ok && journal_) journal_->line("done", name, crc);
-    return ok;
+void SaveManager::writeLater(const std::string& name, KeyValueStore::Producer fill) {
+    store().flushLater(name, std::move(fill));
+}
+
+void SaveManager::writeFileLater(const std::string& name) {
+    // The file's values are few; the copy goes to the writer, which checks them as the loader will.
+    writeLater(name, [copy = file(name), this, name](KeyValueFile& out) -> std::string {
+        if (name == file_game && copy.hasKey(key_now_stage))
+            if (std::string why = paramProblem(copy); !why.empty()) return why;
+        out = copy;
+        return {};
+    });
 }
 
 int64_t SaveManager::lastSeenTime() const {
@@ -332,7 +394,7 @@ int64_t SaveManager::lastSeenTime() const {
 void SaveManager::_saveParam() {
     GameManager* gm = GameManager::Instance();
     KeyValueFile& f = file(file_game);
-    f.set(key_play_time, Game_Parameter::play_time);
+    f.set(key_play_time, static_cast<float>(Game_Parameter::play_time));
     f.set(key_now_stage, gm->now_stage);
     f.set(key_max_stage, gm->max_stage);
     f.set(key_tutorial, gm->is_tutorial);
@@ -342,44 +404,52 @@ void SaveManager::_saveParam() {
     f.set(key_se, Game_Parameter::se);
     f.set(key_diamond_num, gm->diamond_num);
     if (gm->start_time != 0) f.set(key_pre_time, lastSeenTime());
-    if (write(file_game))
-        ++writes_param;
-    else
-        is_param_save = true;
+    writeFileLater(file_game);
+    ++writes_param;
+}
+
+// The hero's and the monster's files: the record is copied here; its text is made on the writer thread.
+void SaveManager::writeRecordLater(const std::string& name, const std::string& statusKey,
+                                   const std::string& deadKey, const Chara_Status& status, bool dead) {
+    writeLater(name, [cs = status, dead, statusKey, deadKey](KeyValueFile& out) -> std::string {
+        std::string json;
+        if (std::string why = writableStatus(cs, json); !why.empty()) return statusKey + ": " + why;
+        out.set(statusKey, std::move(json));
+        out.set(deadKey, dead);
+        return {};
+    });
 }
 
 void SaveManager::_savePlayer() {
-    KeyValueFile& f = file(file_player);
-    f.set(key_player_status, player->status.ToJson());
-    f.set(key_player_is_dead, player->isDead());
-    if (write(file_player))
-        ++writes_player;
-    else
-        is_player_save = true;
+    writeRecordLater(file_player, key_player_status, key_player_is_dead, player->status, player->isDead());
+    ++writes_player;
 }
 
 void SaveManager::_saveEnemy() {
-    KeyValueFile& f = file(file_enemy);
-    f.set(key_enemy_status, enemy->status.ToJson());
-    f.set(key_enemy_is_dead, enemy->isDead());
-    if (write(file_enemy))
-        ++writes_enemy;
-    else
-        is_enemy_save = true;
+    writeRecordLater(file_enemy, key_enemy_status, key_enemy_is_dead, enemy->status, enemy->isDead());
+    ++writes_enemy;
 }
 
 void SaveManager::_saveSouls() {
     GameManager* gm = GameManager::Instance();
-    IntStringMap map;
+    std::vector<std::pair<int32_t, Chara_Status>> souls;
+    souls.reserve(gm->soul_list_ids.size());
     for (int32_t id : gm->soul_list_ids) {
         auto it = gm->soul_list.find(id);
-        if (it != gm->soul_list.end() && it->second) map.set(id, it->second->status.ToJson());
+        if (it != gm->soul_list.end() && it->second) souls.emplace_back(id, it->second->status);
     }
-    file(file_soul).set(key_soul_list, std::move(map));
-    if (write(file_soul))
-        ++writes_soul;
-    else
-        is_soul_save = true;
+    writeLater(file_soul, [souls = std::move(souls), key = key_soul_list](KeyValueFile& out) -> std::string {
+        IntStringMap map;
+        for (const auto& [id, cs] : souls) {
+            std::string json;
+            if (std::string why = writableStatus(cs, json); !why.empty())
+                return key + ", soul " + std::to_string(id) + ": " + why;
+            map.set(id, std::move(json));
+        }
+        out.set(key, std::move(map));
+        return {};
+    });
+    ++writes_soul;
 }
 
 void SaveManager::saveOption() {
@@ -389,7 +459,8 @@ void SaveManager::saveOption() {
     f.set(key_option_exp_ball, Game_Parameter::is_exp_ball);
     f.set(key_option_exp_txt, Game_Parameter::is_exp_text);
     f.set(key_option_effect, Game_Parameter::is_effect);
-    if (write(file_option)) ++writes_option;
+    writeFileLater(file_option);
+    ++writes_option;
 }
 
 void SaveManager::deleteSave() {
@@ -401,16 +472,23 @@ void SaveManager::deleteSave() {
 // --- leaving and coming back -------------------------------------------------------------------------------
 
 void SaveManager::OnApplicationPause(bool paused) {
-    if (paused) flush(); // the app may never come back: what was asked for is written now
     GameManager* gm = GameManager::Instance();
-    if (gm->start_time == 0) return; // no network time yet: nothing to measure the absence against
     if (paused) {
-        // Written even after deleteSave: the time away is paid whatever became of the progress.
-        const int64_t t = lastSeenTime();
-        file(file_game).set(key_pre_time, t);
-        write(file_game);
-        Game_Parameter::pre_end_time = t;
-    } else {
+        // The app may never come back: what was asked for is written now, and is on disk before the
+        // pause is over.
+        flush();
+        if (gm->start_time != 0) {
+            // Written even after deleteSave: the time away is paid whatever became of the progress.
+            const int64_t t = lastSeenTime();
+            file(file_game).set(key_pre_time, t);
+            writeFileLater(file_game);
+            Game_Parameter::pre_end_time = t;
+        }
+        waitForWrites();
+        return;
+    }
+    if (gm->start_time == 0) return; // no network time yet: nothing to measure the absence against
+    {
         Game_Parameter::one_play_time = 0;
         gm->retryGetTime();
     }

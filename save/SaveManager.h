@@ -74,12 +74,19 @@ public:
     void deleteSave();
     void loadAll();
 
-    // Game seconds between two deferred flushes; 0 writes at the end of every frame that asked. The
-    // headless runner raises it: its frames pass thousands of times faster than a player's, and a
-    // write per frame would be most of its work. A pause always writes what is still asked for.
+    // Seconds between two deferred flushes, so each file is written at most once in that time; 0 writes
+    // at the end of every frame that asked. The window uses one second; the headless runner raises it
+    // (its frames pass thousands of times faster than a player's). A pause and a reincarnation always
+    // write what is still asked for at the end of their frame.
     double min_flush_interval = 0;
+    // The asked-for files are written at the end of this frame, whatever the interval.
+    void saveNow() { flush_now_ = true; }
+    // Hands the asked-for files to the writer now, as the end of a frame would (benchmarks, tools).
+    void flushNow();
+    // Blocks until the writes handed to the writer thread are on disk (tests, leaving).
+    void waitForWrites();
 
-    // Completed file writes so far (reports, tests).
+    // File writes handed to the writer so far (reports, tests).
     int writes_player = 0, writes_param = 0, writes_enemy = 0, writes_soul = 0, writes_option = 0;
 
     // The store the files live in (the data folder).
@@ -87,6 +94,10 @@ public:
     // A status record as the save files hold it; none (with the reason) when the text does not parse
     // or holds values no character can have.
     static std::optional<Chara_Status> readStatus(const std::string& json, std::string& why);
+    // Empty when the record's text (put in `json`) reads back as the same record; otherwise why not.
+    static std::string writableStatus(const Chara_Status& cs, std::string& json);
+    // Why the loader would refuse these parameter values (empty when it would take them).
+    std::string paramProblem(const KeyValueFile& f) const;
 
 protected:
     void Awake() override;
@@ -102,6 +113,7 @@ private:
     void loadSouls();
     void flush();
     double last_flush_time_ = -1e300;
+    bool flush_now_ = false;
     void _saveParam();
     void _savePlayer();
     void _saveEnemy();
@@ -109,8 +121,12 @@ private:
     KvSchema schemaOf(const std::string& name) const;
     // The file's values in memory (read from disk when first asked for).
     KeyValueFile& file(const std::string& name);
-    // Writes the file's values now; false when the disk refused (the store logged it).
-    bool write(const std::string& name);
+    // Hands a write to the store's writer thread.
+    void writeLater(const std::string& name, KeyValueStore::Producer fill);
+    // Writes a copy of the file's values in memory.
+    void writeFileLater(const std::string& name);
+    void writeRecordLater(const std::string& name, const std::string& statusKey, const std::string& deadKey,
+                          const Chara_Status& status, bool dead);
     // The network-based time of this moment, for "KEY_PRE_TIME".
     int64_t lastSeenTime() const;
 

@@ -130,7 +130,8 @@ void BattleHud::build(SceneParts& p) {
     Image& expFill = SceneKit::bar(canvasObj, "ExpBarFrame", "ui/expbar_frame", "ui/expbar_fill", {0.5f, 1},
                                    {0, -195}, {760, 30});
     expFill.transform().rect().pivot = {0, 0.5f}; // its place is the left end, the bar is symmetric
-    expFill.gameObject().tag = "ExpBar";
+    // Experience flies to the middle of the bar: its texts rise there, clear of the level label.
+    SceneKit::ui(canvasObj, "ExpPoint", {0.5f, 1}, {0, -195}, {0, 0}).tag = "ExpBar";
     expFill.setFillAmount(0);
     gm.exp_bar = Ref<Image>(expFill);
 
@@ -157,8 +158,19 @@ void BattleHud::build(SceneParts& p) {
     monster.hp_bar = Ref<Image>(*monHp);
     monster.hp_bar_back = Ref<Image>(*monHpBack);
 
-    // The layer floating numbers and experience texts live in.
-    GameObject& damageObj = SceneKit::fill(canvasObj, "DamageObj");
+    // The layer floating numbers and experience texts live in: a canvas of its own over the fighters and
+    // their hit effects (windows still draw above it), so every number can be read where it lands.
+    auto& numbersObj = scene.CreateObject("NumberCanvas", nullptr, true);
+    numbersObj.layer = 5;
+    auto& numbers = numbersObj.AddComponent<Canvas>();
+    numbers.renderMode = canvas.renderMode;
+    numbers.worldCamera = canvas.worldCamera;
+    numbers.planeDistance = canvas.planeDistance;
+    numbers.referenceResolution = canvas.referenceResolution;
+    numbers.matchWidthOrHeight = canvas.matchWidthOrHeight;
+    numbers.sortingLayerName = "Effect";
+    numbers.sortingOrder = 500; // above every hit effect, ball and sparkle
+    GameObject& damageObj = SceneKit::fill(numbersObj, "DamageObj");
     hero.DamageObj = Ref<GameObject>(damageObj);
     monster.DamageObj = Ref<GameObject>(damageObj);
     gm.damage_obj = Ref<GameObject>(damageObj);

@@ -40,7 +40,12 @@ Template BattlePrefabs::number(const std::string& name, int fontSize, Color colo
         root.transform().makeRect();
         root.layer = 5;
         root.transform().rect().sizeDelta = {400, 90};
-        Text& t = root.AddComponent<Text>();
+        // The label is a child: the number rises with its root and keeps clear of its neighbours by
+        // moving the label (battle/DamageText.h).
+        GameObject& label = root.scene().CreateObject("Label", &root, true);
+        label.layer = 5;
+        label.transform().rect().setStretch();
+        Text& t = label.AddComponent<Text>();
         t.fontSize = fontSize;
         t.alignment = TextAnchor::MiddleCenter;
         t.setColor(color);

@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/KyouseiTenseiButton.h"
 #include "game/TenseiButton.h"
+#include "platform/render/Graphic.h"
 #include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
 
@@ -13,10 +14,16 @@ void LifeLoopWindows::buildDeathWindows(SceneParts& p) {
     CharaController& hero = *p.hero;
     // Windows: the tutorial and the reincarnation window (its button is the next life's). The tutorial only
     // informs: touches around it still reach the battle.
+    // It stands low on the field, above the bottom panel and below the fight, and is see-through to
+    // touches: a tap on it attacks like any tap on the field.
     GameObject& tutorial =
-        SceneKit::window(canvasObj, "TutorialWindow", "はじめに", {0, -130}, {780, 300}, false);
+        SceneKit::window(canvasObj, "TutorialWindow", "はじめに", {0, -234}, {780, 212}, false);
     SceneKit::text(tutorial, "Body", "画面をタップすると勇者が攻撃！\n勇者が倒れたら転生して強くなろう。", 36,
-                   SceneKit::cream(), {0.5f, 0.5f}, {0, -35}, {700, 160});
+                   SceneKit::cream(), {0.5f, 0.5f}, {0, -36}, {700, 100});
+    std::vector<Graphic*> parts;
+    tutorial.GetComponentsInChildren<Graphic>(parts, true);
+    for (Graphic* g : parts)
+        g->raycastTarget = false;
     GameObject& tensei = SceneKit::window(canvasObj, "TenseiWindow", "転生", {0, 120}, {780, 620});
     SceneKit::text(tensei, "Body", "勇者は力尽きた…\n新たな命に生まれ変わり、\n魂となった仲間と共に戦おう。",
                    38, SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {700, 260});

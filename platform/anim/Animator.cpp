@@ -45,7 +45,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     info.name = s->name;
     info.length = s->clip ? s->clip->length() : 0;
     info.loop = s->clip && s->clip->loop;
-    info.normalizedTime = info.length > 0 ? time_ / info.length : 1;
+    info.normalizedTime = info.length > 0 ? static_cast<float>(time_ / info.length) : 1;
     return info;
 }
 
@@ -59,7 +59,7 @@ void Animator::enter(int state, float normalizedTime) {
     state_ = state;
     const auto* s = current();
     float len = s && s->clip ? s->clip->length() : 0;
-    time_ = normalizedTime * len;
+    time_ = static_cast<double>(normalizedTime) * len;
     fresh_ = true;
     if (s && s->clip) s->clip->sample(gameObject(), time_);
 }
@@ -84,7 +84,7 @@ bool Animator::tryTransitions(float clipLength) {
     auto normalized = [&] {
         if (!normKnown) {
             float len = clipLength >= 0 ? clipLength : s->clip ? s->clip->length() : 0;
-            norm = len > 0 ? time_ / len : 1;
+            norm = len > 0 ? static_cast<float>(time_ / len) : 1;
             normKnown = true;
         }
         return norm;
@@ -124,19 +124,19 @@ void Animator::advance(float dt) {
     const int lookedState = state_;
     const auto* s = current();
     if (!s) return;
-    float before = time_;
-    time_ += dt * speed * s->speed;
+    const double before = time_;
+    time_ += static_cast<double>(dt * speed * s->speed);
     float len = -1; // the current clip's length, once known
     if (s->clip) {
         auto clip = s->clip; // an event may change the state; keep the clip alive
         len = clip->length();
-        float shown = time_;
+        double shown = time_;
         // The remainder is exact either way; the first two laps need no division.
         if (clip->loop && len > 0)
-            shown = time_ < len ? time_ : time_ < 2 * len ? time_ - len : std::fmod(time_, len);
+            shown = time_ < len ? time_ : time_ < 2 * len ? time_ - len : std::fmod(time_, double(len));
         else if (len > 0)
-            shown = std::min(time_, len);
-        clip->sample(gameObject(), shown);
+            shown = std::min(time_, double(len));
+        clip->sample(gameObject(), static_cast<float>(shown));
         if (!clip->events.empty()) {
             int stateBefore = state_;
             fireEvents(*clip, len, before, time_);
@@ -152,10 +152,10 @@ void Animator::advance(float dt) {
     tryTransitions(len);
 }
 
-void Animator::fireEvents(const AnimationClip& clip, float len, float from, float to) {
+void Animator::fireEvents(const AnimationClip& clip, float len, double from, double to) {
     bool first = fresh_;
     fresh_ = false;
-    auto fireRange = [&](float a, float b, bool includeA) {
+    auto fireRange = [&](double a, double b, bool includeA) {
         for (auto& e : clip.events) {
             if ((includeA ? e.time >= a : e.time > a) && e.time <= b) {
                 fire(e.function);
@@ -169,12 +169,12 @@ void Animator::fireEvents(const AnimationClip& clip, float len, float from, floa
         return;
     }
     // A looping clip: walk every lap the step crossed.
-    float lapStart = std::floor(from / len) * len;
-    float a = from - lapStart;
-    float remaining = to - from;
+    const double lapStart = std::floor(from / len) * len;
+    double a = from - lapStart;
+    double remaining = to - from;
     bool include = first;
     while (remaining > 0) {
-        float b = std::min(len, a + remaining);
+        double b = std::min(double(len), a + remaining);
         if (!fireRange(a, b, include)) return;
         remaining -= b - a;
         if (b < len) break;

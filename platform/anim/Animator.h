@@ -54,12 +54,14 @@ private:
     void enter(int state, float normalizedTime);
     // clipLength: the current clip's length when the caller knows it already, else negative.
     bool tryTransitions(float clipLength = -1);
-    void fireEvents(const AnimationClip& clip, float len, float from, float to);
+    void fireEvents(const AnimationClip& clip, float len, double from, double to);
     void fire(const std::string& function);
     const AnimatorController::State* current() const;
 
     int state_ = -1;
-    float time_ = 0;     // seconds into the current state
+    // Seconds into the current state, in double: a looping state can run for weeks, and a float's steps
+    // grow coarse after a day and swallow a frame's time after a week.
+    double time_ = 0;
     bool fresh_ = false; // just entered: events at the very start still fire
     std::vector<std::string> triggers_;
     uint64_t triggerEdits_ = 0; // goes up with every change to triggers_

@@ -3,16 +3,21 @@
 #include <string>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 // A sound asset: its name (what the game shows, e.g. the track title), its length and, when a device is
-// open, its decoded samples. The length comes from the file itself, so it is known without a device.
+// open, what plays it. The length comes from the file's headers alone (nothing is decoded), so it is known
+// without a device and costs nothing at start. WAV clips are decoded whole on first play; Ogg Vorbis
+// clips (music) are streamed from the file while they play.
 class AudioClip {
 public:
-    // "bgm/field_1" → assets/bgm/field_1.wav; cached by name; null (logged once) when missing.
+    // "bgm/field_1" → assets/bgm/field_1.ogg or .wav; cached by name; null (logged once) when missing.
     static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
     // A clip of a given length with no samples (tests, silent placeholders).
     static std::shared_ptr<AudioClip> silent(std::string name, float seconds);
     static void clearCache();
+    // Seconds of sound in a file, from its headers; 0 (logged) when they cannot be read.
+    static float fileLength(const std::string& path);
 
     AudioClip(std::string name, std::string path, float length);
     ~AudioClip();
@@ -23,13 +28,19 @@ public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     float length() const { return length_; }
-    // Decoded for the device on first play (null without a device or a file).
+    // Ogg Vorbis: played as the device's one music stream.
+    bool streamed() const { return streamed_; }
+    // Decoded for the device on first play (null without a device or a file, or for a streamed clip).
     Mix_Chunk* chunk();
+    // The open stream of a streamed clip (null without a device or a file).
+    Mix_Music* music();
 
 private:
     std::string name_;
     std::string path_;
     float length_;
+    bool streamed_ = false;
     Mix_Chunk* chunk_ = nullptr;
+    Mix_Music* music_ = nullptr;
     bool tried_ = false;
 };

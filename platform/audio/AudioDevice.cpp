@@ -7,16 +7,19 @@
 
 namespace {
 constexpr int kChannels = 32;
+constexpr int kMusic = kChannels; // the music stream's slot, after the effect channels
+constexpr int kSlots = kChannels + 1;
 bool opened = false;
-// Handles carry the channel and a generation, so stopping an old sound never stops the channel's new one.
-std::array<int, kChannels> generation{};
+Mix_Music* playingMusic = nullptr;
+// Handles carry the slot and a generation, so stopping an old sound never stops the slot's new one.
+std::array<int, kSlots> generation{};
 
-int channelOf(int handle) {
-    return handle >= 0 ? handle % kChannels : -1;
+int slotOf(int handle) {
+    return handle >= 0 ? handle % kSlots : -1;
 }
 bool current(int handle) {
-    int ch = channelOf(handle);
-    return ch >= 0 && generation[ch] == handle / kChannels;
+    int slot = slotOf(handle);
+    return slot >= 0 && generation[slot] == handle / kSlots;
 }
 int toMixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -42,6 +45,8 @@ bool AudioDevice::open() {
 void AudioDevice::close() {
     if (!opened) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    playingMusic = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     opened = false;
@@ -57,17 +62,48 @@ int AudioDevice::play(Mix_Chunk* chunk, int loops, float volume) {
     if (ch < 0 || ch >= kChannels) return -1;
     Mix_Volume(ch, toMixVolume(volume));
     ++generation[ch];
-    return generation[ch] * kChannels + ch;
+    return generation[ch] * kSlots + ch;
+}
+
+int AudioDevice::playMusic(Mix_Music* music, int loops, float volume) {
+    if (!opened || !music) return -1;
+    Mix_VolumeMusic(toMixVolume(volume));
+    if (Mix_PlayMusic(music, loops) != 0) {
+        Log::error(std::string("cannot play music: ") + Mix_GetError());
+        playingMusic = nullptr;
+        return -1;
+    }
+    playingMusic = music;
+    ++generation[kMusic];
+    return generation[kMusic] * kSlots + kMusic;
+}
+
+void AudioDevice::releaseMusic(Mix_Music* music) {
+    if (!opened || !music || music != playingMusic) return;
+    Mix_HaltMusic();
+    playingMusic = nullptr;
+    ++generation[kMusic];
 }
 
 void AudioDevice::stop(int handle) {
-    if (opened && current(handle)) Mix_HaltChannel(channelOf(handle));
+    if (!opened || !current(handle)) return;
+    if (slotOf(handle) == kMusic) {
+        Mix_HaltMusic();
+        playingMusic = nullptr;
+    } else {
+        Mix_HaltChannel(slotOf(handle));
+    }
 }
 
 void AudioDevice::setVolume(int handle, float volume) {
-    if (opened && current(handle)) Mix_Volume(channelOf(handle), toMixVolume(volume));
+    if (!opened || !current(handle)) return;
+    if (slotOf(handle) == kMusic)
+        Mix_VolumeMusic(toMixVolume(volume));
+    else
+        Mix_Volume(slotOf(handle), toMixVolume(volume));
 }
 
 bool AudioDevice::channelPlaying(int handle) {
-    return opened && current(handle) && Mix_Playing(channelOf(handle)) != 0;
+    if (!opened || !current(handle)) return false;
+    return slotOf(handle) == kMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(slotOf(handle)) != 0;
 }

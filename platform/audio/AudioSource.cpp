@@ -8,6 +8,11 @@ double AudioSource::now() {
     return Time::realtimeAsDouble();
 }
 
+int AudioSource::start(AudioClip& c, int loops, float volume) {
+    return c.streamed() ? AudioDevice::playMusic(c.music(), loops, volume)
+                        : AudioDevice::play(c.chunk(), loops, volume);
+}
+
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
     applyVolume();
@@ -26,7 +31,7 @@ void AudioSource::Play() {
     playing_ = clip != nullptr;
     if (!clip) return;
     mainStart_ = now();
-    mainChannel_ = AudioDevice::play(clip->chunk(), loop ? -1 : 0, mute ? 0 : volume_);
+    mainChannel_ = start(*clip, loop ? -1 : 0, mute ? 0 : volume_);
 }
 
 void AudioSource::Stop() {
@@ -40,7 +45,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
     if (!c) return;
-    int ch = AudioDevice::play(c->chunk(), 0, (mute ? 0 : volume_) * volumeScale);
+    int ch = start(*c, 0, (mute ? 0 : volume_) * volumeScale);
     oneShots_.push_back({c, now(), volumeScale, ch});
 }
 

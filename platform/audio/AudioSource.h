@@ -42,6 +42,7 @@ private:
     void prune() const;
     void applyVolume();
     static double now();
+    static int start(AudioClip& c, int loops, float volume);
     float volume_ = 1;
     bool playing_ = false;
     double mainStart_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/SdlDrawable.h"
 #include "platform/backend/SdlRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,15 @@ std::string SdlBackend::rendererName() const {
 }
 
 void SdlBackend::updateScreen() {
+    // The real drawable is the truth: SDL's own idea of the size can be stale (a full-screen request no
+    // window manager answered, or the way back from one). A window that is not full screen is told its
+    // real size, so the renderer draws the whole picture into it.
+    const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+    if (real.fromServer && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        int sw = 0, sh = 0;
+        SDL_GetWindowSize(window_, &sw, &sh);
+        if (sw != real.w || sh != real.h) SDL_SetWindowSize(window_, real.w, real.h);
+    }
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
     Screen::setSize(std::max(1, pw), std::max(1, ph));
@@ -108,6 +118,19 @@ void SdlBackend::pushClick(Vector2 screen) {
     SDL_PushEvent(&e);
 }
 
+void SdlBackend::pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 int SdlBackend::fingerFor(SDL_FingerID id, bool create) {
     for (auto& [sid, f] : fingers_)
         if (sid == id) return f;
@@ -124,118 +147,199 @@ void SdlBackend::setPaused(bool p) {
     paused_ = p;
 }
 
+// Full screen and back. The window manager is asked for full screen; where it has not granted it within
+// a moment (no window manager, or one that ignores the request) a borderless window over the whole
+// display stands in. The screen size follows the real drawable for a while after each switch, so a late
+// answer, or none, still leaves a whole picture.
 void SdlBackend::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const double now = realtime();
+    watchUntil_ = now + kWatchSeconds;
+    if (borderlessFull_) {
+        borderlessFull_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        fullscreenAsked_ = false;
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    } else {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+        if (real.fromServer)
+            windowed_.w = real.w, windowed_.h = real.h;
+        else
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreenAsked_ = true;
+        grantBy_ = now + kGrantSeconds;
+    }
     updateScreen();
 }
 
+void SdlBackend::watchFullscreen() {
+    if (watchUntil_ <= 0) return;
+    const double now = realtime();
+    if (fullscreenAsked_ && now >= grantBy_) {
+        fullscreenAsked_ = false;
+        SDL_Rect d{};
+        const SdlDrawable::Size real = SdlDrawable::of(window_, sdlRenderer_);
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0 &&
+            real.fromServer && (real.w < d.w || real.h < d.h)) {
+            Log::info(
+                "full screen: not granted by the window manager; a borderless window covers the display");
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, d.x, d.y);
+            SDL_SetWindowSize(window_, d.w, d.h);
+            borderlessFull_ = true;
+            watchUntil_ = now + kWatchSeconds;
+        }
+    }
+    updateScreen();
+    if (now >= watchUntil_) watchUntil_ = 0;
+}
+
 void SdlBackend::pollEvents() {
+    watchFullscreen();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
+}
+
+bool SdlBackend::waitWhilePaused() {
+    if (!paused_ || quit_ || exposed_) return resumeClock();
+    // Woken a few times a second even without events, so the caller's own clock (quit after N seconds)
+    // still runs; the wait itself costs nothing.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 250)) {
+        handleEvent(e);
+        while (SDL_PollEvent(&e))
+            handleEvent(e);
+    }
+    if (paused_ && !quit_ && !exposed_) return true;
+    return resumeClock();
+}
+
+bool SdlBackend::resumeClock() {
+    // The frame after a wait is one ordinary frame long, not the time spent away (a covered window that
+    // is shown again while paused is drawn once more, and the battle moves by that one frame only).
+    exposed_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 period = Uint64(freq_ / std::max(1, Application::targetFrameRate()));
+    if (now - last_ > period) last_ = now - period;
+    if (nextFrame_ < now) nextFrame_ = now;
+    return false;
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
             setPaused(true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             setPaused(false);
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                setPaused(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                setPaused(false);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                updateScreen();
-                break;
-            default:
-                break;
-            }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            updateScreen();
+            if (paused_) exposed_ = true;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                mouseDown_ = true;
-                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
-                Input::setMousePosition(p);
-                Input::queueFingerDown(0, p, true);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-                mouseDown_ = false;
-                Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
-                Input::setMousePosition(p);
-                Input::queueFingerUp(0, p, true);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                Vector2 p = fromWindow(float(e.motion.x), float(e.motion.y));
-                Input::setMousePosition(p);
-                if (mouseDown_) Input::queueFingerMove(0, p, true);
-            }
-            break;
-        case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
-                float dy = e.wheel.preciseY;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                Input::queueWheel(dy);
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
-            int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (f < 0) break;
-            if (e.type == SDL_FINGERDOWN)
-                Input::queueFingerDown(f, p);
-            else if (e.type == SDL_FINGERMOTION)
-                Input::queueFingerMove(f, p);
-            else {
-                Input::queueFingerUp(f, p);
-                std::erase_if(fingers_, [&](auto& x) { return x.first == e.tfinger.fingerId; });
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (e.key.keysym.sym) {
-            case SDLK_ESCAPE:
-                Input::queueKey(Key::Escape);
-                break;
-            case SDLK_AC_BACK:
-                Input::queueKey(Key::Back);
-                break;
-            case SDLK_F11:
-                toggleFullscreen();
-                Input::queueKey(Key::F11);
-                break;
-            case SDLK_SPACE:
-                Input::queueKey(Key::Space);
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                Input::queueKey(Key::Enter);
-                break;
-            default:
-                break;
-            }
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (paused_) exposed_ = true;
             break;
         default:
             break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            mouseDown_ = true;
+            Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+            Input::setMousePosition(p);
+            Input::queueFingerDown(0, p, true);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            mouseDown_ = false;
+            Vector2 p = fromWindow(float(e.button.x), float(e.button.y));
+            Input::setMousePosition(p);
+            Input::queueFingerUp(0, p, true);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            Vector2 p = fromWindow(float(e.motion.x), float(e.motion.y));
+            Input::setMousePosition(p);
+            if (mouseDown_) Input::queueFingerMove(0, p, true);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            float dy = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            Input::queueWheel(dy);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        Vector2 p{e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height())};
+        int f = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (f < 0) break;
+        if (e.type == SDL_FINGERDOWN)
+            Input::queueFingerDown(f, p);
+        else if (e.type == SDL_FINGERMOTION)
+            Input::queueFingerMove(f, p);
+        else {
+            Input::queueFingerUp(f, p);
+            const SDL_FingerID id = e.tfinger.fingerId;
+            std::erase_if(fingers_, [id](auto& x) { return x.first == id; });
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+            Input::queueKey(Key::Escape);
+            break;
+        case SDLK_AC_BACK:
+            Input::queueKey(Key::Back);
+            break;
+        case SDLK_F11:
+            toggleFullscreen();
+            Input::queueKey(Key::F11);
+            break;
+        case SDLK_SPACE:
+            Input::queueKey(Key::Space);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            Input::queueKey(Key::Enter);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
     }
 }
 

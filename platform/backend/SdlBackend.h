@@ -41,6 +41,8 @@ public:
     void present() override;
     bool quitRequested() const override { return quit_; }
     int takePauseChange() override;
+    // Paused (focus lost, hidden, minimised): blocks on the event queue instead of drawing frames.
+    bool waitWhilePaused() override;
 
     void requestQuit() { quit_ = true; }
     void toggleFullscreen();
@@ -48,9 +50,14 @@ public:
     SDL_Point toWindow(Vector2 screen) const;
     // Pushes a left click at a screen point through SDL's own event queue, as a real mouse would.
     void pushClick(Vector2 screen);
+    // Pushes a key press and release through SDL's event queue.
+    void pushKey(SDL_Keycode key);
 
 private:
+    void handleEvent(const SDL_Event& e);
+    bool resumeClock();
     void updateScreen();
+    void watchFullscreen();
     Vector2 fromWindow(float x, float y) const;
     int fingerFor(SDL_FingerID id, bool create);
     void setPaused(bool p);
@@ -62,8 +69,14 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool reportedPaused_ = false;
+    bool exposed_ = false; // shown again while paused: one frame is drawn
     bool mouseDown_ = false;
     Uint64 start_ = 0, last_ = 0, nextFrame_ = 0;
     double freq_ = 1;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
+    // Full screen: asked of the window manager (answer due by grantBy_), or a borderless stand-in.
+    static constexpr double kGrantSeconds = 0.5, kWatchSeconds = 2;
+    bool fullscreenAsked_ = false, borderlessFull_ = false;
+    double grantBy_ = 0, watchUntil_ = 0;
+    SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800}; // to come back to
 };

@@ -13,21 +13,68 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
 // The GPU copy kept in a Texture's or Font's slot. Textures belong to one SDL renderer; a copy made by a
 // renderer that is gone is never freed twice and is made again by the next one.
-struct Gpu {
+struct SdlTextureSlot {
     SDL_Texture* tex = nullptr;
     int gen = 0;
     int w = 0, h = 0;
+    SDL_Surface* pixels = nullptr; // the picture's own surface (owned by it), for magnified copies
+    bool opaque = false;           // every pixel fully opaque: drawn without blending, the same picture
+    bool hardEdged = false;        // every pixel fully opaque or fully clear (pixel art)
+    // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
+    struct Scaled {
+        SDL_Rect src;
+        int w, h, flip;
+        SDL_Texture* tex; // null: asked for once, made when asked again
+        int lastFrame;
+    };
+    std::vector<Scaled> scaled;
 };
+
+namespace {
+using Gpu = SdlTextureSlot;
 int aliveGeneration = 0;
 int lastGeneration = 0;
+// Slots holding magnified copies, so the renderer can let go of the ones no longer drawn.
+std::vector<Gpu*>& withScaled() {
+    static std::vector<Gpu*> v;
+    return v;
+}
+size_t scaledBytes = 0;
+
+void dropScaled(Gpu* g, bool destroy) {
+    for (auto& sc : g->scaled)
+        if (sc.tex) {
+            if (destroy) SDL_DestroyTexture(sc.tex);
+            scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+        }
+    g->scaled.clear();
+    std::erase(withScaled(), g);
+}
 
 void releaseGpu(void* p) {
     auto* g = static_cast<Gpu*>(p);
-    if (g->tex && g->gen == aliveGeneration) SDL_DestroyTexture(g->tex);
+    const bool alive = g->gen == aliveGeneration;
+    dropScaled(g, alive);
+    if (g->tex && alive) SDL_DestroyTexture(g->tex);
     delete g;
+}
+
+// Which alphas a picture holds: all 255 (opaque), only 0 and 255 (hard-edged), or soft ones too.
+void readAlpha(const SDL_Surface* s, bool& opaque, bool& hardEdged) {
+    opaque = hardEdged = s->format->format == SDL_PIXELFORMAT_RGBA32;
+    for (int y = 0; y < s->h && hardEdged; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8 a = row[x * 4 + 3];
+            if (a != 255) opaque = false;
+            if (a != 0 && a != 255) {
+                hardEdged = false;
+                break;
+            }
+        }
+    }
 }
 
 Uint8 byte(float v) {
@@ -46,11 +93,11 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
     if (!s) return nullptr;
     auto* g = static_cast<Gpu*>(slot);
     if (g && g->gen != gen) { // made by an earlier renderer
-        releaseGpu(g);
+        release(g);
         slot = nullptr;
         g = nullptr;
     }
-    if (g && slotVersion == version) return g->tex;
+    if (g && slotVersion == version && g->pixels == s) return g->tex;
     if (!g) {
         g = new Gpu;
         g->gen = gen;
@@ -75,8 +122,12 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
     SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
                             ? s
                             : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    dropScaled(g, true); // the picture changed: its magnified copies are stale
+    g->pixels = s;
+    g->opaque = g->hardEdged = false;
     if (rgba) {
         SDL_UpdateTexture(g->tex, nullptr, rgba->pixels, rgba->pitch);
+        readAlpha(rgba, g->opaque, g->hardEdged);
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -151,8 +202,78 @@ void SdlRenderer::setBlend(SDL_BlendMode b) {
     blend_ = b;
 }
 
+SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip) {
+    // A picture drawn at another size costs the software renderer a scaling pass over every pixel, each
+    // frame; drawn from a copy already at that size it is one plain blit. Nearest sampling either way.
+    // Sizes met in one frame only (a scale tween) are not worth a copy.
+    constexpr size_t kBudget = size_t(160) << 20;
+    if (!g.pixels || g.gen != generation_ || w <= 0 || h <= 0) return nullptr;
+    SdlTextureSlot::Scaled* entry = nullptr;
+    for (auto& sc : g.scaled)
+        if (sc.w == w && sc.h == h && sc.flip == flip && sc.src.x == src.x && sc.src.y == src.y &&
+            sc.src.w == src.w && sc.src.h == src.h) {
+            entry = &sc;
+            break;
+        }
+    if (!entry) {
+        if (g.scaled.empty()) withScaled().push_back(&g);
+        g.scaled.push_back({src, w, h, flip, nullptr, frame_});
+        return nullptr;
+    }
+    const int seen = entry->lastFrame;
+    entry->lastFrame = frame_;
+    if (entry->tex || seen < frame_ - 1) return entry->tex;
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (scaledBytes + bytes > kBudget) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_BlendMode was = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(g.pixels, &was);
+    SDL_SetSurfaceBlendMode(g.pixels, SDL_BLENDMODE_NONE);
+    SDL_Rect from = src;
+    const bool ok = SDL_BlitScaled(g.pixels, &from, out, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(g.pixels, was);
+    if (ok && (flip & SDL_FLIP_HORIZONTAL))
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            std::reverse(row, row + w);
+        }
+    if (ok && (flip & SDL_FLIP_VERTICAL))
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
+                             static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
+                             static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
+    SDL_Texture* t =
+        ok ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch);
+        entry->tex = t;
+        scaledBytes += bytes;
+    }
+    SDL_FreeSurface(out);
+    return t;
+}
+
+void SdlRenderer::dropUnusedCopies() {
+    // Copies not drawn for half a second are let go (a window that closed, a sprite that changed size).
+    for (size_t i = withScaled().size(); i-- > 0;) {
+        Gpu* g = withScaled()[i];
+        if (g->gen != generation_) continue;
+        std::erase_if(g->scaled, [this](const SdlTextureSlot::Scaled& sc) {
+            if (sc.lastFrame >= frame_ - 30) return false;
+            if (sc.tex) {
+                SDL_DestroyTexture(sc.tex);
+                scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+            }
+            return true;
+        });
+        if (g->scaled.empty()) withScaled().erase(withScaled().begin() + std::ptrdiff_t(i));
+    }
+}
+
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1,
-                       SDL_Color col) {
+                       SDL_Color col, SdlTextureSlot* slot) {
+
     if (col.a == 0) return;
     // The software renderer blits upright rectangles far faster than it fills triangles.
     if (software_ && c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) {
@@ -176,7 +297,25 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         SDL_Rect src{int(std::lround(ua * tw)), int(std::lround(va * th)), int(std::lround((ub - ua) * tw)),
                      int(std::lround((vb - va) * th))};
         if (src.w <= 0 || src.h <= 0) return;
-        SDL_SetTextureBlendMode(tex, blend_);
+        // An opaque picture at full alpha looks the same blended or not; unblended it is a plain copy.
+        const SDL_BlendMode mode = slot && slot->opaque && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND
+                                       ? SDL_BLENDMODE_NONE
+                                       : blend_;
+        const int dw = int(right - left), dh = int(bottom - top);
+        // Only where blending is exact either way (SDL rounds soft alpha a shade differently when it
+        // scales), so the frame is the same pixel for pixel.
+        if (slot && magnify_ && slot->hardEdged && col.a == 255 && (dw != src.w || dh != src.h || flip)) {
+            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip)) {
+                SDL_SetTextureBlendMode(big, mode);
+                SDL_SetTextureColorMod(big, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(big, col.a);
+                SDL_RenderCopyF(r_, big, nullptr, &dst);
+                ++stats_.copies;
+                ++stats_.magnifiedCopies;
+                return;
+            }
+        }
+        SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
         if (flip)
@@ -236,6 +375,7 @@ SdlRenderer::Affine SdlRenderer::localToScreen(const Transform& t, const Camera*
 
 void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     SDL_GetRendererOutputSize(r_, &screenW_, &screenH_);
+    if (++frame_ % 30 == 0) dropUnusedCopies();
     stats_ = {};
     batchTex_ = nullptr;
     setClip(nullptr);
@@ -318,8 +458,10 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
     SDL_Texture* tex = nullptr;
     UvRect uv;
     float texW = 1, texH = 1;
+    SdlTextureSlot* slot = nullptr;
     if (sp && sp->texture) {
         tex = texture(sp->texture.get());
+        if (tex) slot = static_cast<SdlTextureSlot*>(sp->texture->gpu);
         texW = float(sp->texture->width());
         texH = float(sp->texture->height());
         uv = spriteUv(*sp, int(texW), int(texH));
@@ -338,7 +480,7 @@ void SdlRenderer::drawImage(Image& im, const Affine& m) {
     }
     auto emit = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         SDL_FPoint q[4] = {m.map(x0, y0), m.map(x0, y1), m.map(x1, y1), m.map(x1, y0)};
-        quad(tex, q, u0, v0, u1, v1, c);
+        quad(tex, q, u0, v0, u1, v1, c, slot);
     };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     switch (im.type) {
@@ -482,7 +624,8 @@ void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
         Affine m = localToScreen(r.transform(), &cam);
         SDL_FPoint q[4] = {m.map(lr.x, lr.y), m.map(lr.x, lr.y + lr.height),
                            m.map(lr.x + lr.width, lr.y + lr.height), m.map(lr.x + lr.width, lr.y)};
-        quad(st, q, uv.u0, uv.v0, uv.u1, uv.v1, sdlColor(mul(sr->color(), tint)));
+        quad(st, q, uv.u0, uv.v0, uv.u1, uv.v1, sdlColor(mul(sr->color(), tint)),
+             static_cast<SdlTextureSlot*>(tex->gpu));
         return;
     }
 

@@ -13,6 +13,7 @@ class Transform;
 class Camera;
 class Renderer;
 struct Sprite;
+struct SdlTextureSlot;
 
 // Draws a frame's lists with an SDL renderer. Every picture becomes textured triangles; consecutive ones
 // with the same texture, blend and clip go out as one SDL_RenderGeometry call. GPU copies of pictures
@@ -27,6 +28,9 @@ public:
     SDL_Renderer* sdl() const { return r_; }
     // Upright rectangles as blits (the default on the software renderer) or as triangles like the rest.
     void setRectBlits(bool on) { software_ = on; }
+    // Blits of pictures drawn at another size than their own come from copies kept at that size (on by
+    // default; the same pixels, a fraction of the work on the software renderer).
+    void setMagnifiedCopies(bool on) { magnify_ = on; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -36,7 +40,8 @@ public:
         int geometryCalls = 0;
         int triangles = 0;
         int uploads = 0;
-        int copies = 0; // upright rectangles blitted directly (software renderer)
+        int copies = 0;          // upright rectangles blitted directly (software renderer)
+        int magnifiedCopies = 0; // of which from a copy kept at the size drawn
     };
     const Stats& stats() const { return stats_; }
 
@@ -62,7 +67,10 @@ private:
     void setBlend(SDL_BlendMode b);
     // Adds a quad: corners in SDL pixels (lower-left, upper-left, upper-right, lower-right) with texture
     // coordinates u0..u1, v0 (top) .. v1 (bottom).
-    void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col);
+    void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col,
+              SdlTextureSlot* slot = nullptr);
+    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
+    void dropUnusedCopies();
     void triangles(SDL_Texture* tex, const SDL_Vertex* v, int n);
     void flush();
 
@@ -77,4 +85,6 @@ private:
     Stats stats_;
     int generation_;
     bool software_ = false;
+    bool magnify_ = true;
+    int frame_ = 0;
 };

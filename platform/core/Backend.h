@@ -22,4 +22,7 @@ public:
     virtual bool quitRequested() const = 0;
     // Pause state changes since the last call: +1 paused, -1 resumed, 0 none.
     virtual int takePauseChange() = 0;
+    // While the app is paused a window has nothing to show: it may wait for events instead of running a
+    // frame. True when it waited and the app is still paused (the frame is skipped); false to run it.
+    virtual bool waitWhilePaused() { return false; }
 };

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The debug log: stderr and a file in the data folder. Tests can listen in.
+// The debug log: stderr and a file in the data folder. Tests can listen in. Safe to use from any thread:
+// lines never interleave, and sinks are called one line at a time.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -14,8 +15,9 @@ public:
     static void error(std::string_view msg) { write(Level::Error, msg); }
     static void write(Level level, std::string_view msg);
 
-    // Opens (appending) the log file; until then lines go to stderr only.
-    static void openFile(const std::string& path);
+    // Opens (appending) the log file; until then lines go to stderr only. A symbolic link or anything but
+    // a plain file at that name is not opened (false, with a warning on stderr).
+    static bool openFile(const std::string& path);
     static void closeFile();
     // Stderr output can be silenced (tests set ORVANE_QUIET=1); the file and sinks still get every line.
     static void setQuiet(bool quiet);

@@ -17,6 +17,8 @@ Engine::~Engine() {
 }
 
 void Engine::step() {
+    // A paused app is not running on a phone either: no frame, no game time, until it comes back.
+    if (Application::isPaused() && backend_->waitWhilePaused()) return;
     Time::beginFrame(backend_->frameStep(), backend_->realtime());
     backend_->pollEvents();
     Input::beginFrame();

@@ -37,6 +37,10 @@ std::string Resources::spritePath(const std::string& name) {
 }
 
 std::string Resources::soundPath(const std::string& name) {
+    // Music comes as Ogg Vorbis (streamed); effects, and hand-made tracks, as WAV.
+    std::string ogg = Paths::join(Paths::assets(), name + ".ogg");
+    std::error_code ec;
+    if (fs::is_regular_file(ogg, ec)) return ogg;
     return Paths::join(Paths::assets(), name + ".wav");
 }
 

@@ -7,7 +7,7 @@
 // Named resources from the packaged assets folder:
 //   text "Stage_Master"      → assets/text/Stage_Master.txt (or .csv)
 //   sprite "monster/12"      → assets/sprites/monster/12.png
-//   sound "se/se_03"         → assets/se/se_03.wav
+//   sound "se/se_03"         → assets/se/se_03.ogg if there is one, else assets/se/se_03.wav
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& name);

@@ -1,6 +1,9 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/storage/SafeFile.h"
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,6 +25,10 @@ struct KeyValueStore::Entry {
     // The last flush failed; further failures are not logged again until one succeeds, since the game
     // may try again every frame.
     bool failing = false;
+    // The same for writes refused because they would not read back.
+    bool refusing = false;
+    // A background write failed on the disk; the caller is told once (takeWriteFailure).
+    std::atomic<bool> diskFailed{false};
     // The file as this store last wrote it; while the disk still shows that same file, it is known to be
     // good without reading it back.
     struct Written {
@@ -88,38 +95,6 @@ ReadResult readFile(const std::string& path) {
     return r;
 }
 
-bool writeFileSynced(const std::string& path, std::string_view bytes, bool sync, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + path + ": " + errnoText(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot write " + path + ": " + errnoText(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (sync && ::fsync(fd) != 0) {
-        error = "cannot sync " + path + ": " + errnoText(errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = "cannot close " + path + ": " + errnoText(errno);
-        ::unlink(path.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Makes the renames in the folder durable.
 bool syncFolder(const std::string& dir, std::string& error) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -180,7 +155,14 @@ KeyValueFile::Decoded verify(const ReadResult& r, const std::string& name, const
 
 KeyValueStore::KeyValueStore(std::string folder) : folder_(std::move(folder)) {}
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join(); // it finishes the queue first
+}
 
 const std::string& KeyValueStore::folder() const {
     if (folder_.empty()) folder_ = Paths::data();
@@ -232,7 +214,46 @@ std::string KeyValueStore::setAside(const std::string& fileName, std::string& er
     }
     std::string ignored;
     syncFolder(folder(), ignored);
+    pruneAside(fileName);
     return target;
+}
+
+void KeyValueStore::pruneAside(const std::string& fileName) {
+    // A failing disk could set a file aside at every start or every write; the newest few tell the story.
+    const std::string prefix = fileName + ".corrupt-";
+    std::vector<std::pair<fs::file_time_type, std::string>> aside;
+    std::error_code ec;
+    for (const auto& d : fs::directory_iterator(folder(), ec)) {
+        std::string n = d.path().filename().string();
+        if (!n.starts_with(prefix)) continue;
+        std::error_code tec;
+        auto t = fs::last_write_time(d.path(), tec);
+        aside.emplace_back(t, n);
+    }
+    if (aside.size() <= size_t(kKeptAside)) return;
+    std::sort(aside.begin(), aside.end(), std::greater<>());
+    for (size_t i = kKeptAside; i < aside.size(); ++i) {
+        std::string error;
+        if (removeIfThere(path(aside[i].second), error))
+            Log::info("save file " + fileName + ": removed " + aside[i].second +
+                      ", an older copy kept aside");
+    }
+}
+
+void KeyValueStore::removeTemporaries(const std::string& name) {
+    // A temporary left behind is a write that never finished; the file it was meant to replace still
+    // holds the last completed one. Only one game uses the folder at a time, so no other writer owns it.
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const auto& d : fs::directory_iterator(folder(), ec)) {
+        std::string n = d.path().filename().string();
+        if (SafeFile::isTempOf(n, name) || SafeFile::isTempOf(n, name + ".bak")) found.push_back(n);
+    }
+    for (const std::string& tmp : found) {
+        std::string error;
+        if (removeIfThere(path(tmp), error))
+            Log::info("save file " + name + ": removed " + tmp + ", an unfinished write of an earlier run");
+    }
 }
 
 void KeyValueStore::readFromDisk(Entry& e) {
@@ -241,13 +262,7 @@ void KeyValueStore::readFromDisk(Entry& e) {
     e.source = Source::None;
     e.onDisk = false;
 
-    // A temporary left behind is a write that never finished; the file it was meant to replace still
-    // holds the last completed one.
-    for (const std::string& tmp : {name + ".tmp", name + ".bak.tmp"}) {
-        std::string error;
-        if (exists(path(tmp)) && removeIfThere(path(tmp), error))
-            Log::info("save file " + name + ": removed " + tmp + ", an unfinished write of an earlier run");
-    }
+    removeTemporaries(name);
 
     ReadResult main = readFile(path(name));
     if (!main.exists) {
@@ -307,6 +322,7 @@ std::string KeyValueStore::loadBackup(Entry& e) {
 }
 
 KeyValueFile& KeyValueStore::reject(const std::string& name, std::string_view why) {
+    waitForWrites();
     open(name);
     Entry& e = entry(name);
     std::string error;
@@ -333,16 +349,43 @@ KeyValueFile& KeyValueStore::reject(const std::string& name, std::string_view wh
 }
 
 bool KeyValueStore::flush(const std::string& name) {
+    waitForWrites();
     open(name);
     Entry& e = entry(name);
-    const std::string mainPath = path(name), tmpPath = path(name + ".tmp");
-    const std::string bakPath = path(name + ".bak"), bakTmpPath = path(name + ".bak.tmp");
+    if (!writeToDisk(e, e.file)) return false;
+    e.source = Source::Main;
+    e.onDisk = true;
+    return true;
+}
+
+bool KeyValueStore::writeToDisk(Entry& e, const KeyValueFile& content) {
+    const std::string& name = e.file.name();
+    const std::string mainPath = path(name), bakPath = path(name + ".bak");
     std::string error;
     auto failed = [&](const std::string& why) {
         if (!e.failing) Log::error("save file " + name + " was not written: " + why);
         e.failing = true;
         return false;
     };
+
+    // Nothing goes to disk that its own reader would refuse or read differently.
+    const std::string bytes = content.encode();
+    {
+        auto back = KeyValueFile::decode(bytes, name);
+        std::string why = !back.file                        ? back.error
+                          : !back.file->sameValues(content) ? "it would read back different values"
+                                                            : back.file->check(e.schema);
+        if (!why.empty()) {
+            if (!e.refusing)
+                Log::error("save file " + name + " was not written: " + why + "; the last good file stays");
+            e.refusing = true;
+            return false;
+        }
+    }
+    if (e.refusing) Log::info("save file " + name + " can be written again");
+    e.refusing = false;
+    const uint32_t crc = observer_ ? KeyValueFile::crc32(bytes) : 0;
+    if (observer_) observer_(false, name, crc);
 
     // What is on disk now becomes the backup only if it is good; an unreadable file is kept aside, and
     // if it cannot be, nothing is written over it. The file this store wrote last and nobody touched
@@ -368,18 +411,28 @@ bool KeyValueStore::flush(const std::string& name) {
         }
     }
     e.written.size = -1;
-    if (!writeFileSynced(tmpPath, e.file.encode(), sync_, error)) return failed(error);
+    std::string tmpPath;
+    if (!SafeFile::writeTemp(mainPath, bytes, sync_, tmpPath, error)) return failed(error);
 
     if (currentGood) {
         // A hard link makes the backup without copying; where links are not allowed, copy the bytes.
-        removeIfThere(bakTmpPath, error);
-        bool linked = ::link(mainPath.c_str(), bakTmpPath.c_str()) == 0;
-        if (!linked && untouched) current = readFile(mainPath);
-        if (!linked) linked = writeFileSynced(bakTmpPath, current.bytes, sync_, error);
-        if (!linked || ::rename(bakTmpPath.c_str(), bakPath.c_str()) != 0) {
+        std::string bakTmp;
+        bool linked = false;
+        for (int attempt = 0; attempt < 2 && !linked; ++attempt) {
+            int fd = SafeFile::createTemp(bakPath, bakTmp, error);
+            if (fd < 0) break;
+            ::close(fd);
+            ::unlink(bakTmp.c_str()); // the name is ours now; link() refuses to follow or overwrite
+            linked = ::link(mainPath.c_str(), bakTmp.c_str()) == 0;
+        }
+        if (!linked) {
+            if (untouched) current = readFile(mainPath);
+            linked = SafeFile::writeTemp(bakPath, current.bytes, sync_, bakTmp, error);
+        }
+        if (!linked || ::rename(bakTmp.c_str(), bakPath.c_str()) != 0) {
             Log::warning("save file " + name + ": the backup was not refreshed (" +
                          (linked ? errnoText(errno) : error) + "); the older backup stays");
-            removeIfThere(bakTmpPath, error);
+            if (!bakTmp.empty()) removeIfThere(bakTmp, error);
         }
     }
 
@@ -392,12 +445,72 @@ bool KeyValueStore::flush(const std::string& name) {
     if (::stat(mainPath.c_str(), &st) == 0) e.written = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
     if (e.failing) Log::info("save file " + name + " is written again");
     e.failing = false;
-    e.source = Source::Main;
-    e.onDisk = true;
+    if (observer_) observer_(true, name, crc);
     return true;
 }
 
+void KeyValueStore::flushLater(const std::string& name, Producer fill) {
+    open(name);
+    Entry& e = entry(name);
+    // In memory the file counts as saved from now on; the disk catches up on the writer thread.
+    e.source = Source::Main;
+    e.onDisk = true;
+    folder(); // settled here, before the writer reads it
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.entry == &e; });
+        if (it != queue_.end())
+            it->fill = std::move(fill);
+        else
+            queue_.push_back({&e, std::move(fill)});
+        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void KeyValueStore::writerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return; // stopping, and nothing left to write
+        Job job = std::move(queue_.front());
+        queue_.erase(queue_.begin());
+        busy_ = true;
+        lock.unlock();
+        Entry& e = *job.entry;
+        KeyValueFile content(e.file.name());
+        std::string why;
+        try {
+            why = job.fill(content);
+        } catch (const std::exception& ex) {
+            why = ex.what();
+        }
+        if (!why.empty()) {
+            if (!e.refusing)
+                Log::error("save file " + e.file.name() + " was not written: " + why +
+                           "; the last good file stays");
+            e.refusing = true;
+        } else if (!writeToDisk(e, content)) {
+            if (!e.refusing) e.diskFailed = true;
+        }
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+void KeyValueStore::waitForWrites() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+}
+
+bool KeyValueStore::takeWriteFailure(const std::string& name) {
+    auto it = files_.find(name);
+    return it != files_.end() && it->second->diskFailed.exchange(false);
+}
+
 bool KeyValueStore::deleteFile(const std::string& name) {
+    waitForWrites();
     Entry& e = entry(name);
     e.loaded = true;
     e.file.clear();
@@ -406,7 +519,8 @@ bool KeyValueStore::deleteFile(const std::string& name) {
     // The backup goes first, so an interrupted delete never leaves a backup to bring the file back.
     bool ok = true;
     std::string error;
-    for (const std::string& f : {name + ".bak.tmp", name + ".bak", name + ".tmp", name}) {
+    removeTemporaries(name);
+    for (const std::string& f : {name + ".bak", name}) {
         if (!removeIfThere(path(f), error)) {
             Log::error("save file " + name + " was not deleted: " + error);
             ok = false;

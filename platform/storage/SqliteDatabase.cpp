@@ -1,6 +1,8 @@
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/storage/SafeFile.h"
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -23,33 +25,16 @@ struct OpenFlag {
     ~OpenFlag() { flag = false; }
 };
 
-// Writes to a temporary file beside the target and renames it over, so a failed copy never leaves a
-// half-written database where the next start would use it.
+// Writes to a temporary file beside the target (a new name, created exclusively, never through a link)
+// and renames it over, so a failed copy never leaves a half-written database where the next start would
+// use it.
 bool replaceFile(const std::string& target, const char* data, size_t size, std::string& error) {
-    const std::string tmp = target + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp;
-            return false;
-        }
-        out.write(data, static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp;
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        error = "cannot replace " + target + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return SafeFile::replace(target, std::string_view(data, size), false, error);
+}
+
+// Stops a statement that runs past its deadline (a recursive view, say).
+int progressCheck(void* deadline) {
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline);
 }
 
 } // namespace
@@ -93,6 +78,11 @@ bool SqliteDatabase::copyFromFile() {
         return false;
     }
     if (fs::equivalent(sourcePath_, workingPath_, ec)) return true; // assets and data are one folder
+    if (auto size = fs::file_size(sourcePath_, ec); !ec && size > kMaxFileBytes) {
+        Log::error("database " + fileName_ + ": refused, the packaged file is " + std::to_string(size) +
+                   " bytes, more than the " + std::to_string(kMaxFileBytes) + " a master database may have");
+        return false;
+    }
     std::ifstream in(sourcePath_, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
@@ -113,6 +103,12 @@ bool SqliteDatabase::fetchFromUrl(const HttpClient::Settings& http) {
     if (r.isNetworkError || r.status < 200 || r.status >= 300) {
         Log::error("database " + fileName_ + ": cannot fetch " + sourcePath_ + ": " +
                    (r.isNetworkError ? r.error : "HTTP status " + std::to_string(r.status)));
+        return false;
+    }
+    if (r.body.size() > kMaxFileBytes) {
+        Log::error("database " + fileName_ + ": refused, the fetched file is " +
+                   std::to_string(r.body.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                   " a master database may have");
         return false;
     }
     std::string error;
@@ -136,6 +132,14 @@ std::optional<SqliteTable> SqliteDatabase::query(const std::string& sql,
     const int rc = sqlite3_open_v2(workingPath_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) throw SqliteException(raw ? sqlite3_errmsg(raw) : "cannot open " + workingPath_);
+
+    // What one query may spend: memory through SQLite's heap limit, time through the progress handler.
+    sqlite3_hard_heap_limit64(kMaxQueryMemory);
+    auto deadline = std::chrono::steady_clock::now() + kMaxQueryTime;
+    sqlite3_progress_handler(db.get(), 1000, progressCheck, &deadline);
+    auto refused = [&](const std::string& why) {
+        return SqliteException("database " + fileName_ + ": query refused, " + why + ": " + sql);
+    };
 
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -181,6 +185,7 @@ std::optional<SqliteTable> SqliteDatabase::query(const std::string& sql,
 
     int step = SQLITE_OK;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (table.rows.size() >= kMaxRows) throw refused("more than " + std::to_string(kMaxRows) + " rows");
         std::vector<SqliteValue> values;
         values.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) {
@@ -198,13 +203,16 @@ std::optional<SqliteTable> SqliteDatabase::query(const std::string& sql,
                 break;
             case SQLITE_TEXT: {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                values.emplace_back(
-                    std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
+                const size_t bytes = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+                if (bytes > kMaxCellBytes) throw refused("a text of " + std::to_string(bytes) + " bytes");
+                values.emplace_back(std::string(t ? t : "", bytes));
                 break;
             }
             case SQLITE_BLOB: {
                 const auto* b = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, c));
                 const int size = sqlite3_column_bytes(stmt, c);
+                if (size_t(size) > kMaxCellBytes)
+                    throw refused("a blob of " + std::to_string(size) + " bytes");
                 values.emplace_back(b ? SqliteBlob(b, b + size) : SqliteBlob{});
                 break;
             }
@@ -215,6 +223,10 @@ std::optional<SqliteTable> SqliteDatabase::query(const std::string& sql,
         }
         table.rows.emplace_back(columns, std::move(values));
     }
+    if (step == SQLITE_INTERRUPT)
+        throw refused("it ran longer than " + std::to_string(kMaxQueryTime.count()) + " ms");
+    if (step == SQLITE_NOMEM)
+        throw refused("it needed more than " + std::to_string(kMaxQueryMemory >> 20) + " MB of memory");
     if (step != SQLITE_DONE) throw SqliteException(sqlite3_errmsg(db.get()));
     if (sqlite3_finalize(statement.release()) != SQLITE_OK) throw SqliteException(sqlite3_errmsg(db.get()));
     if (sqlite3_close(db.release()) != SQLITE_OK) throw SqliteException("cannot close " + workingPath_);

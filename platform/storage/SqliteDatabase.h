@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/net/HttpClient.h"
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +64,14 @@ public:
     // when the object is unusable; SqliteException on any SQLite failure. An INTEGER outside 32 bits is a
     // failure too, rather than a silently truncated value.
     std::optional<SqliteTable> query(const std::string& sql, const std::vector<SqliteValue>& params = {});
+
+    // Bounds well above any real master table; past them the copy or the query is refused with one
+    // clear line (a query through SqliteException).
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxRows = 100000;
+    static constexpr size_t kMaxCellBytes = 1u << 20;
+    static constexpr long long kMaxQueryMemory = 128ll << 20;
+    static constexpr std::chrono::milliseconds kMaxQueryTime{3000};
 
 private:
     bool copyFromFile();

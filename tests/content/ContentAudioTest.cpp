@@ -1,12 +1,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "content/ContentManifest.h"
+#include "platform/audio/AudioClip.h"
 
 namespace {
 
@@ -30,9 +32,25 @@ protected:
         int rate = 0, channels = 0;
         SDL_AudioFormat format = 0;
     };
-    // The file's own samples, as SDL reads them.
+    // The file's own samples, as SDL reads them (WAV) or as libvorbis decodes them (Ogg).
     static Pcm read(const std::filesystem::path& p) {
         Pcm pcm;
+        if (p.extension() == ".ogg") {
+            OggVorbis_File vf;
+            if (ov_fopen(p.c_str(), &vf) != 0) return pcm;
+            const vorbis_info* vi = ov_info(&vf, -1);
+            pcm.rate = int(vi->rate);
+            pcm.channels = vi->channels;
+            pcm.format = AUDIO_S16LSB;
+            char buf[8192];
+            int section = 0;
+            long n;
+            while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0)
+                pcm.samples.insert(pcm.samples.end(), reinterpret_cast<int16_t*>(buf),
+                                   reinterpret_cast<int16_t*>(buf + n));
+            ov_clear(&vf);
+            return pcm;
+        }
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
@@ -45,6 +63,15 @@ protected:
         return pcm;
     }
 };
+
+TEST_F(ContentAudio, MusicIsOggVorbisAndThePackStaysSmall) {
+    for (const ContentAsset* m : ContentManifest::musicRotation())
+        EXPECT_EQ(std::filesystem::path(m->path()).extension(), ".ogg") << m->name;
+    uintmax_t bytes = 0;
+    for (auto& f : std::filesystem::recursive_directory_iterator(kAssets))
+        if (f.is_regular_file()) bytes += f.file_size();
+    EXPECT_LT(bytes, 10u * 1024 * 1024) << "the assets folder";
+}
 
 TEST_F(ContentAudio, EveryClipParsesAndSitsJustUnderFullScale) {
     for (const ContentAsset& a : ContentManifest::all()) {
@@ -61,6 +88,10 @@ TEST_F(ContentAudio, EveryClipParsesAndSitsJustUnderFullScale) {
         }
         const Pcm pcm = read(p);
         ASSERT_FALSE(pcm.samples.empty()) << a.name << ": " << SDL_GetError();
+        // The game learns the length from the headers alone; it must be the length of what plays.
+        EXPECT_NEAR(AudioClip::fileLength(p.string()), double(pcm.samples.size()) / pcm.channels / pcm.rate,
+                    1e-3)
+            << a.name;
         EXPECT_EQ(pcm.rate, 44100) << a.name;
         EXPECT_EQ(pcm.format, AUDIO_S16LSB) << a.name;
         int peak = 0, clipped = 0;

@@ -1,6 +1,10 @@
 #include "data/CSVReader.h"
 #include "tests/data/MasterFixture.h"
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+
+extern "C" int orvaneFuzzMasterCsv(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -111,6 +115,13 @@ TEST(CSVReader, BadLinesStopTheLoadAndAreNamed) {
         {"fraction in an integer field", goodStages,
          goodCharas + "1,セレナ,1.5,600,29,26,1.5,76,17,5,t,e,2\n",
          "field 2 (rare): \"1.5\" is not a whole number", 2, 2},
+        // The database cannot hold such an hp, so neither may the CSV.
+        {"hp past 32 bits", goodStages,
+         goodCharas + "1,セレナ,1,99999999999999999999,29,26,1.5,76,17,5,t,e,2\n",
+         "field 3 (hp): \"99999999999999999999\" is outside the 32-bit range the database allows", 2, 2},
+        {"a wait too large for a float", goodStages,
+         goodCharas + "1,セレナ,1,600,29,26,1e300,76,17,5,t,e,2\n",
+         "field 6 (spd): \"1e300\" is too large for a wait in seconds", 2, 2},
     };
     for (const Case& c : cases) {
         MasterFolders folders;
@@ -125,6 +136,32 @@ TEST(CSVReader, BadLinesStopTheLoadAndAreNamed) {
         EXPECT_EQ(scene.master->charaDictonary.size(), c.charasLoaded) << c.what;
         // A failed character load leaves the rarity lists unbuilt.
         EXPECT_TRUE(scene.master->list_star1.empty()) << c.what;
+    }
+}
+
+TEST(CSVReader, TablesFarPastAnyRealSizeAreRefusedUnread) {
+    const std::string stages = "1;0;0;1;1\n";
+    struct Case {
+        const char* what;
+        std::string charas;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"too many bytes", std::string(CSVReader::kMaxResourceBytes + 1, 'x'),
+         "text resource \"Chara_Master\": refused: the resource is " +
+             std::to_string(CSVReader::kMaxResourceBytes + 1) + " bytes"},
+        {"too many lines", std::string(CSVReader::kMaxRows + 1, '\n'), "lines, more than the 100000"},
+    };
+    for (const Case& c : cases) {
+        MasterFolders folders;
+        folders.writeText("Stage_Master", stages);
+        folders.writeText("Chara_Master", c.charas);
+        MasterScene scene;
+        CSVReader& reader = scene.load<CSVReader>();
+        ASSERT_TRUE(reader.loadError()) << c.what;
+        EXPECT_NE(std::string(reader.loadError()->what()).find(c.expected), std::string::npos)
+            << c.what << ": " << reader.loadError()->what();
+        EXPECT_TRUE(reader.csvDatas.empty()) << c.what;
     }
 }
 
@@ -164,4 +201,19 @@ TEST(CSVReader, NumbersReadTheSameWhateverTheLocale) {
     EXPECT_EQ(hero.hp, 50.0);
     EXPECT_EQ(hero.atk, 10.0);
     EXPECT_EQ(hero.spd, 4.25f);
+}
+
+TEST(CSVReader, TheFuzzSeedsAreTakenOrRefusedAsTheirNamesSay) {
+    // A seed named good- has a line the reader takes; bad- has none.
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) /
+                                                             "tests/fuzz/corpus/csv")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const bool good = e.path().filename().string().starts_with("good-");
+        const int taken = orvaneFuzzMasterCsv(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        EXPECT_EQ(taken > 0, good) << e.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
 }

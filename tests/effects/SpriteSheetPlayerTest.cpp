@@ -27,18 +27,18 @@ TEST(SpriteSheetPlayer, ALoopingSheetWrapsAndChangesThePictureOnlyWhenItMovesOn)
     p.fps = 12;
     p.loop = true;
     sr.sprite = p.frames[0]; // as the effect prefabs do: the sheet was empty when it was switched on
-    float t = 0;
+    double t = 0;            // the player keeps its time in double
     int changes = 0, last = 0;
     for (int k = 0; k < 60; ++k) { // four laps of 0.25 s
         h.frames(1);
-        t += Time::deltaTime();
+        t += static_cast<double>(Time::deltaTime());
         const int expected = static_cast<int>(t * 12) % 3;
         ASSERT_EQ(p.frame(), expected) << "frame " << k;
         ASSERT_EQ(sr.sprite, p.frames[static_cast<size_t>(expected)]);
         changes += expected != last;
         last = expected;
     }
-    EXPECT_EQ(changes, 11);
+    EXPECT_EQ(changes, 12); // one every twelfth of a second, the last as the second ends
     EXPECT_TRUE(o.activeSelf());
 
     auto other = std::make_shared<Sprite>();
@@ -63,4 +63,25 @@ TEST(SpriteSheetPlayer, ASheetThatPlaysOnceHandsItsObjectBackAfterTheLastFrame) 
     EXPECT_EQ(p.frame(), 2);
     h.frames(1);
     EXPECT_FALSE(o.activeSelf());
+}
+
+// A sheet looping for a week (a landed ball's sparkle, the level-up glow) still flips at its own pace.
+TEST(SpriteSheetPlayer, AWeekIntoALoopTheFramesStillFlipAtTheirPace) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("fx");
+    o.AddComponent<SpriteRenderer>();
+    auto& p = o.AddComponent<SpriteSheetPlayer>();
+    p.frames = sheet(3);
+    p.fps = 12;
+    p.loop = true;
+    Time::setTimeScale(36000); // ten game hours a real second: a week in 1008 frames
+    h.frames(1008);
+    Time::setTimeScale(1);
+    int changes = 0, last = p.frame();
+    for (int k = 0; k < 120; ++k) { // two seconds: 24 frames of the sheet
+        h.frames(1);
+        changes += p.frame() != last;
+        last = p.frame();
+    }
+    EXPECT_NEAR(changes, 24, 1);
 }

@@ -13,6 +13,8 @@
 
 using namespace std::chrono_literals;
 
+extern "C" int orvaneFuzzTimeReply(const uint8_t* data, size_t size);
+
 namespace {
 
 constexpr int64_t kNow = 1'700'000'000; // a network time of the tests' world
@@ -149,6 +151,27 @@ TEST(NTP, WithoutAnAddressEveryFetchFailsQuietlyWithoutTheNetwork) {
     }
     EXPECT_EQ(failures, 3);
     EXPECT_EQ(log.count("no time service address"), 1);
+}
+
+TEST(NTP, APlainHttpAddressIsRefusedWithOneLineAndNeverAsked) {
+    for (const auto& [url, ok] :
+         std::vector<std::pair<std::string, bool>>{{"https://t.example/cgi-bin/json", true},
+                                                   {"HTTPS://t.example/cgi-bin/json", true},
+                                                   {"http://t.example/cgi-bin/json", false},
+                                                   {"ftp://t.example/", false},
+                                                   {"https://", false},
+                                                   {"t.example/cgi-bin/json", false}})
+        EXPECT_EQ(NTP::isHttps(url), ok) << url;
+    FetcherRig rig("http://127.0.0.1:9/cgi-bin/json", "");
+    LogCapture log;
+    int failures = 0;
+    for (int i = 0; i < 3; ++i) {
+        rig.ntp.GetTimestamp([&](std::optional<int64_t> t) { failures += t ? 0 : 1; });
+        rig.h.frames(2);
+        EXPECT_FALSE(rig.ntp.isFetching()); // no request went out
+    }
+    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(log.count("which is not HTTPS"), 1) << log.text();
 }
 
 TEST(NTP, TheAddressComesFromTheCommandLineThenTheEnvironmentThenTheSettingsFile) {
@@ -371,4 +394,18 @@ TEST(OfflineReward, APauseIsPaidOnResumeOnceHoweverOftenTheAppComesBack) {
     server.time(static_cast<double>(left + 2 * 3600 + 30));
     t.seconds(8);
     EXPECT_EQ(t.manager().diamond_num, 2);
+}
+
+TEST(NTP, TheReplyFuzzSeedsAreTakenOrRefusedAsTheirNamesSay) {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) /
+                                                             "tests/fuzz/corpus/time")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const bool good = e.path().filename().string().starts_with("good-");
+        EXPECT_EQ(orvaneFuzzTimeReply(reinterpret_cast<const uint8_t*>(text.data()), text.size()) == 1, good)
+            << e.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
 }

@@ -331,6 +331,7 @@ struct TwoVersions {
                 g.save().saveOption();
                 g.save().saveAll();
                 g.frames(1);
+                g.save().waitForWrites(); // two versions on disk, the first as the backup
             };
             write(10, 3, 30, 1, true);
             write(20, 4, 40, 2, false);
@@ -472,4 +473,135 @@ TEST(SaveManager, TheRecordReaderTakesWhatTheGameWritesAndRefusesTheDamagedSeeds
         ++seen;
     }
     EXPECT_GT(seen, 5);
+}
+
+TEST(SaveManager, EveryWriteReadsBackAndARecordThatWouldNotIsRefusedKeepingTheLastGoodFile) {
+    GameFixture g;
+    g.frames(2);
+    // Ordinary play: every file the game writes is the state it was written from.
+    g.hero().addExp(1e6);
+    g.manager().setNewSoul(3, master(g).getCharaStatus(3));
+    g.save().saveAll();
+    g.save().saveOption();
+    g.frames(1);
+    EXPECT_EQ(savedStatus(g, "0001.kvf", "KEY_PLAYER_STATUS"), g.hero().status);
+    EXPECT_EQ(savedStatus(g, "0002.kvf", "KEY_ENEMY_STATUS"), g.monster().status);
+    EXPECT_EQ(Chara_Status::FromJson(
+                  *savefiles::values(g.dataDir() / "0003.kvf").get<IntStringMap>("KEY_SOUL_LIST").find(3)),
+              g.manager().soul_list[3]->status);
+    for (const char* f : {"0000.kvf", "0001.kvf", "0002.kvf", "0003.kvf", "0004.kvf"})
+        EXPECT_FALSE(savefiles::values(g.dataDir() / f).empty()) << f;
+    const std::string good = savefiles::read(g.dataDir() / "0001.kvf");
+
+    // A hero strong past what the numbers hold: the next level-up makes an experience of infinity,
+    // which JSON cannot carry. The write is refused, once, and the good file and its backup stay.
+    LogCapture log;
+    g.hero().status.atk = 1e308;
+    g.hero().status.next_atk = 1e308;
+    g.hero().addExp(1e9);
+    g.frames(1);
+    g.hero().addExp(1);
+    g.frames(1);
+    EXPECT_EQ(savefiles::read(g.dataDir() / "0001.kvf"), good);
+    EXPECT_EQ(log.count("save file 0001.kvf was not written: KEY_PLAYER_STATUS"), 1) << log.text();
+    EXPECT_TRUE(log.contains("the last good file stays")) << log.text();
+}
+
+TEST(SaveManager, StageAndLevelStopAtTheirHighestInsteadOfWrapping) {
+    Files files = session([](GameFixture& g) {
+        g.manager().now_stage = g.manager().max_stage = GameManager::kMaxStage;
+        g.manager().clearStage();
+        EXPECT_EQ(g.manager().now_stage, GameManager::kMaxStage);
+        EXPECT_EQ(g.manager().max_stage, GameManager::kMaxStage);
+        g.hero().status.level = Chara_Status::kMaxLevel;
+        g.hero().addExp(1e300);
+        EXPECT_EQ(g.hero().status.level, Chara_Status::kMaxLevel);
+        g.save().saveAll();
+        g.frames(1);
+    });
+    {
+        GameFixture g;
+        savefiles::put(g.dataDir(), files);
+        LogCapture log;
+        g.frames(1);
+        EXPECT_EQ(g.manager().now_stage, GameManager::kMaxStage);
+        EXPECT_EQ(g.hero().status.level, Chara_Status::kMaxLevel);
+        EXPECT_FALSE(log.contains("could not")) << log.text();
+    }
+    // Beyond the highest (a hand-edited save) is no stage the game can play on: the backup is used.
+    for (int32_t stage : {GameManager::kMaxStage + 1, std::numeric_limits<int32_t>::max()}) {
+        Files edited = files;
+        KeyValueFile f = *KeyValueFile::decode(edited.at("0000.kvf")).file;
+        f.set("KEY_NOW_STAGE", stage);
+        edited["0000.kvf"] = f.encode();
+        GameFixture g;
+        savefiles::put(g.dataDir(), edited);
+        LogCapture log;
+        g.frames(1);
+        EXPECT_LE(g.manager().now_stage, GameManager::kMaxStage) << stage;
+        EXPECT_TRUE(log.contains("outside 1..")) << log.text();
+    }
+}
+
+TEST(SaveManager, AWeekOfFramesCountsAWeekOfPlayTime) {
+    GameFixture g;
+    g.frames(1);
+    g.manager().start_time = kNow;
+    const double start = Game_Parameter::play_time;
+    Game_Parameter::one_play_time = 0;
+    // A week of 1/60 s steps, added as the frame loop adds them (without running a week of frames).
+    const float step = 1.0f / 60;
+    const long steps = 7L * 24 * 3600 * 60;
+    for (long i = 0; i < steps; ++i) {
+        Game_Parameter::play_time += static_cast<double>(step);
+        Game_Parameter::one_play_time += static_cast<double>(step);
+    }
+    const double week = 7.0 * 24 * 3600;
+    EXPECT_NEAR(Game_Parameter::play_time - start, week, 1.0);
+    EXPECT_NEAR(Game_Parameter::one_play_time, week, 1.0);
+    g.save().saveParam();
+    g.frames(1);
+    KeyValueFile f = savefiles::values(g.dataDir() / "0000.kvf");
+    EXPECT_NEAR(f.get<int64_t>("KEY_PRE_TIME"), kNow + int64_t(week), 2);
+    EXPECT_NEAR(f.get<float>("KEY_PLAY_TIME"), week, 1.0);
+}
+
+TEST(SaveManager, AHeroOrSoulWithoutAPictureIsUnusableAndUnknownSoulsAreLeftOut) {
+    TwoVersions two;
+    auto withPicture = [](const std::string& text, const char* key, int picture) {
+        return resealed(text, [&](KeyValueFile& f) {
+            Chara_Status cs = Chara_Status::FromJson(f.get<std::string>(key));
+            cs.texutre_id = picture;
+            f.set(key, cs.ToJson());
+        });
+    };
+    {
+        Files files = two.files;
+        files["0001.kvf"] = withPicture(files.at("0001.kvf"), "KEY_PLAYER_STATUS", 5000);
+        GameFixture g;
+        savefiles::put(g.dataDir(), files);
+        LogCapture log;
+        g.frames(1);
+        EXPECT_EQ(g.hero().status.level, 3); // the backup's hero
+        EXPECT_TRUE(log.contains("texutre_id 5000 has no picture")) << log.text();
+        EXPECT_EQ(savefiles::keptAside(g.dataDir()).size(), 1u);
+    }
+    {
+        // A roster of thousands the master data cannot give: only its own characters come back.
+        Files files = two.files;
+        files["0003.kvf"] = resealed(files.at("0003.kvf"), [](KeyValueFile& f) {
+            IntStringMap m = f.get<IntStringMap>("KEY_SOUL_LIST");
+            const std::string any = *m.find(1);
+            for (int id = 100000; id < 105000; ++id)
+                m.set(id, any);
+            f.set("KEY_SOUL_LIST", m);
+        });
+        GameFixture g;
+        savefiles::put(g.dataDir(), files);
+        LogCapture log;
+        g.frames(1);
+        EXPECT_EQ(g.manager().soul_list.size(), 2u);
+        EXPECT_TRUE(log.contains("5000 souls of characters the master data does not have were left out"))
+            << log.text();
+    }
 }

@@ -42,6 +42,7 @@ public:
         GameScene::build(h_.scene(), config);
     }
     ~GameFixture() {
+        settleSaves();
         std::error_code ec;
         std::filesystem::remove_all(data_, ec);
     }
@@ -58,7 +59,14 @@ public:
     SaveManager& save() { return *SaveManager::Instance(); }
     void frames(int n) { h_.frames(n); }
     void advanceSeconds(float s) { h_.seconds(s); }
-    const std::filesystem::path& dataDir() const { return data_; }
+    // The folder, with every save write handed to the writer thread so far on disk.
+    const std::filesystem::path& dataDir() const {
+        settleSaves();
+        return data_;
+    }
+    static void settleSaves() {
+        if (SaveManager* s = SaveManager::Instance()) s->waitForWrites();
+    }
 
 private:
     BattleGacha* findGacha(const char* name) {

@@ -163,3 +163,27 @@ TEST(Animator, SpriteKeysSwapThePictureAndLoopingClipsWrap) {
     EXPECT_EQ(sr.sprite, s0);
     EXPECT_GT(a.GetCurrentAnimatorStateInfo().normalizedTime, 1);
 }
+
+// After a week of one looping state the clip still steps every frame as on the first day.
+TEST(Animator, AWeekIntoALoopingStateItsFramesStillStep) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("idle");
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    auto s0 = std::make_shared<Sprite>(), s1 = std::make_shared<Sprite>();
+    auto clip = std::make_shared<AnimationClip>("idle", true);
+    clip->addSprites("", {{0, s0}, {0.25f, s1}, {0.5f, s0}}); // a picture change every quarter second
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("idle", clip);
+    o.AddComponent<Animator>().controller = c;
+    Time::setTimeScale(36000); // ten game hours a real second: a week in 1008 frames
+    h.frames(1008);
+    Time::setTimeScale(1);
+    int changes = 0;
+    auto last = sr.sprite;
+    for (int k = 0; k < 120; ++k) { // two seconds
+        h.frames(1);
+        changes += sr.sprite != last;
+        last = sr.sprite;
+    }
+    EXPECT_EQ(changes, 8);
+}

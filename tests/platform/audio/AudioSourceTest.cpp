@@ -1,4 +1,6 @@
 #include "platform/audio/AudioSource.h"
+#include "content/OggWriter.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Resources.h"
 #include "tests/platform/HeadlessEngine.h"
@@ -75,4 +77,67 @@ TEST(AudioClip, TheLengthAndNameComeFromTheFileAndAMissingFileIsLoggedAsNull) {
     EXPECT_EQ(AudioClip::Load("bgm/nothing"), nullptr);
     Paths::setAssets(before);
     AudioClip::clearCache();
+}
+
+// Music comes as Ogg Vorbis: its length is read from the headers at the two ends of the file, it is
+// played as a stream, and an .ogg beside a .wav of the same name is the one used.
+TEST(AudioClip, OggLengthsComeFromTheHeadersAndBrokenFilesGiveNoLength) {
+    TempFolder dir("audio");
+    std::string before = Paths::assets();
+    Paths::setAssets(dir.str());
+    std::filesystem::create_directories(dir.path() / "bgm");
+    writeWav((dir.path() / "bgm" / "track.wav").string(), 0.5f);
+    std::vector<int16_t> tone(44100 * 3 + 123);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000);
+    ASSERT_TRUE(content::OggWriter::write(tone, (dir.path() / "bgm" / "track.ogg").string()));
+    AudioClip::clearCache();
+    auto clip = AudioClip::Load("bgm/track");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->streamed());
+    EXPECT_NEAR(clip->length(), double(tone.size()) / 44100, 1e-4);
+    EXPECT_EQ(clip->music(), nullptr); // no device: nothing is opened
+
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const std::string riff = std::string("RIFF\x24\0\0\0WAVE", 12);
+    for (const Case& c :
+         {Case{"empty.ogg", ""}, Case{"text.ogg", "not a sound at all, but long enough to be read"},
+          Case{"cut.ogg", std::string("OggS\0\2", 6) + std::string(60, '\0')}, Case{"riff.wav", riff},
+          Case{"nodata.wav", riff + std::string("fmt \x10\0\0\0", 8)}}) {
+        std::ofstream((dir.path() / c.file).string(), std::ios::binary) << c.bytes;
+        EXPECT_EQ(AudioClip::fileLength((dir.path() / c.file).string()), 0.0f) << c.file;
+    }
+    Paths::setAssets(before);
+    AudioClip::clearCache();
+}
+
+// On a device (SDL's dummy driver), a streamed clip plays as the music stream beside the effect
+// channels, and an old handle never stops the newer stream.
+TEST(AudioClip, AStreamedClipPlaysAsTheMusicStream) {
+    TempFolder dir("audio");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!AudioDevice::open()) GTEST_SKIP() << "no dummy audio driver";
+    std::vector<int16_t> tone(44100, 4000);
+    const std::string path = (dir.path() / "m.ogg").string();
+    ASSERT_TRUE(content::OggWriter::write(tone, path));
+    writeWav((dir.path() / "e.wav").string(), 0.5f);
+    {
+        AudioClip music("m", path, AudioClip::fileLength(path));
+        AudioClip effect("e", (dir.path() / "e.wav").string(), 0.5f);
+        ASSERT_NE(music.music(), nullptr);
+        EXPECT_EQ(music.chunk(), nullptr);
+        const int first = AudioDevice::playMusic(music.music(), -1, 0.5f);
+        EXPECT_TRUE(AudioDevice::channelPlaying(first));
+        const int second = AudioDevice::playMusic(music.music(), -1, 0.5f);
+        const int fx = AudioDevice::play(effect.chunk(), 0, 1);
+        AudioDevice::stop(first); // stale: the stream playing now is the second
+        EXPECT_TRUE(AudioDevice::channelPlaying(second));
+        EXPECT_TRUE(AudioDevice::channelPlaying(fx));
+        AudioDevice::stop(second);
+        EXPECT_FALSE(AudioDevice::channelPlaying(second));
+    } // freeing the clips while the device is open
+    AudioDevice::close();
 }

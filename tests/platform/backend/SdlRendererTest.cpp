@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <SDL.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +175,74 @@ TEST(SdlRenderer, TheFrameCanBeReadBackAsACapture) {
         static_cast<const Uint8*>(t->surface()->pixels) + (H / 2) * t->surface()->pitch + (W / 2) * 4;
     EXPECT_EQ(p[0], 255);
     EXPECT_EQ(p[1], 0);
+}
+
+// Pictures drawn at another size than their own are blitted from copies kept at that size: the frame
+// must be the same, pixel for pixel, as scaling them each frame (magnified, flipped, tinted, see-through,
+// cut by the screen's edge, with soft alpha), in the first frame (no copy yet) and in later ones.
+TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
+    // Pixel art has hard edges (alpha 0 or 255); a glow has soft ones, which are scaled each frame.
+    auto patterned = [](bool soft) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, Uint8(x * 36), Uint8(y * 60), Uint8(200 - x * 20),
+                                Uint8(x != 3 ? 255
+                                      : soft ? 90
+                                             : 0));
+        auto sp = std::make_shared<Sprite>();
+        sp->texture = std::make_shared<Texture>(s, "pattern");
+        return sp;
+    };
+    auto pictureOf = [&](bool magnify, int frames) {
+        Fixture f;
+        f.renderer.setMagnifiedCopies(magnify);
+        auto& under = f.sprite({0, 0, 0}, {0.2f, 0.3f, 0.9f}); // opaque, magnified, under the rest
+        under.transform().setLocalScale({2.5f, 2.5f, 1});
+        const auto hard = patterned(false), soft = patterned(true);
+        struct Place {
+            Vector3 at, scale;
+            bool flipX, soft;
+            Color tint;
+        };
+        const Color white = Color::white();
+        for (const Place& p :
+             {Place{{0, 0, 0}, {37, 41, 1}, false, false, white},
+              {{0.5f, 1.2f, 0}, {23, 17, 1}, true, false, white},                    // flipped
+              {{-0.9f, -1.5f, 0}, {50, 33, 1}, false, false, {1, 0.5f, 0.5f, 0.6f}}, // fading
+              {{0.8f, -0.6f, 0}, {31, 29, 1}, true, false, {0.5f, 1, 0.7f, 1}},      // tinted
+              {{-0.7f, 0.9f, 0}, {27, 27, 1}, false, true, white},                   // soft edges
+              {{0.95f, 1.9f, 0}, {40, 40, 1}, false, false, white},                  // cut by the edge
+              {{0, 0, 0}, {7, 5, 1}, false, false, white}}) {                        // its own size
+            auto& o = f.h.scene().CreateObject("picture");
+            o.transform().setPosition(p.at);
+            o.transform().setLocalScale(p.scale);
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.sprite = p.soft ? soft : hard;
+            sr.flipX = p.flipX;
+            sr.setColor(p.tint);
+            sr.sortingOrder = 1;
+        }
+        for (int i = 0; i < frames; ++i)
+            f.draw();
+        EXPECT_EQ(f.renderer.stats().magnifiedCopies > 0, magnify && frames > 1);
+        return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
+                                  static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+    };
+    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            if (std::memcmp(&a[i], &b[i], 4) != 0) {
+                if (n++ < 5)
+                    ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W << ": " << int(a[i]) << " "
+                                  << int(a[i + 1]) << " " << int(a[i + 2]) << " " << int(a[i + 3]) << " vs "
+                                  << int(b[i]) << " " << int(b[i + 1]) << " " << int(b[i + 2]) << " "
+                                  << int(b[i + 3]);
+            }
+        return n;
+    };
+    const auto scaledEachFrame = pictureOf(false, 3);
+    EXPECT_EQ(differing(pictureOf(true, 1), scaledEachFrame), 0) << "first frame";
+    EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "from the copies";
 }

@@ -4,12 +4,16 @@
 #include "platform/core/Random.h"
 #include "tests/platform/TempFolder.h"
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +74,20 @@ const KvSchema kParamSchema = {{"KEY_NOW_STAGE", KvType::Int},
                                {"KEY_PLAY_TIME", KvType::Float},
                                {"KEY_TUTORIAL", KvType::Bool},
                                {"KEY_PRE_TIME", KvType::Long, false}};
+
+// While alive, files cannot grow past a few bytes: writes fail as on a full disk (root ignores
+// permissions, so this is the refusal a test can count on).
+struct DiskFull {
+    rlimit old{};
+    DiskFull() {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskFull() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
 
 // Writes two generations of the parameter file: stage 1 (now the backup), then stage 2 (the file).
 void writeTwoGenerations(const TempFolder& dir) {
@@ -343,8 +361,14 @@ TEST(KeyValueStore, WhenTheBackupIsBrokenTooTheFileStartsFromDefaults) {
     EXPECT_EQ(readAll(dir / bakAside[0]), bak.substr(0, bak.size() - 3));
     EXPECT_FALSE(fs::exists(dir / "0000.kvf"));
     EXPECT_FALSE(fs::exists(dir / "0000.kvf.bak"));
-    // The next write starts the file afresh; the kept files stay.
+    // The next write starts the file afresh; the kept files stay. It must hold what the reader needs:
+    // a file short of a required key is refused before it is written.
     f.set("KEY_NOW_STAGE", int32_t(1));
+    EXPECT_FALSE(store.flush("0000.kvf"));
+    EXPECT_TRUE(log.contains("save file 0000.kvf was not written: key \"KEY_PLAY_TIME\" is missing"))
+        << log.text();
+    f.set("KEY_PLAY_TIME", 1.0f);
+    f.set("KEY_TUTORIAL", true);
     ASSERT_TRUE(store.flush("0000.kvf"));
     EXPECT_EQ(filesStartingWith(dir, "0000.kvf").size(), 3u);
 }
@@ -378,16 +402,18 @@ TEST(KeyValueStore, AFailedWriteLeavesTheOldFileAndTheValuesInMemory) {
     std::string before = readAll(dir / "0000.kvf");
     KeyValueStore store(dir.str());
     KeyValueFile& f = store.open("0000.kvf");
-    fs::create_directory(dir / "0000.kvf.tmp"); // the temporary cannot be created
     f.set("KEY_NOW_STAGE", int32_t(9));
     LogCapture log;
-    EXPECT_FALSE(store.flush("0000.kvf"));
-    EXPECT_FALSE(store.flush("0000.kvf")); // tried again next frame: said once, not every frame
+    {
+        DiskFull full; // the temporary cannot be written
+        EXPECT_FALSE(store.flush("0000.kvf"));
+        EXPECT_FALSE(store.flush("0000.kvf")); // tried again next frame: said once, not every frame
+    }
     EXPECT_EQ(log.count("save file 0000.kvf was not written"), 1) << log.text();
     EXPECT_EQ(readAll(dir / "0000.kvf"), before);
     EXPECT_EQ(f.get<int32_t>("KEY_NOW_STAGE"), 9);
-    fs::remove(dir / "0000.kvf.tmp");
-    EXPECT_TRUE(store.flush("0000.kvf")); // and a later write goes through
+    EXPECT_EQ(filesStartingWith(dir, "0000.kvf.tmp").size(), 0u); // nothing half-written is left
+    EXPECT_TRUE(store.flush("0000.kvf"));                         // and a later write goes through
     EXPECT_TRUE(log.contains("save file 0000.kvf is written again")) << log.text();
     EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 9);
 }
@@ -486,4 +512,95 @@ TEST(KeyValueStore, TheFuzzSeedsAreReadAsExpected) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+TEST(KeyValueStore, FilesKeptAsideAreCappedAtTheNewestFew) {
+    TempFolder dir("kv");
+    writeTwoGenerations(dir);
+    // A disk that damages the file at every start: each start keeps one more aside.
+    for (int i = 0; i < KeyValueStore::kKeptAside + 4; ++i) {
+        writeAll(dir / "0000.kvf", "damaged " + std::to_string(i));
+        KeyValueStore store(dir.str());
+        store.open("0000.kvf", kParamSchema);
+    }
+    auto aside = filesStartingWith(dir, "0000.kvf.corrupt-");
+    ASSERT_EQ(aside.size(), size_t(KeyValueStore::kKeptAside));
+    std::set<std::string> kept;
+    for (const auto& n : aside)
+        kept.insert(readAll(dir / n));
+    for (int i = 4; i < KeyValueStore::kKeptAside + 4; ++i)
+        EXPECT_TRUE(kept.count("damaged " + std::to_string(i))) << i;
+}
+
+TEST(KeyValueStore, LinksPlantedBesideTheFileAreNeverWrittenThrough) {
+    TempFolder dir("kv");
+    writeTwoGenerations(dir);
+    const std::string victim = dir / "victim.txt";
+    writeAll(victim, "keep me");
+    KeyValueStore store(dir.str());
+    KeyValueFile& f = store.open("0000.kvf", kParamSchema);
+    // Every name an earlier version wrote through, and the next ones this process would pick.
+    std::vector<std::string> names = {"0000.kvf.tmp", "0000.kvf.bak.tmp"};
+    for (int n = 0; n < 64; ++n)
+        for (const char* base : {"0000.kvf", "0000.kvf.bak"})
+            names.push_back(std::string(base) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(n));
+    for (const std::string& n : names)
+        fs::create_symlink(victim, dir / n);
+    f.set("KEY_NOW_STAGE", int32_t(3));
+    ASSERT_TRUE(store.flush("0000.kvf"));
+    f.set("KEY_NOW_STAGE", int32_t(4));
+    ASSERT_TRUE(store.flush("0000.kvf"));
+    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 4);
+    EXPECT_FALSE(fs::is_symlink(dir / "0000.kvf"));
+    EXPECT_FALSE(fs::is_symlink(dir / "0000.kvf.bak"));
+    EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf.bak", "KEY_NOW_STAGE"), 3);
+}
+
+TEST(KeyValueStore, BackgroundWritesKeepOnlyTheNewestValuesAndRefuseWhatWouldNotReadBack) {
+    TempFolder dir("kv");
+    writeTwoGenerations(dir);
+    KeyValueStore store(dir.str());
+    store.open("0000.kvf", kParamSchema);
+    std::vector<std::string> journal;
+    std::mutex m;
+    store.setWriteObserver([&](bool done, const std::string& name, uint32_t) {
+        std::lock_guard lock(m);
+        journal.push_back((done ? "done " : "begin ") + name);
+    });
+    auto values = [](int stage) {
+        return [stage](KeyValueFile& f) {
+            f.set("KEY_NOW_STAGE", int32_t(stage));
+            f.set("KEY_PLAY_TIME", 1.0f);
+            f.set("KEY_TUTORIAL", false);
+            return std::string();
+        };
+    };
+    for (int stage = 10; stage < 200; ++stage)
+        store.flushLater("0000.kvf", values(stage));
+    store.waitForWrites();
+    EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 199);
+    EXPECT_LT(journal.size(), 2u * 190u); // queued writes not yet begun were replaced
+    EXPECT_EQ(journal.back(), "done 0000.kvf");
+
+    // Refused by the caller's own check, or by the reader (a required key missing): the good file stays.
+    LogCapture log;
+    const std::string before = readAll(dir / "0000.kvf");
+    store.flushLater("0000.kvf", [](KeyValueFile&) { return std::string("a value is not a finite number"); });
+    store.flushLater("0001.kvf", [](KeyValueFile&) { return std::string(); });
+    store.waitForWrites();
+    store.flushLater("0000.kvf", [](KeyValueFile& f) {
+        f.set("KEY_NOW_STAGE", int32_t(5));
+        return std::string();
+    });
+    store.waitForWrites();
+    EXPECT_EQ(readAll(dir / "0000.kvf"), before);
+    EXPECT_EQ(log.count("save file 0000.kvf was not written"), 1) << log.text(); // once per run of refusals
+    EXPECT_TRUE(log.contains("a value is not a finite number; the last good file stays")) << log.text();
+    EXPECT_FALSE(store.takeWriteFailure("0000.kvf")); // a refusal is not tried again
+    store.flushLater("0000.kvf", values(7));
+    store.waitForWrites();
+    EXPECT_TRUE(log.contains("save file 0000.kvf can be written again")) << log.text();
+    EXPECT_EQ(KeyValueStore(dir.str()).load<int32_t>("0000.kvf", "KEY_NOW_STAGE"), 7);
 }

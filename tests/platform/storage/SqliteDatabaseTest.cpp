@@ -124,3 +124,43 @@ TEST(SqliteDatabase, AUrlSourceIsFetchedAndCopied) {
     EXPECT_FALSE(missing.usable());
     EXPECT_TRUE(log.contains("HTTP status 404"));
 }
+
+TEST(SqliteDatabase, AQueryThatRunsAwayIsStoppedWithOneClearLine) {
+    MasterFolders folders;
+    folders.sql("t.db",
+                "CREATE TABLE t (v INTEGER);"
+                // Endless: counts up for ever (time), and piles up text (memory).
+                "CREATE VIEW forever AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+                "SELECT n FROM c WHERE n < 0;"
+                "CREATE VIEW hungry AS WITH RECURSIVE c(n, s) AS (SELECT 1, 'x' UNION ALL "
+                "SELECT n + 1, s || s FROM c WHERE n < 40) SELECT length(s) AS l FROM c ORDER BY s;"
+                "CREATE VIEW many AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+                "WHERE n < 200000) SELECT n FROM c;");
+    SqliteDatabase db("t.db");
+    for (const auto& [sql, why] : std::vector<std::pair<std::string, std::string>>{
+             {"select * from forever", "query refused, it ran longer than 3000 ms"},
+             {"select * from hungry", "query refused, it needed more than"},
+             {"select * from many", "query refused, more than 100000 rows"}}) {
+        try {
+            db.query(sql);
+            ADD_FAILURE() << sql << " was not stopped";
+        } catch (const SqliteException& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << sql << ": " << e.what();
+        }
+    }
+}
+
+TEST(SqliteDatabase, ALinkPlantedAtTheCopysTemporaryNameIsNotWrittenThrough) {
+    MasterFolders folders;
+    folders.sql("t.db", "CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1);");
+    const fs::path victim = fs::path(folders.root()) / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, fs::path(folders.data()) / "t.db.tmp");
+    SqliteDatabase db("t.db");
+    ASSERT_TRUE(db.usable());
+    EXPECT_EQ(std::get<int32_t>(*db.query("select v from t")->rows.at(0).find("v")), 1);
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "keep me");
+    EXPECT_FALSE(fs::is_symlink(db.workingPath()));
+}

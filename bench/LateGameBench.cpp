@@ -1,0 +1,196 @@
+// The late game: headless speed with a large roster, and one frame of the 66-soul state drawn by the
+// software renderer at 1080 × 1920 beside a bare SDL loop that copies one full-screen picture a frame.
+// Run: ./build/orvane_bench --benchmark_filter='LateGame'
+#include "bench/AllocationCounter.h"
+#include "game/GameManager.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlRenderer.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "scene/GameScene.h"
+#include "tools/lategame/LateGame.h"
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+constexpr int kW = 1080, kH = 1920;
+
+// Draws the engine's lists with the SDL software renderer into a 1080 × 1920 surface (one core, no GPU).
+class SurfaceBackend : public HeadlessBackend {
+public:
+    SurfaceBackend(SDL_Renderer* r) : HeadlessBackend(kW, kH), renderer(r) {}
+    void render(Scene&) override { renderer.draw(RenderSystem::frame()); }
+    SdlRenderer renderer;
+};
+
+struct Surface {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Surface() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// The game as a run sets it up, in a data folder of its own; drawn into a surface when one is given.
+struct Game {
+    std::filesystem::path data;
+    HeadlessBackend* backend = nullptr;
+    SurfaceBackend* drawn = nullptr;
+    std::unique_ptr<Engine> engine;
+
+    Game(SDL_Renderer* draw, bool fromSavedState, double saveEvery) {
+        data = std::filesystem::temp_directory_path() / ("orvane-late-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        if (fromSavedState) LateGame::copyState(LateGame::savedState(ORVANE_SOURCE_DIR), data);
+        std::filesystem::create_directories(data);
+        Paths::setData(data.string());
+        Random::InitState(1);
+        RenderSystem::setVisibilityOnly(draw == nullptr);
+        std::unique_ptr<HeadlessBackend> b;
+        if (draw) {
+            auto s = std::make_unique<SurfaceBackend>(draw);
+            drawn = s.get();
+            b = std::move(s);
+        } else {
+            b = std::make_unique<HeadlessBackend>(kW, kH, 0.0f);
+        }
+        backend = b.get();
+        engine = std::make_unique<Engine>(std::move(b));
+        GameSceneConfig config;
+        config.headless = draw == nullptr;
+        config.saveEvery = saveEvery;
+        GameScene::build(engine->scene(), config);
+        GameScene::setAutoMode(true);
+    }
+    ~Game() {
+        engine.reset();
+        RenderSystem::setVisibilityOnly(false);
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void runFor(double gameSeconds, double tapRate = 0) {
+        const double end = Time::unscaledTimeAsDouble() + gameSeconds;
+        double nextTap = Time::unscaledTimeAsDouble();
+        while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
+            if (tapRate > 0 && Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
+                backend->tap(GameScene::battleFieldPoint());
+                nextTap += 1.0 / tapRate;
+            }
+            engine->step();
+        }
+    }
+    int souls() const { return int(GameManager::Instance()->soul_list_ids.size()); }
+};
+
+double wallOf(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+// An hour of headless auto play with the roster filled to N souls first (after five minutes of a new
+// game, past the tutorial), a save a game minute as the headless runner makes: game seconds per wall second.
+static void LateGame_HeadlessHourWithSouls(benchmark::State& state) {
+    const int souls = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>(nullptr, false, 60.0);
+        game->runFor(300);
+        if (souls > 0) LateGame::fillRoster(souls);
+        game->runFor(1);
+        state.ResumeTiming();
+        const double wall = wallOf([&] { game->runFor(3600); });
+        state.counters["game_s_per_wall_s"] = 3600 / wall;
+        state.counters["souls_at_end"] = game->souls();
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LateGame_HeadlessHourWithSouls)
+    ->Arg(0)
+    ->Arg(33)
+    ->Arg(66)
+    ->Arg(100)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// A new game played headless for 24 game hours: the wall time of the first hour and of the 24th.
+static void LateGame_HourOneAndHourTwentyFour(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(nullptr, false, 60.0);
+        double first = 0, last = 0;
+        for (int hour = 1; hour <= 24; ++hour) {
+            const double w = wallOf([&] { game.runFor(3600); });
+            if (hour == 1) first = w;
+            if (hour == 24) last = w;
+        }
+        state.counters["hour1_wall_s"] = first;
+        state.counters["hour24_wall_s"] = last;
+        state.counters["hour24_over_hour1"] = last / first;
+        state.counters["souls_at_end"] = game.souls();
+    }
+}
+BENCHMARK(LateGame_HourOneAndHourTwentyFour)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One frame of the saved 66-soul game (auto, effects on) drawn on the software renderer at 1080 × 1920.
+static void LateGame_SoftwareFrame(benchmark::State& state) {
+    TTF_Init();
+    Surface target;
+    Game game(target.renderer, true, 1e9);
+    game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
+    for (auto _ : state)
+        game.engine->step();
+    state.counters["souls"] = game.souls();
+    state.counters["copies"] = game.drawn->renderer.stats().copies;
+    state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
+}
+BENCHMARK(LateGame_SoftwareFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
+// picture a frame, on the same renderer and surface.
+static void LateGame_BareFullScreenCopy(benchmark::State& state) {
+    Surface target;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] =
+                SDL_MapRGBA(pic->format, Uint8(x), Uint8(y), Uint8(x ^ y), 255);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, pic);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_FreeSurface(pic);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(target.renderer);
+        SDL_RenderCopy(target.renderer, tex, nullptr, nullptr);
+        SDL_RenderFlush(target.renderer);
+    }
+    SDL_DestroyTexture(tex);
+}
+BENCHMARK(LateGame_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game. Arg 0: the save
+// store writes as the window does (every frame that asks); arg 1: its writes held back, the frame alone.
+static void LateGame_TappedFrameAllocations(benchmark::State& state) {
+    TTF_Init();
+    Surface target;
+    Game game(target.renderer, true, state.range(0) ? 1e9 : 0.0);
+    game.runFor(20, 6);
+    for (auto _ : state) {
+        const int frames0 = Time::frameCount();
+        const size_t before = AllocationCounter::count();
+        game.runFor(10, 6);
+        state.counters["allocations_per_frame"] =
+            double(AllocationCounter::count() - before) / double(Time::frameCount() - frames0);
+    }
+}
+BENCHMARK(LateGame_TappedFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
