@@ -36,10 +36,11 @@ namespace {
 using Gpu = SdlTextureSlot;
 int aliveGeneration = 0;
 int lastGeneration = 0;
-// Slots holding magnified copies, so the renderer can let go of the ones no longer drawn.
+// Slots holding magnified copies, so the renderer can let go of the ones no longer drawn. Never destroyed:
+// pictures still cached when the program exits let go of their slots after every other static has gone.
 std::vector<Gpu*>& withScaled() {
-    static std::vector<Gpu*> v;
-    return v;
+    static auto* v = new std::vector<Gpu*>;
+    return *v;
 }
 size_t scaledBytes = 0;
 
