@@ -18,12 +18,17 @@ const char* appUsage() {
            "every frame)\n"
            "  --auto                  switch auto mode on\n"
            "  --report FILE|-         headless: write the JSON report to FILE or stdout\n"
+           "  --profile NAME          headless: play as player profile NAME (instead of --auto, --tap-rate)\n"
+           "  --profiles FILE         the player profiles (default: profiles.json in the assets)\n"
+           "  --samples FILE          headless: write the game's figures every game minute as CSV\n"
+           "  --progress              headless: print \"progress <game seconds>\" each game minute\n"
            "  --master csv|db         master data from the CSV text (default) or the database\n"
            "  --time-url URL          network time service address\n"
            "  --ads house|off|offline the game's own ads (default), none, or as if there were no network\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
            "  --click-once            windowed: click the middle of the window once (smoke test)\n"
+           "  --share-after S         windowed: share after S seconds, as the share button does\n"
            "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n";
 }
 
@@ -48,6 +53,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--auto") {
             o.autoMode = true;
+        } else if (a == "--progress") {
+            o.progress = true;
         } else if (a == "--click-once") {
             o.clickOnce = true;
         } else if (a == "--help" || a == "-h") {
@@ -83,6 +90,12 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 if (!parseNumber(v, o.saveEvery) || o.saveEvery < 0) return fail("bad --save-every");
             } else if (a == "--report") {
                 o.report = v;
+            } else if (a == "--profile") {
+                o.profile = v;
+            } else if (a == "--profiles") {
+                o.profilesFile = v;
+            } else if (a == "--samples") {
+                o.samples = v;
             } else if (a == "--master") {
                 o.master = v;
                 if (o.master != "csv" && o.master != "db") return fail("--master takes csv or db");
@@ -94,6 +107,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 o.timeUrl = v;
             } else if (a == "--quit-after") {
                 if (!parseNumber(v, o.quitAfter) || o.quitAfter < 0) return fail("bad --quit-after");
+            } else if (a == "--share-after") {
+                if (!parseNumber(v, o.shareAfter) || o.shareAfter < 0) return fail("bad --share-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
             } else {
@@ -101,5 +116,7 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             }
         }
     }
+    if (o.profile && (o.autoMode || o.tapRate > 0))
+        return fail("--profile says how the player plays; it cannot be combined with --auto or --tap-rate");
     return o;
 }

@@ -16,15 +16,20 @@ struct AppOptions {
     float tapRate = 0;    // headless: taps on the battle field per second
     float saveEvery = 60; // headless: game seconds between save writes (0: every frame)
     bool autoMode = false;
-    std::optional<std::string> report; // headless: file, or "-" for stdout
-    std::string master = "csv";        // master data source: csv or db
+    std::optional<std::string> report;       // headless: file, or "-" for stdout
+    std::optional<std::string> profile;      // headless: play as this player profile
+    std::optional<std::string> profilesFile; // where the profiles are (default: profiles.json in the assets)
+    std::optional<std::string> samples;      // headless: CSV of the game's figures every game minute
+    bool progress = false;                   // headless: a "progress <game seconds>" line each game minute
+    std::string master = "csv";              // master data source: csv or db
     std::optional<std::string> timeUrl;
     std::optional<std::string> ads; // house, off or offline (over the settings)
     // Windowed: quit after this many seconds and save a capture (smoke tests).
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
-    int pressF11 = 0; // windowed: press F11 this many times through SDL's queue (smoke test)
+    float shareAfter = 0; // windowed: share after this many seconds (0: never)
+    int pressF11 = 0;     // windowed: press F11 this many times through SDL's queue (smoke test)
 };
 
 // Parses argv; on a bad argument prints usage to stderr and returns nullopt.

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/share/DesktopShare.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/GameScene.h"
 #include <SDL.h>
@@ -80,6 +81,7 @@ int runWindowed(const AppOptions& o) {
     if (o.dpi > 0) Screen::setDpi(o.dpi);
     SdlBackend& backend = *owned;
     AudioDevice::open();
+    ShareService::install(std::make_unique<DesktopShare>());
     int rc = 0;
     {
         Engine engine(std::move(owned));
@@ -99,7 +101,7 @@ int runWindowed(const AppOptions& o) {
         std::string capture;
         if (o.capturePath) capture = std::filesystem::absolute(*o.capturePath).string();
         const double clickAt = o.quitAfter > 0 ? o.quitAfter * 0.4 : 1.0;
-        bool clicked = false, captureAsked = false;
+        bool clicked = false, captureAsked = false, shared = false;
         int f11Pressed = 0;
         while (!backend.quitRequested()) {
             double now = Time::realtimeAsDouble();
@@ -108,6 +110,10 @@ int runWindowed(const AppOptions& o) {
                 Vector2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
                 Log::info("click-once: clicking the middle of the window");
                 backend.pushClick(middle);
+            }
+            if (o.shareAfter > 0 && !shared && now >= o.shareAfter) {
+                shared = true;
+                GameScene::share();
             }
             // F11 presses from a fifth of the run on, a fifth apart, the last well before the capture.
             if (f11Pressed < o.pressF11 && o.quitAfter > 0 &&

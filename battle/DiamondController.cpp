@@ -54,6 +54,7 @@ Routine DiamondController::flight(float t) {
 Routine DiamondController::arrival() {
     GameManager* gm = GameManager::Instance();
     gm->diamond_num += 1;
+    gm->diamonds_gained += 1;
     gm->rewriteDiamondText();
     if (sp) sp->setEnabled(false);
     co_await WaitForSeconds{0.3f};

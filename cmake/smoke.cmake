@@ -12,3 +12,10 @@ if(ORVANE_SANITIZE)
   # report them, not the game. Memory errors are still caught.
   set_tests_properties(window_smoke PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+add_test(NAME share_smoke
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/smoke/share_smoke.sh $<TARGET_FILE:orvane> $<TARGET_FILE:orvane_pngcheck>)
+set_tests_properties(share_smoke PROPERTIES TIMEOUT 120 LABELS "smoke;window")
+if(ORVANE_SANITIZE)
+  set_tests_properties(share_smoke PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -13,15 +13,20 @@
 #include "game/PassiveSkillManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/share/ShareService.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "save/SaveManager.h"
+#include "services/LinkSettings.h"
 #include <cmath>
+#include <filesystem>
 
 void GameManager::Awake() {
     SingletonComponent<GameManager>::Awake();
@@ -92,6 +97,7 @@ void GameManager::rewriteDiamondText() {
 
 void GameManager::useDiamond(int num) {
     diamond_num -= num;
+    diamonds_spent += num;
     rewriteDiamondText();
 }
 
@@ -291,3 +297,46 @@ void GameManager::checkCloseTime() {
 }
 
 // --- network time and the offline reward (end) -------------------------------------------------------------
+
+// --- share and links (begin) -------------------------------------------------------------------------------
+
+std::string GameManager::shareText(int tensei_num, const std::string& ios_url,
+                                   const std::string& android_url) {
+    const std::string crlf = "\r\n";
+    return "Velmaris『Orvane』" + crlf + std::to_string(tensei_num) + "回転生したよ！" + crlf + crlf +
+           "iOS:" + ios_url + " " + crlf + "Android:" + android_url + " " + crlf + "#Orvane";
+}
+
+void GameManager::Share() {
+    if (is_sharing_) return;
+    StartCoroutine(_Share());
+}
+
+Routine GameManager::_Share() {
+    namespace fs = std::filesystem;
+    is_sharing_ = true;
+    const std::string path = Paths::data() + "/image.png";
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        fs::remove(path, ec);
+        if (ec || fs::exists(path)) {
+            // Sharing now would send the picture of an earlier moment.
+            Log::error("share: cannot delete the old " + path + " (" + ec.message() + "); nothing is shared");
+            is_sharing_ = false;
+            co_return;
+        }
+    }
+    ScreenCapture::CaptureScreenshot("image.png");
+    while (!fs::exists(path, ec))
+        co_await WaitForEndOfFrame{};
+    const LinkSettings links = LinkSettings::load();
+    ShareService::current().share(shareText(tensei_num, links.ios_store_url, links.android_store_url), "",
+                                  path);
+    is_sharing_ = false;
+}
+
+void GameManager::openPrivacyPolicy() {
+    ShareService::current().openURL(LinkSettings::load().privacy_policy_url);
+}
+
+// --- share and links (end) ---------------------------------------------------------------------------------

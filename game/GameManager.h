@@ -104,6 +104,12 @@ public:
     double exp_gained = 0;
     // The stage each finished life reached, in order (headless report, balance work).
     std::vector<int32_t> life_stages;
+    // Where the diamonds went since start (headless report, balance work): every diamond that reached the
+    // counter, every one spent, how many of them bought limit breaks and forced reincarnations.
+    int64_t diamonds_gained = 0;
+    int64_t diamonds_spent = 0;
+    int32_t limit_breaks_bought = 0;
+    int32_t forced_tensei_num = 0;
 
     // --- network time and the offline reward (begin) ---------------------------------------------------
     // One diamond per full hour away, at most ten for one return.
@@ -125,6 +131,22 @@ private:
     void onGetTime(std::optional<int64_t> time);
     RoutineHandle retry_get_time_;
     // --- network time and the offline reward (end) -----------------------------------------------------
+
+public:
+    // --- share and links (begin) ------------------------------------------------------------------------
+    // Shares a screenshot with a boast of the reincarnation count. A press while a share is on its way
+    // adds nothing: that share takes the picture of this moment.
+    void Share();
+    // Opens the privacy-policy page in the browser.
+    void openPrivacyPolicy();
+    // The share text: six lines joined by CR LF, the store lines ending in a space.
+    static std::string shareText(int tensei_num, const std::string& ios_url, const std::string& android_url);
+    bool isSharing() const { return is_sharing_; }
+
+private:
+    Routine _Share();
+    bool is_sharing_ = false;
+    // --- share and links (end) --------------------------------------------------------------------------
 
 protected:
     void Awake() override;

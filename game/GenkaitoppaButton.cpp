@@ -56,6 +56,8 @@ void GenkaitoppaButton::onButton() {
     }
     if (soul->status.id == -1 && soul->status.break_through > 100) return;
     gm->diamond_num -= kCost;
+    gm->diamonds_spent += kCost;
+    gm->limit_breaks_bought += 1;
     gm->rewriteDiamondText();
     soul->status.break_through += 1;
     gm->setSkills();
@@ -68,6 +70,8 @@ void GenkaitoppaButton::onButtonStatus() {
     GameManager* gm = GameManager::Instance();
     if (gm->diamond_num <= 9 || !gm->player_controller) return;
     gm->diamond_num -= kCost;
+    gm->diamonds_spent += kCost;
+    gm->limit_breaks_bought += 1;
     gm->rewriteDiamondText();
     gm->player_controller->status.break_through += 1;
     gm->setSkills();

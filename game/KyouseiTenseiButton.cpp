@@ -28,6 +28,7 @@ void KyouseiTenseiButton::onCheckButton() {
     GameManager* gm = GameManager::Instance();
     if (!usable()) return;
     gm->useDiamond(kCost);
+    gm->forced_tensei_num += 1;
     gm->is_game_wait = true;
     if (gm->player_controller) gm->player_controller->setIsDead(true);
     if (auto* t = GetComponent<TenseiButton>()) t->OnButton();

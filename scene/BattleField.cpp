@@ -13,12 +13,15 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/BattleLayout.h"
 #include "scene/BattlePrefabs.h"
 #include "scene/SceneKit.h"
+#include "scene/ShapeLayout.h"
+#include "screen/AspectMonsterPosition.h"
+#include "screen/AspectScale.h"
+#include "screen/AspectWidth.h"
 #include <algorithm>
 
 namespace {
@@ -67,28 +70,39 @@ void BattleField::build(SceneParts& p) {
     auto& world = scene.CreateObject("World");
     auto& bg = SceneKit::worldSprite(scene, &world, "BackGround", stageSprites.getSprite(0), {0, 0, 50}, 0,
                                      "Background");
-    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-    const float cover = std::max(1.0f, aspect / (1080.0f / 1920.0f));
-    bg.transform().setLocalScale({cover, cover, 1});
+    // Covers the view of every shape (the camera shows more on the tall and the wide ones).
+    setRates(bg.gameObject().AddComponent<AspectScale>(), ShapeLayout::kBackgroundScale);
 
     // Floor and walls keep balls and diamonds inside the battle field.
-    auto wall = [&](const char* name, Vector3 at, Vector2 size) {
+    auto wall = [&](const char* name, Vector3 at, Vector2 size) -> GameObject& {
         auto& o = scene.CreateObject(name, &world);
         o.transform().setLocalPosition(at);
         auto& rb = o.AddComponent<Rigidbody2D>();
         rb.bodyType = BodyType2D::Static;
         rb.shape = Shape2D::Box;
         rb.size = size;
+        return o;
     };
     wall("Floor", {0, BattleLayout::kFloorY - 20, 0}, {3000, 40});
-    wall("Wall L", {-480, 300, 0}, {40, 1400});
-    wall("Wall R", {480, 300, 0}, {40, 1400});
+    const PerShape<float> right = ShapeLayout::kWallX;
+    const PerShape<float> left{-right.s9_16, -right.s9_18,  -right.s9_19,
+                               -right.s9_21, -right.s10_16, -right.s3_4};
+    // Adapted before their bodies wake, so each body starts where its wall stands.
+    auto& wallL = wall("Wall L", {-480, 300, 0}, {40, 1400});
+    setRates(wallL.AddComponent<AspectWidth>(), left);
+    auto& wallR = wall("Wall R", {480, 300, 0}, {40, 1400});
+    setRates(wallR.AddComponent<AspectWidth>(), right);
 
     auto dotFrames = SceneKit::frames(ContentManifest::dotTexture(0), 1);
     for (auto& f : dotFrames)
         f->pivot = {0.5f, 0.0f};
-    auto& heroSr = SceneKit::worldSprite(scene, &world, "Player", dotFrames.empty() ? nullptr : dotFrames[0],
-                                         BattleLayout::kHeroAt, 10, "Chara");
+    // The fighters stand on spots the shape places; they lunge and shake from there, so a shape change
+    // while they fight moves their home with them.
+    auto& heroSpot = scene.CreateObject("PlayerSpot", &world);
+    heroSpot.transform().setLocalPosition(BattleLayout::kHeroAt);
+    setRates(heroSpot.AddComponent<AspectWidth>(), ShapeLayout::kHeroX);
+    auto& heroSr = SceneKit::worldSprite(scene, &heroSpot, "Player",
+                                         dotFrames.empty() ? nullptr : dotFrames[0], {0, 0, 0}, 10, "Chara");
     GameObject& heroObj = heroSr.gameObject();
     heroObj.tag = "Player";
     heroObj.transform().setLocalScale({BattleLayout::kPixelScale, BattleLayout::kPixelScale, 1});
@@ -111,8 +125,11 @@ void BattleField::build(SceneParts& p) {
         hero.level_up_effect = Ref<GameObject>(fxSr.gameObject());
     }
 
-    auto& monSr = SceneKit::worldSprite(scene, &world, "Enemy", monsterSprites.getMonsterSprite(0),
-                                        BattleLayout::kMonsterAt, 10, "Chara");
+    auto& monSpot = scene.CreateObject("EnemySpot", &world);
+    monSpot.transform().setLocalPosition(BattleLayout::kMonsterAt);
+    setRates(monSpot.AddComponent<AspectMonsterPosition>(), ShapeLayout::kMonsterX);
+    auto& monSr = SceneKit::worldSprite(scene, &monSpot, "Enemy", monsterSprites.getMonsterSprite(0),
+                                        {0, 0, 0}, 10, "Chara");
     GameObject& monObj = monSr.gameObject();
     monObj.tag = "Enemy";
     monObj.transform().setLocalScale({BattleLayout::kPixelScale, BattleLayout::kPixelScale, 1});

@@ -15,6 +15,11 @@
 #include "scene/BattleLayout.h"
 #include "scene/BattlePrefabs.h"
 #include "scene/SceneKit.h"
+#include "scene/ShapeLayout.h"
+#include "screen/AspectPositionUI.h"
+#include "screen/AspectScale.h"
+#include "screen/AspectWidth.h"
+#include "screen/iOSSafeAreaChangeY.h"
 #include <utility>
 
 namespace {
@@ -29,9 +34,16 @@ std::shared_ptr<AnimatorController> boxAnimator() {
     ac->addTransition("Any", "wait", "WAIT");
     return ac;
 }
-BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const std::string& name,
-                      Vector3 at, CharaParent& owner, IconSprites& icons, Template burst) {
+// A place on the field HUD for each shape: x from the shape, y fixed.
+PerShape<Vector2> at2(const PerShape<float>& x, float y) {
+    return {{x.s9_16, y}, {x.s9_18, y}, {x.s9_19, y}, {x.s9_21, y}, {x.s10_16, y}, {x.s3_4, y}};
+}
+
+BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& fieldHud, const std::string& name,
+                      Vector3 at, const PerShape<float>& x, CharaParent& owner, IconSprites& icons,
+                      Template burst) {
     auto& box = SceneKit::worldSprite(scene, &world, name, nullptr, at, 20);
+    setRates(box.gameObject().AddComponent<AspectWidth>(), x); // above its fighter
     auto& anim = box.gameObject().AddComponent<Animator>();
     anim.controller = boxAnimator();
     auto& g = box.gameObject().AddComponent<BattleGacha>();
@@ -45,9 +57,10 @@ BattleGacha& roulette(Scene& scene, GameObject& world, GameObject& canvas, const
         icon.gameObject().SetActive(false);
         g.attack_icons.emplace_back(icon.gameObject());
     }
-    Image& gauge = SceneKit::bar(canvas, name + " gauge", "ui/gauge_frame", "ui/gauge_fill", {0.5f, 0.5f},
+    Image& gauge = SceneKit::bar(fieldHud, name + " gauge", "ui/gauge_frame", "ui/gauge_fill", {0.5f, 0.5f},
                                  {at.x, at.y - 80}, {200, 22}, Color::rgba8(120, 220, 255));
     gauge.setFillAmount(0);
+    setRates(gauge.gameObject().parent()->AddComponent<AspectPositionUI>(), at2(x, at.y - 80));
     g.guage_bar = Ref<Image>(gauge);
     return g;
 }
@@ -94,18 +107,24 @@ void BattleHud::build(SceneParts& p) {
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 1; // canvas units stay world units on every screen shape
 
-    auto& heroGacha =
-        roulette(scene, world, canvasObj, "PlayerGacha",
-                 {BattleLayout::kHeroAt.x, BattleLayout::kRouletteY, 0}, hero, icons, prefabs.icon_burst);
-    auto& monsterGacha = roulette(scene, world, canvasObj, "EnemyGacha",
-                                  {BattleLayout::kMonsterAt.x, BattleLayout::kRouletteY, 0}, monster, icons,
-                                  prefabs.icon_burst);
+    // The HUD that stands beside the fighters, in world units whatever the shape: the canvas is always
+    // 1920 units high, the camera shows more of the world on tall shapes, and this layer scales back.
+    GameObject& fieldHud = SceneKit::fill(canvasObj, "FieldHud");
+    setRates(fieldHud.AddComponent<AspectScale>(), ShapeLayout::kFieldHudScale);
+
+    auto& heroGacha = roulette(scene, world, fieldHud, "PlayerGacha",
+                               {BattleLayout::kHeroAt.x, BattleLayout::kRouletteY, 0}, ShapeLayout::kHeroX,
+                               hero, icons, prefabs.icon_burst);
+    auto& monsterGacha = roulette(scene, world, fieldHud, "EnemyGacha",
+                                  {BattleLayout::kMonsterAt.x, BattleLayout::kRouletteY, 0},
+                                  ShapeLayout::kMonsterX, monster, icons, prefabs.icon_burst);
     monster.battle_gacha = Ref<BattleGacha>(monsterGacha);
 
     // Top: stage and diamond counters, level and experience.
     Image& stageBox =
         SceneKit::image(canvasObj, "StageCounter", "ui/counter_stage", {0, 1}, {40, -40}, {300, 76});
     stageBox.transform().rect().pivot = {0, 1};
+    stageBox.gameObject().AddComponent<iOSSafeAreaChangeY>();
     SceneKit::text(stageBox.gameObject(), "Label", "STAGE", 30, SceneKit::cream(), {0, 0.5f}, {130, 0},
                    {110, 60}, TextAnchor::MiddleCenter);
     Text& stageText = SceneKit::text(stageBox.gameObject(), "Stage", "1", 44, SceneKit::gold(), {1, 0.5f},
@@ -136,25 +155,26 @@ void BattleHud::build(SceneParts& p) {
     gm.exp_bar = Ref<Image>(expFill);
 
     // Hit-point bars and numbers under the fighters.
-    auto [heroHp, heroHpBack] =
-        hpBar(canvasObj, "PlayerHP", "ui/hpbar_fill", {BattleLayout::kHeroBarX, BattleLayout::kBarsY});
+    GameObject& heroHpGroup = SceneKit::ui(fieldHud, "PlayerHPGroup", {0.5f, 0.5f},
+                                           {ShapeLayout::kHeroBarX.s9_16, BattleLayout::kBarsY}, {0, 0});
+    setRates(heroHpGroup.AddComponent<AspectPositionUI>(), at2(ShapeLayout::kHeroBarX, BattleLayout::kBarsY));
+    auto [heroHp, heroHpBack] = hpBar(heroHpGroup, "PlayerHP", "ui/hpbar_fill", {0, 0});
     hero.hp_bar = Ref<Image>(*heroHp);
     hero.hp_bar_back = Ref<Image>(*heroHpBack);
-    Text& hpText = SceneKit::text(canvasObj, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
-                                  {BattleLayout::kHeroBarX - 10, BattleLayout::kBarsY}, {150, 44},
-                                  TextAnchor::MiddleRight);
+    Text& hpText = SceneKit::text(heroHpGroup, "PlayerHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
+                                  {-10, 0}, {150, 44}, TextAnchor::MiddleRight);
     hpText.transform().rect().pivot = {1, 0.5f};
-    SceneKit::text(canvasObj, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f},
-                   {BattleLayout::kHeroBarX, BattleLayout::kBarsY}, {20, 44});
-    Text& maxHpText = SceneKit::text(canvasObj, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
-                                     {BattleLayout::kHeroBarX + 10, BattleLayout::kBarsY}, {150, 44},
-                                     TextAnchor::MiddleLeft);
+    SceneKit::text(heroHpGroup, "PlayerHPSlash", "/", 34, SceneKit::cream(), {0.5f, 0.5f}, {0, 0}, {20, 44});
+    Text& maxHpText = SceneKit::text(heroHpGroup, "PlayerMaxHPText", "0", 34, SceneKit::cream(), {0.5f, 0.5f},
+                                     {10, 0}, {150, 44}, TextAnchor::MiddleLeft);
     maxHpText.transform().rect().pivot = {0, 0.5f};
     hero.hp_text = Ref<Text>(hpText);
     hero.max_hp_text = Ref<Text>(maxHpText);
 
-    auto [monHp, monHpBack] = hpBar(canvasObj, "EnemyHP", "ui/enemy_hpbar_fill",
-                                    {BattleLayout::kMonsterAt.x, BattleLayout::kBarsY});
+    auto [monHp, monHpBack] =
+        hpBar(fieldHud, "EnemyHP", "ui/enemy_hpbar_fill", {BattleLayout::kMonsterAt.x, BattleLayout::kBarsY});
+    setRates(monHp->gameObject().parent()->AddComponent<AspectPositionUI>(),
+             at2(ShapeLayout::kMonsterX, BattleLayout::kBarsY));
     monster.hp_bar = Ref<Image>(*monHp);
     monster.hp_bar_back = Ref<Image>(*monHpBack);
 

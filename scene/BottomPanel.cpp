@@ -4,12 +4,17 @@
 #include "battle/SkillButton.h"
 #include "battle/cutin.h"
 #include "data/Character_Sprites.h"
+#include "game/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
+#include "scene/ShapeLayout.h"
+#include "screen/AspectFooter.h"
+#include "screen/AspectMenuFooter.h"
+#include "screen/iOSSafeAreaFooter.h"
 
 void BottomPanel::build(SceneParts& p) {
     Scene& scene = *p.scene;
@@ -22,11 +27,11 @@ void BottomPanel::build(SceneParts& p) {
     panel.transform().rect().pivot = {0.5f, 0};
     panel.raycastTarget = true;
 
-    Button& skill =
-        SceneKit::button(panel.gameObject(), "SkillButton", "スキル", {0.5f, 1}, {-90, -150}, {340, 150}, 48);
+    Button& skill = SceneKit::button(panel.gameObject(), "SkillButton", "スキル", {0.5f, 1}, {-100, -150},
+                                     {340, 150}, 48);
     Image& skillGauge =
         SceneKit::bar(panel.gameObject(), "SkillGauge", "ui/gauge_frame", "ui/skill_gauge_fill", {0.5f, 1},
-                      {-90, -245}, {320, 26}, Color::rgba8(255, 200, 80));
+                      {-100, -245}, {320, 26}, Color::rgba8(255, 200, 80));
     auto& skillButton = skill.gameObject().AddComponent<SkillButton>();
     skillButton.slider = Ref<Image>(skillGauge);
     Image& glow = SceneKit::image(skill.gameObject(), "Glow", "ui/skill_glow", {0.5f, 0.5f}, {0, 0},
@@ -39,7 +44,7 @@ void BottomPanel::build(SceneParts& p) {
     skillButton.effect = Ref<GameObject>(glow.gameObject());
     skill.onClick.AddListener(skillButton, &SkillButton::onButton);
 
-    Image& autoImg = SceneKit::image(panel.gameObject(), "AutoButton", "ui/auto_off", {0.5f, 1}, {240, -150},
+    Image& autoImg = SceneKit::image(panel.gameObject(), "AutoButton", "ui/auto_off", {0.5f, 1}, {230, -130},
                                      {220, 110}, Image::Type::Simple);
     Button& autoBtn = autoImg.gameObject().AddComponent<Button>();
     auto& autoButton = autoImg.gameObject().AddComponent<AutoButton>();
@@ -71,6 +76,30 @@ void BottomPanel::build(SceneParts& p) {
         anim.bindEvent("endEffect", c, &cutin::endEffect);
         skillButton.cutin = Ref<GameObject>(cutObj);
     }
+    // The banner's strip at the very bottom: as high as the banner needs on this screen.
+    GameObject& banner = SceneKit::ui(canvasObj, "BannerArea", {0.5f, 0}, {0, 0},
+                                      {0, ShapeLayout::kFooterHeight.s9_16}, {0.5f, 0});
+    banner.transform().rect().anchorMin = {0, 0};
+    banner.transform().rect().anchorMax = {1, 0};
+    banner.AddComponent<iOSSafeAreaFooter>();
+    setRates(banner.AddComponent<AspectFooter>(), ShapeLayout::kFooterHeight);
+
+    // The menu bar stands on the banner's strip; it rises when the banner is at its largest.
+    GameObject& menuBar = SceneKit::ui(canvasObj, "MenuBar", {0.5f, 0}, {0, ShapeLayout::kMenuBarY},
+                                       {0, ShapeLayout::kMenuBarHeight}, {0.5f, 0});
+    menuBar.transform().rect().anchorMin = {0, 0};
+    menuBar.transform().rect().anchorMax = {1, 0};
+    setRates(menuBar.AddComponent<AspectMenuFooter>(), ShapeLayout::kMenuBarRise);
+    GameManager& gm = *p.gm;
+    Button& share =
+        SceneKit::button(menuBar, "ShareButton", "シェア", {0.5f, 0.5f}, {-180, 0}, {320, 84}, 36);
+    share.onClick.AddListener(gm, &GameManager::Share);
+    Button& privacy = SceneKit::button(menuBar, "PrivacyPolicyButton", "プライバシーポリシー", {0.5f, 0.5f},
+                                       {180, 0}, {320, 84}, 27);
+    privacy.onClick.AddListener(gm, &GameManager::openPrivacyPolicy);
+
     p.panel = &panel;
     p.autoButton = &autoButton;
+    p.bannerArea = &banner;
+    p.menuBar = &menuBar;
 }

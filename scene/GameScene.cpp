@@ -6,6 +6,7 @@
 #include "battle/FairyManager.h"
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
+#include "battle/SoulController.h"
 #include "data/Game_Parameter.h"
 #include "data/MasterDataCheck.h"
 #include "effects/CameraShake.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/RectTransformUtility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
@@ -32,7 +34,12 @@
 #include "scene/ReincarnationShow.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
+#include "scene/ShapeLayout.h"
+#include "scene/ShareWindow.h"
 #include "scene/SoundSetup.h"
+#include "screen/AspectCamera.h"
+#include "screen/CameraConfig.h"
+#include "screen/ScreenShapeWatcher.h"
 #include "services/AdConfig.h"
 #include "services/HouseAdOverlay.h"
 #include "services/admob.h"
@@ -52,6 +59,7 @@ struct Built {
     Ref<FairyManager> fairy;
     Ref<admob> ads;
     Ref<HouseAdOverlay> adOverlay;
+    Ref<Button> forcedButton, forcedConfirm;
     Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
@@ -73,20 +81,28 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     events.AddComponent<EventSystem>();
     events.AddComponent<WindowStack>();
 
+    SceneParts p;
+    p.scene = &scene;
+    Catalogues::build(p);
+    // The game state first: it classifies the screen on its creation, and every layout adapter after it
+    // (the camera's among them) reads that shape.
+    ManagerObject::build(p, config);
+    p.managerObj->AddComponent<ScreenShapeWatcher>();
+
     auto& camObj = scene.CreateObject("Main Camera");
     camObj.tag = "MainCamera";
     camObj.transform().setLocalPosition({0, 0, -10});
     auto& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = 960;
+    cam.orthographicSize = ShapeLayout::kCameraSize.s9_16;
     cam.backgroundColor = Color::rgba8(18, 16, 34);
+    setRates(camObj.AddComponent<AspectCamera>(), ShapeLayout::kCameraSize);
+    // A window wider than 3:4 (landscape, or full screen on a wide monitor) shows the game at 3:4 with bars
+    // beside it; an upright screen keeps all of itself.
+    camObj.AddComponent<CameraConfig>().only_when_wider = true;
     auto& shake = camObj.AddComponent<CameraShake>();
-
-    SceneParts p;
-    p.scene = &scene;
     p.cam = &cam;
     p.shake = &shake;
-    Catalogues::build(p);
-    ManagerObject::build(p, config);
+    p.fx->main_camera = Ref<CameraShake>(shake);
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
@@ -107,6 +123,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
             if (ads) ads->interstitialShow();
         };
     }
+    ShareWindow::build(*p.canvasObj);
 
     SaveManager& save = *p.save;
     save.player = Ref<CharaController>(*p.hero);
@@ -131,6 +148,14 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.fairy = Ref<FairyManager>(*p.fairy);
     g_built.ads = Ref<admob>(*p.ads);
     g_built.adOverlay = Ref<HouseAdOverlay>(*p.adOverlay);
+    g_built.forcedButton = Ref<Button>(*p.forcedButton);
+    g_built.forcedConfirm = Ref<Button>(*p.forcedConfirm);
+}
+
+// The middle of a control that a finger could press now.
+std::optional<Vector2> pressable(const Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return std::nullopt;
+    return RectTransformUtility::screenRectOf(b->transform()).center();
 }
 
 // Broken master data: nothing of the game runs, the screen says why.
@@ -221,6 +246,10 @@ std::optional<Vector2> GameScene::adControlPoint() {
     return std::nullopt;
 }
 
+void GameScene::share() {
+    if (g_built.gm) g_built.gm->Share();
+}
+
 void GameScene::report(nlohmann::json& out) {
     GameManager* gm = g_built.gm.get();
     if (!gm) return;
@@ -258,4 +287,75 @@ void GameScene::report(nlohmann::json& out) {
             pools[name] = list.size();
         }
     out["pool_sizes"] = pools;
+}
+
+GameFigures GameScene::figures() {
+    GameFigures f;
+    GameManager* gm = g_built.gm.get();
+    if (!gm) return f;
+    f.now_stage = gm->now_stage;
+    f.max_stage = gm->max_stage;
+    f.diamond_num = gm->diamond_num;
+    f.souls = static_cast<int32_t>(gm->soul_list.size());
+    f.tensei_num = gm->tensei_num;
+    f.forced_tensei_num = gm->forced_tensei_num;
+    f.limit_breaks_bought = gm->limit_breaks_bought;
+    f.diamonds_gained = gm->diamonds_gained;
+    f.diamonds_spent = gm->diamonds_spent;
+    f.is_tutorial = gm->is_tutorial;
+    f.is_game_wait = gm->is_game_wait;
+    if (CharaController* h = g_built.hero.get()) {
+        f.level = h->status.level;
+        f.hero_break_through = h->status.break_through;
+        f.hero_dead = h->isDead();
+        f.hero_atk = h->status.getAtkAll();
+        f.hero_def = h->status.getDefAll();
+        f.hero_max_hp = h->max_hp;
+    }
+    if (MonsterController* m = g_built.monster.get()) {
+        f.monster_atk = m->status.atk;
+        f.monster_max_hp = m->status.max_hp;
+    }
+    return f;
+}
+
+std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
+    switch (target) {
+    case TapTarget::ForcedTensei:
+        return pressable(g_built.forcedButton.get());
+    case TapTarget::ForcedTenseiConfirm:
+        return pressable(g_built.forcedConfirm.get());
+    case TapTarget::Fairy:
+        return fairyPoint();
+    case TapTarget::AdControl:
+        return adControlPoint();
+    case TapTarget::HeroLimitBreak:
+    case TapTarget::SoulLimitBreak:
+    case TapTarget::StatusWindowTab:
+    case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
+        return std::nullopt; // not in this build yet
+    }
+    return std::nullopt;
+}
+
+bool GameScene::inBuild(TapTarget target) {
+    switch (target) {
+    case TapTarget::ForcedTensei:
+    case TapTarget::ForcedTenseiConfirm:
+    case TapTarget::Fairy:
+    case TapTarget::AdControl:
+        return true;
+    case TapTarget::HeroLimitBreak:
+    case TapTarget::SoulLimitBreak:
+    case TapTarget::StatusWindowTab:
+    case TapTarget::SoulListTab:
+    case TapTarget::MenuClose:
+        return false;
+    }
+    return false;
+}
+
+int GameScene::soulLimitBreakCount() {
+    return -1;
 }

@@ -7,7 +7,6 @@
 #include "data/Game_Parameter.h"
 #include "data/Monster_Sprites.h"
 #include "data/Status_Manager.h"
-#include "effects/CameraShake.h"
 #include "gacha/GachaManager.h"
 #include "game/GameManager.h"
 #include "game/NTP.h"
@@ -19,7 +18,6 @@
 
 void ManagerObject::build(SceneParts& p, const GameSceneConfig& config) {
     Scene& scene = *p.scene;
-    CameraShake& shake = *p.shake;
     Monster_Sprites& monsterSprites = *p.monsterSprites;
     // The manager object: game state, master data and its loader, save store.
     auto& managerObj = scene.CreateObject("GameManager");
@@ -47,7 +45,6 @@ void ManagerObject::build(SceneParts& p, const GameSceneConfig& config) {
     auto& fxObj = scene.CreateObject("EffectManager");
     fxObj.tag = "Manager";
     auto& fx = fxObj.AddComponent<EffectManager>();
-    fx.main_camera = Ref<CameraShake>(shake);
     scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
 
     BattlePrefabs prefabs = BattlePrefabs::make();

@@ -60,6 +60,8 @@ struct SceneParts {
     BattleGacha* monsterGacha = nullptr;
 
     Image* panel = nullptr;
+    GameObject* bannerArea = nullptr; // the strip kept for the banner, as high as it needs
+    GameObject* menuBar = nullptr;    // the row of menu buttons above the banner's strip
     AutoButton* autoButton = nullptr;
 
     GameObject* tutorial = nullptr;
@@ -67,6 +69,8 @@ struct SceneParts {
     Button* tenseiButton = nullptr;
     TenseiButton* tenseiAction = nullptr;
     TenseiButton* forcedTensei = nullptr;
+    Button* forcedButton = nullptr;
+    Button* forcedConfirm = nullptr;
 
     FairyManager* fairy = nullptr;
     admob* ads = nullptr;

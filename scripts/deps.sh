@@ -16,6 +16,8 @@ PACKAGES=(
 )
 # Only the sanitizer/fuzz configurations need clang's runtime.
 if [[ "${ORVANE_WANT_CLANG:-0}" == 1 ]]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+# Only the balance lab's plots need matplotlib (orvane_balancelab --plots).
+if [[ "${ORVANE_WANT_PLOTS:-0}" == 1 ]]; then PACKAGES+=(python3-matplotlib); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -96,3 +96,78 @@ TEST(HeadlessRun, TheAdsModeIsChecked) {
     std::string cmd = std::string(ORVANE_BINARY) + " --headless --ads loud >/dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }
+
+TEST(HeadlessRun, AProfilePlaysThroughTheSameInputAsTheCommandLine) {
+    // The casual profile is auto mode and a tap a second; the fairy is the only thing it adds.
+    auto byProfile = runHeadless("--seconds 120 --seed 3 --profile casual --profiles " +
+                                     std::string(ORVANE_SOURCE_DIR) + "/config/profiles.json",
+                                 "p");
+    auto byOptions = runHeadless("--seconds 120 --seed 3 --auto --tap-rate 1", "o");
+    ASSERT_TRUE(byProfile.is_object());
+    EXPECT_EQ(byProfile["profile"], "casual");
+    EXPECT_EQ(byProfile["taps"], 120);
+    if (byProfile.value("fairy_taps_by_player", 0) == 0) {
+        for (const char* k :
+             {"now_stage", "max_stage", "tensei_num", "diamond_num", "hero", "monsters_killed"})
+            EXPECT_EQ(byProfile[k], byOptions[k]) << k;
+    }
+}
+
+TEST(HeadlessRun, SamplesEveryGameMinuteWithTheTimeToTheNextDeath) {
+    namespace fs = std::filesystem;
+    const fs::path csv =
+        fs::temp_directory_path() / ("orvane-samples-" + std::to_string(::getpid()) + ".csv");
+    auto report = runHeadless("--seconds 480 --seed 1 --auto --tap-rate 1 --samples " + csv.string(), "s");
+    ASSERT_TRUE(report.is_object());
+    ASSERT_TRUE(report["lives"].is_array());
+    ASSERT_GE(report["lives"].size(), 2u) << report.dump();
+    EXPECT_LT(report["tutorial_end_seconds"].get<double>(), 120);
+    std::ifstream in(csv);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    fs::remove(csv);
+    ASSERT_EQ(lines.size(), 9u) << "a header and a row for each of the eight minutes";
+    EXPECT_EQ(lines[0].rfind("minute,game_seconds,stage,max_stage,level,diamonds,diamonds_spent,", 0), 0u);
+    auto cell = [&](size_t row, size_t column) {
+        std::stringstream s(lines[row]);
+        std::string c;
+        for (size_t i = 0; i <= column; ++i)
+            std::getline(s, c, ',');
+        return c;
+    };
+    const size_t toDeath = 13; // time_to_next_death
+    const double secondDeath = report["lives"][1]["end_seconds"].get<double>();
+    ASSERT_GT(secondDeath, 60);
+    EXPECT_NEAR(std::stod(cell(1, toDeath)), secondDeath - 60, 0.01);
+    const double lastDeath = report["lives"].back()["end_seconds"].get<double>();
+    if (lastDeath < 480) {
+        EXPECT_EQ(cell(8, toDeath), "") << "no death after the last one is known";
+    }
+}
+
+TEST(HeadlessRun, ABadProfileIsRefusedWithOneClearLine) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("orvane-profiles-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.json") << R"({"profiles": {"fast": {"tap_rate": 3, "tap_farie": true}}})";
+    struct Case {
+        std::string args, says;
+    };
+    for (const auto& [args, says] :
+         {Case{"--profile fast --profiles " + (dir / "p.json").string(), "unknown key \"tap_farie\""},
+          Case{"--profile slow --profiles " + (dir / "p.json").string(), "no player profile \"slow\""},
+          Case{"--profile fast --profiles " + (dir / "none.json").string(),
+               "cannot read the player profiles"},
+          Case{"--profile casual --tap-rate 2", "cannot be combined"}}) {
+        const std::string cmd = "env -u ORVANE_QUIET " + std::string(ORVANE_BINARY) +
+                                " --headless --data-dir " + (dir / "data").string() + " " + args + " 2>" +
+                                (dir / "err.txt").string();
+        EXPECT_NE(std::system(cmd.c_str()), 0) << args;
+        std::ifstream err(dir / "err.txt");
+        std::stringstream ss;
+        ss << err.rdbuf();
+        EXPECT_NE(ss.str().find(says), std::string::npos) << args << "\n" << ss.str();
+    }
+    fs::remove_all(dir);
+}

@@ -3,6 +3,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/ui/Button.h"
+#include "services/ShareSheet.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -11,13 +12,30 @@
 namespace {
 // The windows and bars of the screen, each checked with everything drawn inside it.
 const char* const kChecked[] = {
-    "TutorialWindow",    "TenseiWindow",     "KyouseiTenseiWindow",
-    "TenseiBonusWindow", "PresentWindow",    "ResultCanvas",
-    "StageCounter",      "DiamondCounter",   "Level",
-    "ExpBarFrame",       "PlayerHP",         "PlayerHPText",
-    "PlayerHPSlash",     "PlayerMaxHPText",  "EnemyHP",
-    "PlayerGacha gauge", "EnemyGacha gauge", "SkillButton",
-    "SkillGauge",        "AutoButton",       "KyouseiTensei",
+    "TutorialWindow",
+    "TenseiWindow",
+    "KyouseiTenseiWindow",
+    "TenseiBonusWindow",
+    "PresentWindow",
+    "ResultCanvas",
+    "StageCounter",
+    "DiamondCounter",
+    "Level",
+    "ExpBarFrame",
+    "PlayerHP",
+    "PlayerHPText",
+    "PlayerHPSlash",
+    "PlayerMaxHPText",
+    "EnemyHP",
+    "PlayerGacha gauge",
+    "EnemyGacha gauge",
+    "SkillButton",
+    "SkillGauge",
+    "AutoButton",
+    "KyouseiTensei",
+    "ShareButton",
+    "PrivacyPolicyButton",
+    "ShareWindow",
 };
 
 const char* checkedRootOf(const GameObject& o) {
@@ -39,9 +57,16 @@ TEST(GameScene, EveryWindowAndBarStaysOnTheCanvasOnEveryScreenShape) {
     struct Case {
         int width, height;
     };
-    // 9:16, 9:19, 9:19.5, 9:20, 9:21 and 3:4.
-    for (auto [w, h] :
-         {Case{1080, 1920}, {1080, 2280}, {1080, 2340}, {1080, 2400}, {1080, 2520}, {1536, 2048}}) {
+    // 9:16, 9:18, 9:19, 9:19.5, 9:20, 9:21, 10:16, 3:4 and a landscape window.
+    for (auto [w, h] : {Case{1080, 1920},
+                        {1080, 2160},
+                        {1080, 2280},
+                        {1080, 2340},
+                        {1080, 2400},
+                        {1080, 2520},
+                        {1200, 1920},
+                        {1536, 2048},
+                        {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         GameFixture g(ScreenSize{w, h});
         g.frames(1);
@@ -50,6 +75,7 @@ TEST(GameScene, EveryWindowAndBarStaysOnTheCanvasOnEveryScreenShape) {
         g.scene().FindObjectOfType<KyouseiTenseiButton>()->window->SetActive(true);
         g.manager().TenseiBonusWindow->SetActive(true);
         g.manager().present_window->SetActive(true);
+        g.scene().FindObjectOfType<ShareSheet>(true)->window->SetActive(true);
         auto* gacha = g.scene().FindObjectOfType<GachaAnimManager>(true);
         gacha->gameObject().SetActive(true);
         g.frames(1);

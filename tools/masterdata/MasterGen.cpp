@@ -24,6 +24,7 @@ using Role = CharacterDesign::Role;
 struct Tuning {
     // A balanced star5 character at level 1, and what it gains per level.
     double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 2;
+    double next_def_min = 1; // no character gains less defence per level than this (0 allows none)
     double spd = 3.5;         // roulette wait in seconds, the mean of the star1 characters
     double spd_step = 0.1;    // the mean wait is this much shorter for each rarity above star1
     double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
@@ -49,6 +50,7 @@ bool overrideTuning(const std::string& arg) {
                            {"next_hp", &tuning.next_hp},
                            {"next_atk", &tuning.next_atk},
                            {"next_def", &tuning.next_def},
+                           {"next_def_min", &tuning.next_def_min},
                            {"spd", &tuning.spd},
                            {"spd_step", &tuning.spd_step},
                            {"star1_share", &tuning.star1_share},
@@ -252,7 +254,7 @@ std::vector<Row> characters() {
         r.def = std::lround(k.def * share * st.def * jit(3));
         r.next_hp = std::lround(k.next_hp * share * st.hp * jit(4));
         r.next_atk = std::lround(k.next_atk * share * st.atk * jit(5));
-        r.next_def = std::max(1l, std::lround(k.next_def * share * st.def * jit(6)));
+        r.next_def = std::max(std::lround(k.next_def_min), std::lround(k.next_def * share * st.def * jit(6)));
         r.spd = k.spd * st.spd * jit(7); // brought to its rarity's mean below
         r.texutre_id = t;
         rows.push_back(r);

@@ -1,0 +1,5 @@
+#include "screen/AspectPosition.h"
+
+void AspectPosition::apply(Vector2 v) {
+    transform().setLocalPosition({v.x, v.y, 0});
+}

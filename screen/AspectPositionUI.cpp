@@ -1,0 +1,5 @@
+#include "screen/AspectPositionUI.h"
+
+void AspectPositionUI::apply(Vector2 v) {
+    transform().rect().anchoredPosition = v;
+}

@@ -1,0 +1,5 @@
+#include "screen/AspectSizeUI.h"
+
+void AspectSizeUI::apply(float v) {
+    transform().rect().sizeDelta.y = v;
+}

@@ -1,0 +1,56 @@
+#include "app/HeadlessPlayer.h"
+#include "platform/core/Time.h"
+#include "tests/scene/GameFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+// Plays `seconds` of game time with the player touching the screen before every frame.
+void play(GameFixture& g, HeadlessPlayer& player, double seconds) {
+    const double end = Time::unscaledTimeAsDouble() + seconds;
+    while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
+        player.beforeFrame(Time::unscaledTimeAsDouble());
+        g.frames(1);
+    }
+}
+} // namespace
+
+TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation) {
+    GameFixture g(3);
+    GameScene::setAutoMode(true);
+    PlayerProfile p;
+    p.name = "test";
+    p.autoMode = true;
+    p.forceTenseiAfterStall = 20;
+    HeadlessPlayer player(g.engine().backend(), p, 3);
+    play(g, player, 120); // the tutorial life ends by itself, and auto mode starts the next
+    ASSERT_FALSE(g.manager().is_tutorial);
+    const int lives = g.manager().tensei_num;
+    // Right after a new stage, a monster the hero cannot beat: the stage stands still from now on.
+    const int stage = g.manager().now_stage;
+    for (int i = 0; i < 6000 && g.manager().now_stage == stage; ++i)
+        play(g, player, 1.0 / 60);
+    ASSERT_NE(g.manager().now_stage, stage);
+    g.monster().status.hp = g.monster().status.max_hp = 1e12;
+    g.monster().status.atk = 0;
+    g.manager().diamond_num = 15;
+    play(g, player, 18);
+    EXPECT_EQ(g.manager().forced_tensei_num, 0) << "not stalled long enough yet";
+    play(g, player, 30);
+    EXPECT_EQ(g.manager().forced_tensei_num, 1);
+    EXPECT_EQ(player.forcedTenseiTaps(), 1);
+    EXPECT_EQ(g.manager().diamonds_spent, 10);
+    EXPECT_EQ(g.manager().tensei_num, lives + 1);
+    EXPECT_EQ(g.manager().now_stage <= 3, true) << "the new life starts again from stage 1";
+}
+
+TEST(HeadlessPlayer, WithoutDiamondsAStalledLifeWaitsAndBattleTapsKeepTheirRate) {
+    GameFixture g(4);
+    PlayerProfile p;
+    p.name = "test";
+    p.tapRate = 2;
+    p.forceTenseiAfterStall = 1;
+    HeadlessPlayer player(g.engine().backend(), p, 4);
+    play(g, player, 30); // the tutorial's stage 1 never falls, but it is not a life to force
+    EXPECT_EQ(player.battleTaps(), 60);
+    EXPECT_EQ(g.manager().forced_tensei_num, 0);
+}
