@@ -290,7 +290,8 @@ TEST(Ads, TheBannerCoversNoControlOfTheBottomPanel) {
         const float bannerTop = c[1].y; // an overlay canvas: world units are pixels
         EXPECT_NEAR(c[0].x, 0, 1);
         EXPECT_NEAR(c[2].x, static_cast<float>(s.width), 1) << "the whole width";
-        for (const char* name : {"SkillButton", "AutoButton", "KyouseiTensei"}) {
+        for (const char* name :
+             {"SkillButton", "AutoButton", "KyouseiTensei", "ShareButton", "PrivacyPolicyButton"}) {
             GameObject* b = g.scene().Find(name);
             ASSERT_NE(b, nullptr) << name;
             RectTransformUtility::GetWorldCorners(b->transform(), c);
