@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
+#include "scene/ShapeLayout.h"
+#include "screen/AspectScale.h"
 #include "services/admob.h"
 #include "ui/WindowLayer.h"
 #include "ui/windowAnimation.h"
@@ -52,7 +54,11 @@ void FairyWindow::build(SceneParts& p) {
     canvas.sortingOrder = WindowLayer::kSortingOrder - 5;
 
     // The manager's rectangle spans the battle field's sky; she flies 160 below its middle.
-    GameObject& managerObj = SceneKit::ui(canvasObj, "FairyManager", {0.5f, 0.5f}, {0, 560}, {1080, 400});
+    // Scaled with the battle field's HUD, so on every shape she flies at the same height over the field,
+    // below the fighters' bars.
+    GameObject& field = SceneKit::fill(canvasObj, "FairyField");
+    setRates(field.AddComponent<AspectScale>(), ShapeLayout::kFieldHudScale);
+    GameObject& managerObj = SceneKit::ui(field, "FairyManager", {0.5f, 0.5f}, {0, 560}, {1080, 400});
     GameObject& fairyObj = SceneKit::ui(managerObj, "Fairy", {0.5f, 0.5f}, {-400, -160}, {192, 192});
     Image& look = fairyObj.AddComponent<Image>();
     if (auto first = SceneKit::frames("effect/fairy", 0.25f); !first.empty()) look.sprite = first.front();
