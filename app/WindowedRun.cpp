@@ -86,6 +86,7 @@ int runWindowed(const AppOptions& o) {
     {
         Engine engine(std::move(owned));
         GameSceneConfig config;
+        config.debug = o.debug;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
         config.adsMode = o.ads;

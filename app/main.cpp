@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
         return 4;
     }
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
-    int rc = options->headless ? runHeadless(*options) : runWindowed(*options);
+    int rc = options->screensDir ? runScreens(*options)
+             : options->headless ? runHeadless(*options)
+                                 : runWindowed(*options);
     Log::closeFile();
     return rc;
 }

@@ -15,6 +15,7 @@ struct GameSceneConfig {
     std::optional<std::string> timeUrl;
     bool headless = false;
     double saveEvery = 0; // game seconds between save writes (0: at the end of every frame that asks)
+    bool debug = false;   // the options window shows the two test buttons
     std::optional<std::string> adsMode; // "house", "off" or "offline" over the settings' mode
     // Ad settings to use instead of the build's (tests); the mode above still applies on top.
     std::optional<AdSettings> ads;

@@ -277,7 +277,8 @@ TEST(Ads, AFullScreenAdTakesTheTouchesAroundIt) {
     EXPECT_EQ(f.g.scene().FindObjectOfType<EffectManager>(true)->taps, attacks);
 }
 
-// The banner takes the bottom strip; the bottom panel's controls stand above it on every screen shape.
+// The banner takes the bottom strip; the bottom panel's controls and the menu bar's tabs stand above it on
+// every screen shape.
 TEST(Ads, TheBannerCoversNoControlOfTheBottomPanel) {
     for (ScreenSize s :
          {ScreenSize{1080, 1920}, {1080, 2160}, {1080, 2280}, {1080, 2520}, {1200, 1920}, {1440, 1920}}) {
@@ -291,7 +292,7 @@ TEST(Ads, TheBannerCoversNoControlOfTheBottomPanel) {
         EXPECT_NEAR(c[0].x, 0, 1);
         EXPECT_NEAR(c[2].x, static_cast<float>(s.width), 1) << "the whole width";
         for (const char* name :
-             {"SkillButton", "AutoButton", "KyouseiTensei", "ShareButton", "PrivacyPolicyButton"}) {
+             {"SkillButton", "AutoButton", "KyouseiTensei", "StatusTab", "SoulTab", "OptionTab"}) {
             GameObject* b = g.scene().Find(name);
             ASSERT_NE(b, nullptr) << name;
             RectTransformUtility::GetWorldCorners(b->transform(), c);
