@@ -3,14 +3,17 @@
 #include "battle/BattleGacha.h"
 #include "battle/CharaController.h"
 #include "battle/EffectManager.h"
+#include "battle/FairyManager.h"
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
 #include "battle/SoulController.h"
 #include "data/Game_Parameter.h"
 #include "data/MasterDataCheck.h"
 #include "effects/CameraShake.h"
+#include "gacha/GachaAnimManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -20,10 +23,12 @@
 #include "platform/render/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
+#include "scene/AdOverlay.h"
 #include "scene/BattleField.h"
 #include "scene/BattleHud.h"
 #include "scene/BottomPanel.h"
 #include "scene/Catalogues.h"
+#include "scene/FairyWindow.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
 #include "scene/MenuBar.h"
@@ -40,6 +45,9 @@
 #include "screen/AspectCamera.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
+#include "services/AdConfig.h"
+#include "services/HouseAdOverlay.h"
+#include "services/admob.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
@@ -53,11 +61,19 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
+    Ref<FairyManager> fairy;
+    Ref<admob> ads;
+    Ref<HouseAdOverlay> adOverlay;
     Ref<Button> forcedButton, forcedConfirm;
     Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
 Built g_built;
+
+AdSettings withMode(AdSettings s, const std::optional<std::string>& mode) {
+    if (mode) AdSettings::parseMode(*mode, s.mode);
+    return s;
+}
 
 // Puts the scene together: each builder makes one part of the screen, in the order the components must
 // wake, and the references between the parts are set here.
@@ -105,6 +121,18 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     LifeLoopWindows::buildReincarnation(p);
     ReincarnationShow::build(p);
     PresentWindow::build(*p.canvasObj, *p.gm);
+    FairyWindow::build(p);
+    const AdSettings adSettings =
+        config.ads ? withMode(*config.ads, config.adsMode)
+                   : AdConfig::load(Paths::join(Paths::assets(), "settings.json"), config.adsMode);
+    AdOverlay::build(p, adSettings, config.headless);
+    // The gacha window shows the interstitial when its close has faded to white.
+    if (auto* show = scene.FindObjectOfType<GachaAnimManager>(true)) {
+        Ref<admob> ads(*p.ads);
+        show->admob_manager.interstitialShow = [ads] {
+            if (ads) ads->interstitialShow();
+        };
+    }
     ShareWindow::build(*p.canvasObj);
 
     SaveManager& save = *p.save;
@@ -129,6 +157,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.monsterGacha = Ref<BattleGacha>(*p.monsterGacha);
     g_built.save = Ref<SaveManager>(save);
     g_built.autoButton = Ref<AutoButton>(*p.autoButton);
+    g_built.fairy = Ref<FairyManager>(*p.fairy);
+    g_built.ads = Ref<admob>(*p.ads);
+    g_built.adOverlay = Ref<HouseAdOverlay>(*p.adOverlay);
     g_built.forcedButton = Ref<Button>(*p.forcedButton);
     g_built.forcedConfirm = Ref<Button>(*p.forcedConfirm);
 }
@@ -181,6 +212,52 @@ void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
 }
 
+std::optional<Vector2> GameScene::screenPointOf(GameObject& o) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    Canvas* c = o.GetComponentInParent<Canvas>();
+    Vector3 w = o.transform().position();
+    if (c && c->rootCanvas() && c->rootCanvas()->eventCamera() == nullptr) {
+        // An overlay canvas: world positions are screen pixels already.
+        return Vector2{w.x, w.y};
+    }
+    Vector3 s = cam->WorldToScreenPoint(w);
+    return Vector2{s.x, s.y};
+}
+
+namespace {
+// Where a finger presses `target`, when nothing (a window, its sheet, an ad) lies over it there.
+std::optional<Vector2> reachablePoint(GameObject& target) {
+    auto p = GameScene::screenPointOf(target);
+    if (!p) return std::nullopt;
+    for (GameObject* hit = EventSystem::RaycastUI(*p); hit; hit = hit->parent())
+        if (hit == &target) return p;
+    return std::nullopt;
+}
+} // namespace
+
+int GameScene::fairyVisits() {
+    FairyManager* f = g_built.fairy.get();
+    return f ? f->visits : 0;
+}
+
+std::optional<Vector2> GameScene::fairyPoint() {
+    FairyManager* f = g_built.fairy.get();
+    if (!f || !f->isTappable() || !f->rect) return std::nullopt;
+    return reachablePoint(*f->rect);
+}
+
+std::optional<Vector2> GameScene::adControlPoint() {
+    if (HouseAdOverlay* o = g_built.adOverlay.get()) {
+        if (Button* b = o->closeControlNow()) return reachablePoint(b->gameObject());
+        if (o->isShowingFullScreen()) return std::nullopt; // still counting down
+    }
+    FairyManager* f = g_built.fairy.get();
+    if (f && f->FairyWindow && f->FairyWindow->activeInHierarchy())
+        if (GameObject* watch = f->FairyWindow->Find("Watch")) return reachablePoint(*watch);
+    return std::nullopt;
+}
+
 void GameScene::share() {
     if (g_built.gm) g_built.gm->Share();
 }
@@ -205,6 +282,16 @@ void GameScene::report(nlohmann::json& out) {
     out["experience_dropped"] = gm->exp_dropped;
     out["experience_gained"] = gm->exp_gained;
     if (EffectManager* fx = g_built.effects.get()) out["tap_attacks"] = fx->taps;
+    if (FairyManager* f = g_built.fairy.get()) {
+        out["fairy_visits"] = f->visits;
+        out["fairy_taps"] = f->taps;
+        out["fairy_diamonds"] = f->bonus_diamonds;
+    }
+    if (admob* a = g_built.ads.get()) {
+        out["ad_rewards"] = a->ad_rewards;
+        if (FairyManager* f = g_built.fairy.get()) out["ad_reward_diamonds"] = f->reward_diamonds;
+        out["interstitials_shown"] = a->interstitials_shown;
+    }
     nlohmann::json pools = nlohmann::json::object();
     if (auto* pool = Scene::current()->FindObjectOfType<ObjectPool>(true))
         for (auto& [id, list] : pool->pooledSceneObjects) {
@@ -251,6 +338,9 @@ std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
     case TapTarget::ForcedTenseiConfirm:
         return pressable(g_built.forcedConfirm.get());
     case TapTarget::Fairy:
+        return fairyPoint();
+    case TapTarget::AdControl:
+        return adControlPoint();
     case TapTarget::HeroLimitBreak:
     case TapTarget::SoulLimitBreak:
     case TapTarget::StatusWindowTab:
@@ -265,8 +355,9 @@ bool GameScene::inBuild(TapTarget target) {
     switch (target) {
     case TapTarget::ForcedTensei:
     case TapTarget::ForcedTenseiConfirm:
-        return true;
     case TapTarget::Fairy:
+    case TapTarget::AdControl:
+        return true;
     case TapTarget::HeroLimitBreak:
     case TapTarget::SoulLimitBreak:
     case TapTarget::StatusWindowTab:
