@@ -59,6 +59,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    scene_.bumpTreeEpoch();
     if (keepWorld) {
         transform_.setPosition(wp);
         transform_.setRotation(wr);
@@ -87,6 +88,7 @@ void GameObject::SetAsLastSibling() {
     auto& v = parent_->children_;
     std::erase(v, this);
     v.push_back(this);
+    scene_.bumpTreeEpoch();
 }
 
 void GameObject::SetAsFirstSibling() {
@@ -94,4 +96,5 @@ void GameObject::SetAsFirstSibling() {
     auto& v = parent_->children_;
     std::erase(v, this);
     v.insert(v.begin(), this);
+    scene_.bumpTreeEpoch();
 }

@@ -27,6 +27,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool ui) {
     GameObject& ref = *obj;
     ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
+    bumpTreeEpoch();
     if (ui) ref.transform().makeRect();
     if (parent) {
         ref.parent_ = parent;
@@ -149,12 +150,14 @@ void Scene::deactivateSubtree(GameObject& o) {
 void Scene::Destroy(GameObject* obj) {
     if (!obj || obj->pendingDestroy_ || !obj->alive()) return;
     obj->pendingDestroy_ = true;
+    bumpTreeEpoch();
     destroyObjects_.push_back(obj);
 }
 
 void Scene::Destroy(Component* c) {
     if (!c || c->pendingDestroy_ || !c->alive()) return;
     c->pendingDestroy_ = true;
+    bumpTreeEpoch();
     destroyComponents_.push_back(c);
 }
 

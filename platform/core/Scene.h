@@ -61,6 +61,10 @@ public:
     // Changes whenever a component is added to or removed from this scene, and never repeats across
     // scenes: a cache built from the scene's components is current while this stays the same.
     uint64_t componentEpoch() const { return componentEpoch_; }
+    // Changes whenever the object tree changes shape: objects made, marked for destruction or destroyed,
+    // re-parented or re-ordered among their siblings, components added or removed. Never repeats across
+    // scenes. Switching objects or components on and off, moves and field edits leave it.
+    uint64_t treeEpoch() const { return treeEpoch_; }
     size_t objectCount() const { return objects_.size(); }
 
     // Frame phases, called by the engine.
@@ -138,9 +142,11 @@ private:
         std::vector<std::pair<GameObject*, void*>> items;
     };
     mutable std::deque<TypeList> typeLists_;
-    void bumpComponentEpoch() { componentEpoch_ = ++lastEpoch_; }
+    void bumpComponentEpoch() { componentEpoch_ = treeEpoch_ = ++lastEpoch_; }
+    void bumpTreeEpoch() { treeEpoch_ = ++lastEpoch_; }
     static inline uint64_t lastEpoch_ = 1;
     uint64_t componentEpoch_ = ++lastEpoch_;
+    uint64_t treeEpoch_ = ++lastEpoch_;
 
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -131,6 +131,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
     return toLocal(p, r, sc, w);
 }
 
+Vector3 Transform::InverseTransformPointAtOwnDepth(Vector2 w) const {
+    Vector3 p, sc;
+    Quaternion r;
+    world(p, r, sc);
+    return toLocal(p, r, sc, {w.x, w.y, p.z});
+}
+
 Vector3 Transform::position() const {
     Vector3 p, sc;
     Quaternion r;

@@ -36,6 +36,9 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // InverseTransformPoint of (x, y) at this transform's own world depth, walking up the parents once
+    // (the UI hit test asks it for every element under a finger).
+    Vector3 InverseTransformPointAtOwnDepth(Vector2 world) const;
 
     // UI rectangle, present on objects made as UI objects.
     bool isRect() const { return rect_ != nullptr; }

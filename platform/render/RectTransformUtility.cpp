@@ -33,9 +33,9 @@ bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, c
 
 bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
                                         Vector2& local) {
-    Vector3 w;
-    if (!ScreenPointToWorldPointInRectangle(rect, screen, cam, w)) return false;
-    local = rect.InverseTransformPoint(w).xy();
+    // As ScreenPointToWorldPointInRectangle then InverseTransformPoint, with one walk up the parents.
+    Vector3 w = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
+    local = rect.InverseTransformPointAtOwnDepth(w.xy()).xy();
     return true;
 }
 

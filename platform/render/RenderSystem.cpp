@@ -37,22 +37,28 @@ bool overlaps(const Bounds& b, const Rect& r) {
     return hi.x >= r.x && lo.x <= r.x + r.width && hi.y >= r.y && lo.y <= r.y + r.height;
 }
 
-void traverse(GameObject& o, int order, Rect clip, bool clipped, std::vector<RenderSystem::UiItem>& out,
-              size_t& seq, bool isRoot) {
-    if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
+// `everything`: also what is switched off (only objects on their way out are left out).
+void traverse(GameObject& o, int order, Rect clip, bool clipped, int mask,
+              std::vector<RenderSystem::UiItem>& out, std::vector<RenderSystem::MaskNode>& masks, size_t& seq,
+              bool isRoot, bool everything) {
+    if ((!everything && !o.activeInHierarchy()) || o.isPendingDestroy()) return;
     if (!isRoot)
         if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
             order = c->sortingOrder;
-    if (auto* m = o.GetComponent<RectMask2D>(); m && m->enabled()) {
-        Rect r = m->screenRect();
-        clip = clipped ? intersect(clip, r) : r;
-        clipped = true;
+    if (auto* m = o.GetComponent<RectMask2D>(); m && (everything || m->enabled())) {
+        if (!everything) { // the kept hit lists work their clips out when asked
+            Rect r = m->screenRect();
+            clip = clipped ? intersect(clip, r) : r;
+            clipped = true;
+        }
+        masks.push_back({m, mask});
+        mask = static_cast<int>(masks.size()) - 1;
     }
     o.ForEachComponent<Graphic>([&](Graphic* g) {
-        if (g->alive() && g->enabled()) out.push_back({g, clip, clipped, order, seq++});
+        if (g->alive() && (everything || g->enabled())) out.push_back({g, clip, clipped, order, seq++, mask});
     });
     for (auto* ch : o.children())
-        traverse(*ch, order, clip, clipped, out, seq, false);
+        traverse(*ch, order, clip, clipped, mask, out, masks, seq, false, everything);
 }
 
 Bounds graphicBounds(const Graphic& g) {
@@ -126,6 +132,14 @@ int RenderSystem::preparedFrames() {
 }
 
 void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
+    collectLists(scene, out, uiOnly, false);
+}
+
+void RenderSystem::collectAllUi(Scene& scene, Frame& out) {
+    collectLists(scene, out, true, true);
+}
+
+void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything) {
     const std::vector<Camera*>& cams = Camera::allCameras();
     out.cameras.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) {
@@ -133,6 +147,7 @@ void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
         out.cameras[i].items.clear();
     }
     out.overlay.clear();
+    out.masks.clear();
     size_t lists = 0;
 
     // World renderers and UI elements that live outside any canvas.
@@ -175,7 +190,8 @@ void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
         bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
                        (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !cam);
         if (overlay) {
-            traverse(root->gameObject(), root->sortingOrder, {}, false, out.overlay, seq, true);
+            traverse(root->gameObject(), root->sortingOrder, {}, false, -1, out.overlay, out.masks, seq, true,
+                     everything);
             continue;
         }
         if (out.canvasLists.size() <= lists) out.canvasLists.emplace_back();
@@ -183,7 +199,8 @@ void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
         list.canvas = root;
         list.items.clear();
         size_t localSeq = 0;
-        traverse(root->gameObject(), root->sortingOrder, {}, false, list.items, localSeq, true);
+        traverse(root->gameObject(), root->sortingOrder, {}, false, -1, list.items, out.masks, localSeq, true,
+                 everything);
         std::sort(list.items.begin(), list.items.end(), uiOrder);
         for (auto& pass : out.cameras) {
             bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
@@ -204,6 +221,20 @@ void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
     std::sort(out.overlay.begin(), out.overlay.end(), uiOrder);
     for (auto& pass : out.cameras)
         sortWorld(pass.items);
+}
+
+void RenderSystem::maskClips(const Frame& frame, std::vector<MaskClip>& out) {
+    out.resize(frame.masks.size());
+    for (size_t i = 0; i < frame.masks.size(); ++i) {
+        const MaskNode& m = frame.masks[i];
+        MaskClip outer = m.parent >= 0 ? out[m.parent] : MaskClip{{}, false};
+        if (!m.mask->enabled()) {
+            out[i] = outer;
+            continue;
+        }
+        Rect r = m.mask->screenRect();
+        out[i] = {outer.clipped ? intersect(outer.rect, r) : r, true};
+    }
 }
 
 void RenderSystem::prepare(Scene& scene) {

@@ -6,6 +6,7 @@ class Camera;
 class Canvas;
 class Graphic;
 class Renderer;
+class RectMask2D;
 class Scene;
 
 // What is drawn this frame and in which order, the same for the window and the headless runs.
@@ -22,6 +23,17 @@ public:
         bool clipped; // under a RectMask2D
         int order;    // canvas sorting order it draws at
         size_t seq;   // hierarchy order
+        int mask;     // the innermost RectMask2D above it: index into Frame::masks (-1: none)
+    };
+    // A RectMask2D in the lists, with the one that encloses it (index into Frame::masks, -1: none).
+    struct MaskNode {
+        RectMask2D* mask;
+        int parent;
+    };
+    // A mask's clip as it stands: what it and the masks around it leave (clipped: some mask is on).
+    struct MaskClip {
+        Rect rect;
+        bool clipped;
     };
     struct UiList {
         Canvas* canvas;
@@ -44,6 +56,7 @@ public:
         std::vector<CameraPass> cameras;
         std::vector<UiList> canvasLists;
         std::vector<UiItem> overlay; // back to front
+        std::vector<MaskNode> masks; // outer masks come before the ones inside them
     };
 
     // Hooks the system into the current engine (once per engine, before each render); renderers,
@@ -57,6 +70,13 @@ public:
     // With uiOnly, the canvases alone (the UI hit test): the world renderers are left out, which keeps the
     // canvases' order among themselves (their ties are broken by creation, after every renderer).
     static void collect(Scene& scene, Frame& out, bool uiOnly = false);
+    // The canvases alone, also the elements, canvases and masks switched off now (for the UI hit test,
+    // which keeps the lists while the tree keeps its shape and asks at each raycast what is on). Among
+    // the elements that are on, the order is collect()'s.
+    static void collectAllUi(Scene& scene, Frame& out);
+    // Each mask's clip as it stands now (screen pixels), worked out as collect() does, for lists kept
+    // while things move; masks switched off clip nothing.
+    static void maskClips(const Frame& frame, std::vector<MaskClip>& out);
     static int preparedFrames();
     // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
     // view: the draw lists are then not built each frame, and isVisible() is kept only for objects with
@@ -65,6 +85,7 @@ public:
     static bool visibilityOnly() { return visibilityOnly_; }
 
 private:
+    static void collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything);
     static inline bool visibilityOnly_ = false;
 
 public:

@@ -3,9 +3,11 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RenderSystem.h"
+#include <bit>
 
 namespace {
 EventSystem*& currentSystem() {
@@ -13,13 +15,14 @@ EventSystem*& currentSystem() {
     return s;
 }
 
-bool hits(const RenderSystem::UiItem& it, Vector2 p) {
+// `clips`: the masks' clip rectangles as they stand now (the list may be older than this frame's moves).
+bool hits(const RenderSystem::UiItem& it, const std::vector<RenderSystem::MaskClip>& clips, Vector2 p) {
     Graphic* g = it.graphic;
     if (!g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) return false;
-    if (it.clipped && !it.clip.contains(p)) return false;
+    if (it.mask >= 0 && clips[it.mask].clipped && !clips[it.mask].rect.contains(p)) return false;
     const GameObject& o = g->gameObject();
-    if (o.layer == LayerMask::kIgnoreRaycast || !CanvasGroup::blocksRaycastsOf(o)) return false;
-    return g->hitTest(p);
+    if (o.layer == LayerMask::kIgnoreRaycast) return false;
+    return g->hitTest(p) && CanvasGroup::blocksRaycastsOf(o); // most elements miss: the walk up comes last
 }
 
 // The nearest component up the hierarchy that takes events of type H.
@@ -49,21 +52,63 @@ void EventSystem::OnDestroy() {
 }
 
 namespace {
+// What the UI hit list depends on besides the tree's shape: the cameras, the canvases' sorting fields and
+// switches (plain fields, so they are read and compared) and the root canvases. Few values, cheap to gather.
+void listKey(const Scene& scene, std::vector<uint64_t>& key) {
+    key.clear();
+    key.push_back(reinterpret_cast<uintptr_t>(&scene));
+    key.push_back(scene.treeEpoch());
+    for (Camera* cam : Camera::allCameras()) {
+        key.push_back(reinterpret_cast<uintptr_t>(cam));
+        key.push_back(static_cast<uint32_t>(cam->cullingMask));
+    }
+    scene.ForEachObjectOfType<Canvas>(
+        [&](Canvas* c) {
+            key.push_back(reinterpret_cast<uintptr_t>(c));
+            key.push_back(c->enabled() | (c->overrideSorting << 1));
+            key.push_back(static_cast<uint32_t>(c->sortingOrder));
+        },
+        true);
+    for (Canvas* root : Canvas::rootCanvases()) {
+        key.push_back(reinterpret_cast<uintptr_t>(root));
+        key.push_back(static_cast<uint64_t>(root->renderMode));
+        key.push_back(reinterpret_cast<uintptr_t>(root->eventCamera()));
+        key.push_back(static_cast<uint32_t>(SortingLayer::rank(root->sortingLayerName)));
+        key.push_back(static_cast<uint32_t>(root->gameObject().layer));
+        key.push_back(std::bit_cast<uint32_t>(root->transform().position().z));
+    }
+}
+
+// The canvases' elements in drawing order, those switched off too. Building it walks and sorts every
+// canvas, and each pointer and wheel event asks for it, so it is kept while its key stands; what is
+// switched on, positions, sizes and clips are read at each raycast.
+const RenderSystem::Frame& uiHitList(Scene& scene) {
+    static RenderSystem::Frame frame;
+    static std::vector<uint64_t> key, now;
+    listKey(scene, now);
+    if (now != key) {
+        RenderSystem::collectAllUi(scene, frame); // the world's renderers take no touches
+        key.swap(now);
+    }
+    return frame;
+}
+
 // Calls f with each UI object under `p`, top first, until f returns true.
 template <class F> void eachUiHit(Vector2 p, F&& f) {
     Scene* scene = Scene::current();
     if (!scene) return;
-    static RenderSystem::Frame frame;
-    RenderSystem::collect(*scene, frame, true); // the world's renderers take no touches
+    const RenderSystem::Frame& frame = uiHitList(*scene);
+    static std::vector<RenderSystem::MaskClip> clips;
+    RenderSystem::maskClips(frame, clips);
     for (auto it = frame.overlay.rbegin(); it != frame.overlay.rend(); ++it)
-        if (hits(*it, p) && f(&it->graphic->gameObject())) return;
+        if (hits(*it, clips, p) && f(&it->graphic->gameObject())) return;
     for (auto pass = frame.cameras.rbegin(); pass != frame.cameras.rend(); ++pass) {
         if (!pass->camera->pixelRect().contains(p)) continue;
         for (auto w = pass->items.rbegin(); w != pass->items.rend(); ++w) {
             if (w->canvasList < 0) continue;
             auto& items = frame.canvasLists[w->canvasList].items;
             for (auto it = items.rbegin(); it != items.rend(); ++it)
-                if (hits(*it, p) && f(&it->graphic->gameObject())) return;
+                if (hits(*it, clips, p) && f(&it->graphic->gameObject())) return;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/render/RectMask2D.h"
 #include "platform/ui/Button.h"
 #include "tests/platform/UiFixture.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,4 +82,68 @@ TEST(EventSystem, ACanvasScaledFromItsReferenceResolutionHitsWhereItDraws) {
     EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), 0.5f);
     EXPECT_EQ(EventSystem::RaycastUI({270 + 100, 480 + 200}), &b);
     EXPECT_EQ(EventSystem::RaycastUI({270 + 200, 480 + 400}), nullptr);
+}
+
+// The hit list is kept from one raycast to the next: every change after a first raycast must show in the
+// next one, whether it is a switch, a move, a new order or a new shape of the tree.
+TEST(EventSystem, ChangesAfterARaycastShowInTheNext) {
+    UiFixture ui;
+    auto& back = ui.box("back", {0, 0}, {400, 400});
+    auto& front = ui.box("front", {0, 0}, {200, 200});
+    auto& view = ui.box("view", {300, 0}, {200, 200});
+    view.GetComponent<Image>()->raycastTarget = false;
+    auto& mask = view.AddComponent<RectMask2D>();
+    auto& row = ui.box("row", {0, 150}, {200, 200}, &view);
+    auto at = [&](Vector2 p) { return EventSystem::RaycastUI(ui.screen(p)); };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vector2 point;
+        GameObject* hit;
+    } steps[] = {
+        {"first", [] {}, {0, 0}, &front},
+        {"hidden", [&] { front.SetActive(false); }, {0, 0}, &back},
+        {"shown", [&] { front.SetActive(true); }, {0, 0}, &front},
+        {"image off", [&] { front.GetComponent<Image>()->setEnabled(false); }, {0, 0}, &back},
+        {"image on", [&] { front.GetComponent<Image>()->setEnabled(true); }, {0, 0}, &front},
+        {"moved",
+         [&] {
+             front.transform().rect().anchoredPosition = {150, 0};
+         },
+         {-50, 0},
+         &back},
+        {"moved back",
+         [&] {
+             front.transform().rect().anchoredPosition = {0, 0};
+         },
+         {-50, 0},
+         &front},
+        {"drawn first", [&] { front.SetAsFirstSibling(); }, {0, 0}, &back},
+        {"own order",
+         [&] {
+             auto& c = front.AddComponent<Canvas>();
+             c.overrideSorting = true;
+             c.sortingOrder = 5;
+         },
+         {0, 0},
+         &front},
+        {"order dropped", [&] { front.GetComponent<Canvas>()->sortingOrder = -5; }, {0, 0}, &back},
+        {"clipped", [] {}, {300, 160}, nullptr},
+        {"mask off", [&] { mask.setEnabled(false); }, {300, 160}, &row},
+        {"mask on", [&] { mask.setEnabled(true); }, {300, 160}, nullptr},
+        {"mask moved",
+         [&] {
+             view.transform().rect().anchoredPosition = {300, 100};
+         },
+         {300, 180}, // clipped before the move
+         &row},
+        {"re-parented", [&] { row.SetParent(&back, false); }, {0, 150}, &row},
+        {"destroyed", [&] { ui.h.scene().Destroy(&row); }, {0, 150}, &back},
+    };
+    for (auto& s : steps) {
+        s.apply();
+        EXPECT_EQ(at(s.point), s.hit) << s.change;
+    }
+    auto& made = ui.box("made", {0, 0}, {50, 50});
+    EXPECT_EQ(at({0, 0}), &made);
 }
