@@ -28,7 +28,10 @@ const char* appUsage() {
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
            "  --click-once            windowed: click the middle of the window once (smoke test)\n"
            "  --share-after S         windowed: share after S seconds, as the share button does\n"
-           "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n";
+           "  --press-f11 N           windowed: press F11 N times before the capture (smoke test)\n"
+           "  --debug                 show the test buttons in the options window\n"
+           "  --screens DIR           render the battle and every window on the six screen shapes to PNGs\n"
+           "                          in DIR (with a contact sheet), without a display, then quit\n";
 }
 
 namespace {
@@ -56,6 +59,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             o.progress = true;
         } else if (a == "--click-once") {
             o.clickOnce = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(appUsage(), stdout);
             std::exit(0);
@@ -106,6 +111,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 if (!parseNumber(v, o.shareAfter) || o.shareAfter < 0) return fail("bad --share-after");
             } else if (a == "--capture") {
                 o.capturePath = v;
+            } else if (a == "--screens") {
+                o.screensDir = v;
             } else {
                 return fail("unknown option " + std::string(a));
             }

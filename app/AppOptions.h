@@ -27,6 +27,10 @@ struct AppOptions {
     float quitAfter = 0;
     std::optional<std::string> capturePath;
     bool clickOnce = false;
+    // The options window shows the two test buttons.
+    bool debug = false;
+    // Render the battle and each window on the six screen shapes to PNGs in this folder, then quit.
+    std::optional<std::string> screensDir;
     float shareAfter = 0; // windowed: share after this many seconds (0: never)
     int pressF11 = 0;     // windowed: press F11 this many times through SDL's queue (smoke test)
 };
@@ -41,3 +45,5 @@ int runWindowed(const AppOptions& options);
 void showStartRefusal(const std::string& message);
 // The headless run; returns the process exit code.
 int runHeadless(const AppOptions& options);
+// The screens as pictures (SDL's offscreen video driver, no display needed); returns the exit code.
+int runScreens(const AppOptions& options);

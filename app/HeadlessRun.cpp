@@ -52,6 +52,7 @@ int runHeadless(const AppOptions& o) {
     Engine engine(std::move(backendOwned));
 
     GameSceneConfig config;
+    config.debug = o.debug;
     config.master = o.master;
     config.timeUrl = o.timeUrl;
     config.headless = true;

@@ -86,6 +86,7 @@ int runWindowed(const AppOptions& o) {
     {
         Engine engine(std::move(owned));
         GameSceneConfig config;
+        config.debug = o.debug;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
         config.saveEvery = 1; // each save file at most once a second (pause, quit and a new life at once)

@@ -19,16 +19,20 @@ int main(int argc, char** argv) {
                       "; this one closes and changes nothing"
                 : "orvane: the data folder cannot be locked (" + lock.why() + ")";
         std::fprintf(stderr, "%s\n", line.c_str()); // always said, quiet or not: nothing else will be
+        // SDL's message box draws with the system's plain X fonts, which often lack Japanese: the box says
+        // it in English so it is always readable.
         if (!options->headless)
             showStartRefusal(lock.takenByAnother()
-                                 ? "ゲームはすでにこのデータフォルダで起動しています。\n"
-                                   "The game is already running with this data folder.\n\n" +
+                                 ? "The game is already running with this data folder.\nThis one closes and "
+                                   "changes nothing.\n\n" +
                                        lock.why()
                                  : line);
         return 4;
     }
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
-    int rc = options->headless ? runHeadless(*options) : runWindowed(*options);
+    int rc = options->screensDir ? runScreens(*options)
+             : options->headless ? runHeadless(*options)
+                                 : runWindowed(*options);
     Log::closeFile();
     return rc;
 }

@@ -13,7 +13,7 @@ float Audio_Manager::volumeOf(int setting) {
 }
 
 namespace {
-// A music track under the title the player reads after "♪" ("Harbor of Dawn"); the file keeps its asset
+// A music track under the title the player reads after "♪" ("夜明けの港"); the file keeps its asset
 // name, so a composer's file saved under that name still replaces it. A track the manifest does not
 // list keeps its asset name.
 std::shared_ptr<AudioClip> loadTrack(const std::string& resourceName) {

@@ -28,7 +28,7 @@ public:
     RoutineHandle cor;
 
     // Fills the clip tables from resource names ("bgm/<name>", "se/se_00", ...). Music tracks are named by
-    // their titles in the content manifest ("Harbor of Dawn"). Missing music tracks are left out of the
+    // their titles in the content manifest ("夜明けの港"). Missing music tracks are left out of the
     // rotation; a missing effect keeps its slot (as nothing) so the indices stay put.
     void loadClips(const std::vector<std::string>& music, const std::vector<std::string>& effects,
                    const std::string& gacha);

@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/EventSystem.h"
 
@@ -25,6 +26,8 @@ void EffectManager::Update() {
     const Touch& t = Input::GetTouch(0);
     EventSystem* es = EventSystem::current();
     if (es && es->IsPointerOverGameObject(t.fingerId)) return;
+    // Bars beside a picture fitted to its shape are not the battle field (nor the sheet of a window).
+    if (Camera* cam = Camera::main(); cam && !cam->pixelRect().contains(t.position)) return;
     if (GameManager::Instance()->is_game_wait || t.phase != TouchPhase::Began) return;
     tapAttack();
 }

@@ -19,3 +19,12 @@ set_tests_properties(share_smoke PROPERTIES TIMEOUT 120 LABELS "smoke;window")
 if(ORVANE_SANITIZE)
   set_tests_properties(share_smoke PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The screens as pictures (`orvane --screens DIR`): the battle and each window on the six screen shapes,
+# drawn on SDL's offscreen driver, each picture checked for showing something.
+add_test(NAME screens_smoke
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/smoke/screens_smoke.sh $<TARGET_FILE:orvane> $<TARGET_FILE:orvane_pngcheck>)
+set_tests_properties(screens_smoke PROPERTIES TIMEOUT 300 LABELS "smoke")
+if(ORVANE_SANITIZE)
+  set_tests_properties(screens_smoke PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

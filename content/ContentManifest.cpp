@@ -152,13 +152,13 @@ std::vector<ContentAsset> build() {
 
     for (int i = 0; i < ContentManifest::kSoundEffects; ++i)
         b.sound(ContentManifest::soundEffect(i), "se", AssetKind::Sound);
-    // Rotation tracks in order, then the gacha track.
-    b.sound("bgm/Harbor_of_Dawn", "bgm", AssetKind::Music, "Harbor of Dawn");
-    b.sound("bgm/Whispering_Woods", "bgm", AssetKind::Music, "Whispering Woods");
-    b.sound("bgm/Ember_Road", "bgm", AssetKind::Music, "Ember Road");
-    b.sound("bgm/Starlit_Ruins", "bgm", AssetKind::Music, "Starlit Ruins");
-    b.sound("bgm/Festival_of_Wings", "bgm", AssetKind::Music, "Festival of Wings");
-    b.sound("bgm/gacha", "bgm", AssetKind::Music, "Wheel of Souls");
+    // Rotation tracks in order, then the gacha track; the titles are what the player reads after "♪".
+    b.sound("bgm/Harbor_of_Dawn", "bgm", AssetKind::Music, "夜明けの港");
+    b.sound("bgm/Whispering_Woods", "bgm", AssetKind::Music, "ささやきの森");
+    b.sound("bgm/Ember_Road", "bgm", AssetKind::Music, "残り火の街道");
+    b.sound("bgm/Starlit_Ruins", "bgm", AssetKind::Music, "星明かりの遺跡");
+    b.sound("bgm/Festival_of_Wings", "bgm", AssetKind::Music, "翼の祭り");
+    b.sound("bgm/gacha", "bgm", AssetKind::Music, "魂の輪廻");
     return b.list;
 }
 

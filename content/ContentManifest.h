@@ -36,6 +36,9 @@ public:
     static constexpr int kMonsters = 64;
     static constexpr int kRegularMonsters = 48; // 0..47 regular, 48..63 bosses
     static constexpr int kStageBackgrounds = 2;
+    // The row (from the top of a 480-row stage background) where its ground begins: the fighters and
+    // the souls stand below it.
+    static constexpr int kStageGroundRow = 140;
     static constexpr int kItemIcons = 30;
     static constexpr int kSoundEffects = 38;
     static constexpr int kRarities = 5;

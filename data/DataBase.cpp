@@ -3,8 +3,10 @@
 #include "data/MasterText.h"
 #include "data/Monster_Sprites.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -129,7 +131,12 @@ Chara_Status DataBase::setCharaData(const SqliteRow& row) const {
     cs.hp = intColumn(row, "hp");
     cs.atk = intColumn(row, "atk");
     cs.def = intColumn(row, "def");
+    // The same range as the CSV's: a wait a float can hold.
     cs.spd = static_cast<float>(realColumn(row, "spd"));
+    if (!std::isfinite(cs.spd))
+        throw MasterDataError("", 0, "column spd",
+                              NumberFormat::general(realColumn(row, "spd")) +
+                                  " is too large for a wait in seconds");
     cs.next_hp = intColumn(row, "next_hp");
     cs.next_atk = intColumn(row, "next_atk");
     cs.next_def = intColumn(row, "next_def");

@@ -18,7 +18,11 @@ void Game_Parameter::resetStatics() {
     is_effect = true;
 }
 
+void Game_Parameter::addPlayTime(float step) {
+    play_time += static_cast<double>(step);
+    one_play_time += static_cast<double>(step);
+}
+
 void Game_Parameter::Update() {
-    play_time += static_cast<double>(Time::deltaTime());
-    one_play_time += static_cast<double>(Time::deltaTime());
+    addPlayTime(Time::deltaTime());
 }

@@ -42,6 +42,9 @@ public:
     // Puts every static back to its start value (a fresh process, or between tests).
     static void resetStatics();
 
+    // One frame's step added to both play-time counters (what each frame does).
+    static void addPlayTime(float step);
+
 protected:
     void Update() override;
 };

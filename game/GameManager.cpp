@@ -27,6 +27,7 @@
 #include "services/LinkSettings.h"
 #include <cmath>
 #include <filesystem>
+#include <type_traits>
 
 void GameManager::Awake() {
     SingletonComponent<GameManager>::Awake();
@@ -219,28 +220,45 @@ void GameManager::setSkills() {
 }
 
 std::string GameManager::getPassiveSkill(const Chara_Status& cs, bool is_next) {
+    std::string s;
+    appendPassiveSkill(s, cs, is_next);
+    return s;
+}
+
+void GameManager::appendPassiveSkill(std::string& out, const Chara_Status& cs, bool is_next) {
     const bool isHero = player_controller && cs.id == player_controller->status.id;
     const int bt = isHero ? player_controller->status.break_through : cs.break_through;
     const int level = bt + 1;
+    auto line = [&](const char* next, const char* before, auto value, const char* after) {
+        if (is_next) {
+            out += next;
+            return;
+        }
+        out += before;
+        if constexpr (std::is_same_v<decltype(value), double>)
+            NumberFormat::appendFixed(out, value, 2);
+        else
+            NumberFormat::appendInteger(out, value);
+        out += after;
+    };
     switch (PassiveSkillManager::skillOf(cs.id)) {
     case PassiveSkillManager::Skill::Speed:
-        return is_next ? "SPD -0.03秒" : "全員のSPDを-" + NumberFormat::fixed(bt * 0.03, 2) + "秒(最大-3秒）";
+        return line("SPD -0.03秒", "全員のSPDを-", bt * 0.03, "秒(最大-3秒）");
     case PassiveSkillManager::Skill::Heal:
-        return is_next ? "回復量 +1" : "ポーションの回復量を+" + NumberFormat::integer(level);
+        return line("回復量 +1", "ポーションの回復量を+", int64_t{level}, "");
     case PassiveSkillManager::Skill::SkillDamage:
-        return is_next ? "ATK +0.01倍" : "SkillのATKを+" + NumberFormat::fixed(level * 0.01, 2) + "倍";
+        return line("ATK +0.01倍", "SkillのATKを+", level * 0.01, "倍");
     case PassiveSkillManager::Skill::Defence:
-        return is_next ? "DEF +1" : "全員のDEFを+" + NumberFormat::integer(level);
+        return line("DEF +1", "全員のDEFを+", int64_t{level}, "");
     case PassiveSkillManager::Skill::Attack:
-        return is_next ? "ATK +1" : "全員のATKを+" + NumberFormat::integer(level);
+        return line("ATK +1", "全員のATKを+", int64_t{level}, "");
     case PassiveSkillManager::Skill::MinimumDamage:
-        return is_next ? "ダメージ +1" : "全員の最低ダメージを+" + NumberFormat::integer(level);
+        return line("ダメージ +1", "全員の最低ダメージを+", int64_t{level}, "");
     case PassiveSkillManager::Skill::MaxHp:
-        return is_next ? "MAXHP +10" : "MAXHPを+" + NumberFormat::integer(level * 10);
+        return line("MAXHP +10", "MAXHPを+", int64_t{level} * 10, "");
     case PassiveSkillManager::Skill::None:
-        return "";
+        return;
     }
-    return "";
 }
 
 // --- network time and the offline reward (begin) -----------------------------------------------------------

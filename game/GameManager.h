@@ -98,6 +98,8 @@ public:
     // Passive skills: recomputed totals and the text of one character's skill.
     void setSkills();
     std::string getPassiveSkill(const Chara_Status& cs, bool is_next);
+    // The same text added to `out` (the soul rows keep their texts and refill them while scrolling).
+    void appendPassiveSkill(std::string& out, const Chara_Status& cs, bool is_next);
 
     // Experience dropped by monsters, and what of it reached the hero, since start (headless report).
     double exp_dropped = 0;

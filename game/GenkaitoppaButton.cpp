@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "save/SaveManager.h"
+#include "ui/CharactorSelectItemController.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 SoulController* soulAt(GameManager& gm, int position) {
@@ -61,7 +63,7 @@ void GenkaitoppaButton::onButton() {
     gm->rewriteDiamondText();
     soul->status.break_through += 1;
     gm->setSkills();
-    if (refreshWindow) refreshWindow();
+    if (gm->SoulListController) gm->SoulListController->forceUpdate();
     SaveManager::Instance()->saveSouls();
     SaveManager::Instance()->saveParam();
 }
@@ -75,7 +77,8 @@ void GenkaitoppaButton::onButtonStatus() {
     gm->rewriteDiamondText();
     gm->player_controller->status.break_through += 1;
     gm->setSkills();
-    if (refreshWindow) refreshWindow();
+    if (GameObject* window = parent.get())
+        if (auto* status = window->GetComponent<StatusWindow>()) status->updateStatus();
     SaveManager::Instance()->savePlayer();
     SaveManager::Instance()->saveParam();
 }

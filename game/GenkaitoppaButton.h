@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/core/Component.h"
-#include <functional>
 
 class Button;
 
@@ -14,8 +13,6 @@ public:
     int chara_id = 0; // a soul row's position in GameManager::sort_soul
     Ref<GameObject> parent;
     bool is_status = false;
-    // What the holding window refreshes after a limit break (the soul list's rows, the status window).
-    std::function<void()> refreshWindow;
 
     void setID(int id, GameObject* parent_obj, bool flg);
     void onButton();

@@ -9,6 +9,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneKit.h"
+#include "ui/SetViewSprite.h"
 
 namespace {
 // Pixel art is drawn at whole multiples; a frame `px` wide shown `size` units wide.
@@ -97,6 +98,7 @@ BattlePrefabs BattlePrefabs::make() {
         sheetOn(move, "effect/expball_move", 56, 39, true);
         GameObject& kira = root.scene().CreateObject("kira", &root);
         sheetOn(kira, "effect/expball_kira", 90, 41, true);
+        kira.AddComponent<SetViewSprite>(); // the sparkle of arrival obeys the ball option too
         kira.SetActive(false);
         root.AddComponent<ExpBallController>();
     });

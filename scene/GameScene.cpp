@@ -17,6 +17,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransformUtility.h"
 #include "platform/ui/Button.h"
+#include "platform/render/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
 #include "scene/BattleField.h"
@@ -25,13 +26,17 @@
 #include "scene/Catalogues.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
+#include "scene/MenuBar.h"
+#include "scene/OptionsWindow.h"
 #include "scene/PresentWindow.h"
 #include "scene/ReincarnationShow.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "scene/ShapeLayout.h"
 #include "scene/ShareWindow.h"
+#include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
+#include "scene/StatusWindowBuilder.h"
 #include "screen/AspectCamera.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
@@ -90,6 +95,11 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     BattleField::build(p);
     BattleHud::build(p);
     BottomPanel::build(p);
+    // The menus' windows stand on the window layer with the others; the gacha show makes it unpressable.
+    p.popup = &WindowLayer::of(*p.canvasObj);
+    p.popupGroup = &p.popup->AddComponent<CanvasGroup>();
+    StatusWindowBuilder::build(p);
+    SoulListWindow::build(p);
     LifeLoopWindows::buildDeathWindows(p);
     BattleField::buildSouls(p);
     LifeLoopWindows::buildReincarnation(p);
@@ -104,6 +114,8 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     save.Auto_Button = Ref<AutoButton>(*p.autoButton);
 
     SoundSetup::build(p);
+    OptionsWindow::build(p, config.debug);
+    MenuBar::build(p);
 
     g_built.manager = Ref<GameObject>(*p.managerObj);
     g_built.world = Ref<GameObject>(*p.world);

@@ -13,6 +13,7 @@ struct GameSceneConfig {
     std::optional<std::string> timeUrl;
     bool headless = false;
     double saveEvery = 0; // game seconds between save writes (0: at the end of every frame that asks)
+    bool debug = false;   // the options window shows the two test buttons
 };
 
 // The game's figures that balance work follows over a long run, read at any frame.

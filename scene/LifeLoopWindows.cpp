@@ -56,9 +56,17 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
     SceneKit::closesOnClick(tenseiButton, tensei); // opened again, with a fresh countdown, at the next death
 
     // Forced reincarnation: a button in the bottom panel and its confirmation.
-    // It stands under the auto button, so the menu bar and the banner strip fit below on every shape.
+    // It stands under the auto button, so the menu bar and the banner strip fit below on every shape. Its
+    // price stands on it, so a press that cannot be paid says why nothing happens.
     Button& forced = SceneKit::button(panel.gameObject(), "KyouseiTensei", "強制転生", {0.5f, 1}, {230, -270},
-                                      {300, 96}, 36);
+                                      {300, 96}, 34);
+    if (GameObject* label = forced.gameObject().Find("Label"))
+        label->transform().rect().anchoredPosition = {0, 14};
+    Image& costIcon = SceneKit::image(forced.gameObject(), "CostIcon", "ui/diamond_icon", {0.5f, 0.5f},
+                                      {-32, -24}, {28, 28}, Image::Type::Simple);
+    costIcon.raycastTarget = false;
+    SceneKit::text(forced.gameObject(), "Cost", "×" + std::to_string(KyouseiTenseiButton::kCost), 26,
+                   SceneKit::gold(), {0.5f, 0.5f}, {14, -24}, {70, 34}, TextAnchor::MiddleLeft);
     auto& forcedTensei = forced.gameObject().AddComponent<TenseiButton>();
     forcedTensei.GachaManager = Ref<GachaManager>(gacha);
     auto& kyousei = forced.gameObject().AddComponent<KyouseiTenseiButton>();

@@ -27,6 +27,9 @@ void ReincarnationShow::build(SceneParts& p) {
     refs.main_canvas = Ref<CanvasGroup>(mainGroup);
     refs.character_sprites = Ref<Character_Sprites>(charaSprites);
     refs.gacha_manager = Ref<GachaManager>(gacha);
+    refs.popup_canvas = Ref<CanvasGroup>(p.popupGroup);
+    refs.soul_list_window = Ref<GameObject>(p.soulListWindow);
+    refs.status_window = Ref<GameObject>(p.statusWindow);
     GachaAnimManager& gachaShow = GachaWindow::build(scene, canvasObj, refs);
     SceneKit::closableBy(gachaShow.gameObject(), *gachaShow.next_button); // once the result shows its button
     // The shards fly on a small stage of their own, seen by a camera of their own above everything
@@ -47,6 +50,7 @@ void ReincarnationShow::build(SceneParts& p) {
     auto& shatter = shatterObj.AddComponent<ShatteredDisplayEffect>();
     shatter.EffectCamera = Ref<Camera>(fxCam);
     shatter.NextScene = Ref<GameObject>(gachaShow.gameObject());
+    p.shatter = &shatterObj;
     for (TenseiButton* t : {&tenseiAction, &forcedTensei}) {
         t->GrassEffect = Ref<ShatteredDisplayEffect>(shatter);
         t->gacha_window = Ref<GameObject>(gachaShow.gameObject());

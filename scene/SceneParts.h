@@ -22,6 +22,10 @@ class SpriteRenderer;
 class Stage_Sprites;
 class BattleGacha;
 class AutoButton;
+class Audio_Manager;
+class CanvasGroup;
+class StatusWindow;
+class windowAnimation;
 class TenseiButton;
 struct Sprite;
 
@@ -68,4 +72,18 @@ struct SceneParts {
     TenseiButton* forcedTensei = nullptr;
     Button* forcedButton = nullptr;
     Button* forcedConfirm = nullptr;
+    GameObject* shatter = nullptr; // the screen shatter's object
+
+    // The menus: their windows stand in the pop-up layer above the battle, the menu bar last.
+    GameObject* popup = nullptr;
+    CanvasGroup* popupGroup = nullptr;
+    GameObject* statusWindow = nullptr;
+    windowAnimation* statusWindowAnim = nullptr;
+    StatusWindow* status = nullptr;
+    GameObject* soulListWindow = nullptr;
+    windowAnimation* soulListWindowAnim = nullptr;
+    GameObject* optionsWindow = nullptr;
+    windowAnimation* optionsWindowAnim = nullptr;
+
+    Audio_Manager* audio = nullptr;
 };

@@ -31,5 +31,6 @@ void SoundSetup::build(SceneParts& p) {
         title.gameObject().AddComponent<BGMtextAnimation>();
         title.gameObject().SetActive(false);
         am.text = Ref<Text>(title);
+        p.audio = &am;
     }
 }

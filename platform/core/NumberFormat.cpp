@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 namespace {
-// The value as `digits` significant decimal digits and the decimal exponent of the first digit.
+// The value as `digits` significant decimal digits and the decimal exponent of the first digit, held in
+// place (numbers are formatted for every hit and every row: no heap).
 struct Decimal {
     bool negative = false;
-    std::string digits; // no leading zeros unless the value is zero
-    int exponent = 0;   // value = 0.d1d2d3... * 10^(exponent + 1)
+    char digits[24]{}; // no leading zeros unless the value is zero
+    int count = 0;
+    int exponent = 0; // value = d1.d2d3... * 10^exponent
 };
 
 Decimal toDecimal(double v, int significant) {
@@ -17,10 +19,9 @@ Decimal toDecimal(double v, int significant) {
     v = std::fabs(v);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);
-    // buf: d.dddde[+-]XX, read in place (numbers are formatted every hit: no heap)
     const char* c = buf;
     for (; *c && *c != 'e'; ++c)
-        if (*c != '.') d.digits.push_back(*c);
+        if (*c != '.' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = *c;
     d.exponent = *c ? std::atoi(c + 1) : 0;
     if (v == 0) {
         d.exponent = 0;
@@ -29,94 +30,132 @@ Decimal toDecimal(double v, int significant) {
     return d;
 }
 
-std::string specialValue(double v) {
-    if (std::isnan(v)) return "NaN";
-    return v < 0 ? "-Infinity" : "Infinity";
+void appendSpecial(std::string& out, double v) {
+    if (std::isnan(v))
+        out += "NaN";
+    else
+        out += v < 0 ? "-Infinity" : "Infinity";
 }
 
-// Rounds half away from zero to `decimals` digits after the point.
-std::string roundedFixed(const Decimal& d, int decimals, bool& negative) {
-    std::string digs;
-    int point; // count of integer digits in `digs`
-    if (d.exponent >= 0) {
-        digs = d.digits;
-        point = d.exponent + 1;
-        while (static_cast<int>(digs.size()) < point)
-            digs.push_back('0');
-    } else {
-        digs = std::string(-d.exponent, '0') + d.digits;
-        point = 1;
-    }
+// Rounds half away from zero to `decimals` digits after the point. The digits are read as one string of
+// leading zeros, the significant digits and trailing zeros, so any size of number needs no buffer.
+void appendRounded(std::string& out, const Decimal& d, int decimals) {
+    const int lead = d.exponent >= 0 ? 0 : -d.exponent; // zeros before the first digit ("0.0" of 0.05)
+    const int point = d.exponent >= 0 ? d.exponent + 1 : 1;
+    auto digitAt = [&](int i) -> char {
+        i -= lead;
+        return i >= 0 && i < d.count ? d.digits[i] : '0';
+    };
     const int keep = point + decimals;
-    while (static_cast<int>(digs.size()) <= keep)
-        digs.push_back('0');
-    bool roundUp = digs[keep] >= '5';
-    std::string kept = digs.substr(0, keep);
-    if (roundUp) {
-        int i = keep - 1;
-        for (; i >= 0; --i) {
-            if (kept[i] == '9') {
-                kept[i] = '0';
-            } else {
-                ++kept[i];
-                break;
-            }
-        }
-        if (i < 0) {
-            kept.insert(kept.begin(), '1');
-            ++point;
-        }
+    const bool up = digitAt(keep) >= '5';
+    int stop = keep - 1; // the kept digit the carry stops at; the ones after it become 0
+    if (up)
+        while (stop >= 0 && digitAt(stop) == '9')
+            --stop;
+    const bool overflow = up && stop < 0; // 99.995 → 100.00
+    auto keptAt = [&](int i) -> char {
+        if (!up || i < stop) return digitAt(i);
+        if (i == stop) return static_cast<char>(digitAt(i) + 1);
+        return '0';
+    };
+    bool zero = !overflow;
+    for (int i = 0; i < keep && zero; ++i)
+        zero = keptAt(i) == '0';
+    if (d.negative && !zero) out.push_back('-');
+    bool started = overflow;
+    if (overflow) out.push_back('1');
+    for (int i = 0; i < point; ++i) {
+        const char ch = keptAt(i);
+        if (!started && ch == '0' && i < point - 1) continue;
+        started = true;
+        out.push_back(ch);
     }
-    std::string intPart = kept.substr(0, point);
-    std::string fracPart = kept.substr(point);
-    size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-    if (intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos) negative = false;
-    return decimals > 0 ? intPart + "." + fracPart : intPart;
+    if (decimals <= 0) return;
+    out.push_back('.');
+    for (int i = point; i < keep; ++i)
+        out.push_back(keptAt(i));
+}
+
+void appendFixedFrom(std::string& out, double v, int decimals, int significant) {
+    if (!std::isfinite(v)) return appendSpecial(out, v);
+    appendRounded(out, toDecimal(v, significant), decimals);
 }
 } // namespace
 
-std::string NumberFormat::general(double v, int significant) {
-    if (!std::isfinite(v)) return specialValue(v);
+void NumberFormat::appendGeneral(std::string& out, double v, int significant) {
+    if (!std::isfinite(v)) return appendSpecial(out, v);
     Decimal d = toDecimal(v, significant);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    std::string sign = d.negative ? "-" : "";
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    if (d.negative) out.push_back('-');
     if (d.exponent >= significant || d.exponent < -4) {
-        std::string m = d.digits.substr(0, 1);
-        if (d.digits.size() > 1) m += "." + d.digits.substr(1);
+        out.push_back(d.digits[0]);
+        if (d.count > 1) {
+            out.push_back('.');
+            out.append(d.digits + 1, d.count - 1);
+        }
         char ebuf[16];
         std::snprintf(ebuf, sizeof ebuf, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        return sign + m + ebuf;
+        out += ebuf;
+        return;
     }
-    std::string out;
     if (d.exponent < 0) {
-        out = "0." + std::string(-d.exponent - 1, '0') + d.digits;
-    } else {
-        int intDigits = d.exponent + 1;
-        std::string digs = d.digits;
-        while (static_cast<int>(digs.size()) < intDigits)
-            digs.push_back('0');
-        out = digs.substr(0, intDigits);
-        if (static_cast<int>(digs.size()) > intDigits) out += "." + digs.substr(intDigits);
+        out += "0.";
+        out.append(-d.exponent - 1, '0');
+        out.append(d.digits, d.count);
+        return;
     }
-    return sign + out;
+    const int intDigits = d.exponent + 1;
+    for (int i = 0; i < intDigits; ++i)
+        out.push_back(i < d.count ? d.digits[i] : '0');
+    if (d.count > intDigits) {
+        out.push_back('.');
+        out.append(d.digits + intDigits, d.count - intDigits);
+    }
+}
+
+void NumberFormat::appendFixed(std::string& out, double v, int decimals) {
+    appendFixedFrom(out, v, decimals, 15);
+}
+
+void NumberFormat::appendFixed(std::string& out, float v, int decimals) {
+    appendFixedFrom(out, static_cast<double>(v), decimals, 7);
+}
+
+void NumberFormat::appendZeroPadded(std::string& out, double v, int width) {
+    const size_t start = out.size();
+    appendFixedFrom(out, v, 0, 15);
+    const size_t digitsAt = start + (out.size() > start && out[start] == '-' ? 1 : 0);
+    const int length = static_cast<int>(out.size() - digitsAt);
+    if (std::isfinite(v) && length < width) out.insert(digitsAt, static_cast<size_t>(width - length), '0');
+}
+
+void NumberFormat::appendInteger(std::string& out, int64_t v) {
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+    out.append(buf, static_cast<size_t>(n));
+}
+
+std::string NumberFormat::general(double v, int significant) {
+    std::string s;
+    appendGeneral(s, v, significant);
+    return s;
 }
 
 std::string NumberFormat::fixed(double v, int decimals) {
-    if (!std::isfinite(v)) return specialValue(v);
-    Decimal d = toDecimal(v, 15);
-    bool negative = d.negative;
-    std::string body = roundedFixed(d, decimals, negative);
-    return (negative ? "-" : "") + body;
+    std::string s;
+    appendFixed(s, v, decimals);
+    return s;
+}
+
+std::string NumberFormat::fixed(float v, int decimals) {
+    std::string s;
+    appendFixed(s, v, decimals);
+    return s;
 }
 
 std::string NumberFormat::zeroPadded(double v, int width) {
-    if (!std::isfinite(v)) return specialValue(v);
-    Decimal d = toDecimal(v, 15);
-    bool negative = d.negative;
-    std::string body = roundedFixed(d, 0, negative);
-    while (static_cast<int>(body.size()) < width)
-        body.insert(body.begin(), '0');
-    return (negative ? "-" : "") + body;
+    std::string s;
+    appendZeroPadded(s, v, width);
+    return s;
 }

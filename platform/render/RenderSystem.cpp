@@ -125,7 +125,7 @@ int RenderSystem::preparedFrames() {
     return preparedCount();
 }
 
-void RenderSystem::collect(Scene& scene, Frame& out) {
+void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
     const std::vector<Camera*>& cams = Camera::allCameras();
     out.cameras.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) {
@@ -140,6 +140,7 @@ void RenderSystem::collect(Scene& scene, Frame& out) {
     cand.clear();
     size_t index = 0;
     for (auto& up : scene.objects()) {
+        if (uiOnly) break;
         GameObject& o = *up;
         if (!o.activeInHierarchy() || o.isPendingDestroy()) continue;
         o.ForEachComponent<Renderer>([&](Renderer* r) {

@@ -54,7 +54,9 @@ public:
     // The lists made by the last prepare().
     static const Frame& frame();
     // Builds the lists now without touching visibility (the UI hit test uses it).
-    static void collect(Scene& scene, Frame& out);
+    // With uiOnly, the canvases alone (the UI hit test): the world renderers are left out, which keeps the
+    // canvases' order among themselves (their ties are broken by creation, after every renderer).
+    static void collect(Scene& scene, Frame& out, bool uiOnly = false);
     static int preparedFrames();
     // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
     // view: the draw lists are then not built each frame, and isVisible() is kept only for objects with

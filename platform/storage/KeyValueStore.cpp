@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 
 struct KeyValueStore::Entry {
+    std::string name; // also read by the writer thread, which never touches `file`
     KeyValueFile file;
     KvSchema schema;
     Source source = Source::None;
@@ -179,6 +180,7 @@ KeyValueStore::Entry& KeyValueStore::entry(const std::string& name) {
     std::error_code ec;
     fs::create_directories(folder(), ec);
     auto e = std::make_unique<Entry>();
+    e->name = name;
     e->file = KeyValueFile(name);
     return *files_.emplace(name, std::move(e)).first->second;
 }
@@ -359,7 +361,7 @@ bool KeyValueStore::flush(const std::string& name) {
 }
 
 bool KeyValueStore::writeToDisk(Entry& e, const KeyValueFile& content) {
-    const std::string& name = e.file.name();
+    const std::string& name = e.name;
     const std::string mainPath = path(name), bakPath = path(name + ".bak");
     std::string error;
     auto failed = [&](const std::string& why) {
@@ -478,7 +480,7 @@ void KeyValueStore::writerLoop() {
         busy_ = true;
         lock.unlock();
         Entry& e = *job.entry;
-        KeyValueFile content(e.file.name());
+        KeyValueFile content(e.name);
         std::string why;
         try {
             why = job.fill(content);
@@ -487,8 +489,7 @@ void KeyValueStore::writerLoop() {
         }
         if (!why.empty()) {
             if (!e.refusing)
-                Log::error("save file " + e.file.name() + " was not written: " + why +
-                           "; the last good file stays");
+                Log::error("save file " + e.name + " was not written: " + why + "; the last good file stays");
             e.refusing = true;
         } else if (!writeToDisk(e, content)) {
             if (!e.refusing) e.diskFailed = true;

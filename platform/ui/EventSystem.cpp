@@ -48,29 +48,44 @@ void EventSystem::OnDestroy() {
     if (currentSystem() == this) currentSystem() = nullptr;
 }
 
-std::vector<GameObject*> EventSystem::RaycastAllUI(Vector2 p) {
-    std::vector<GameObject*> out;
+namespace {
+// Calls f with each UI object under `p`, top first, until f returns true.
+template <class F> void eachUiHit(Vector2 p, F&& f) {
     Scene* scene = Scene::current();
-    if (!scene) return out;
-    static RenderSystem::Frame f;
-    RenderSystem::collect(*scene, f);
-    for (auto it = f.overlay.rbegin(); it != f.overlay.rend(); ++it)
-        if (hits(*it, p)) out.push_back(&it->graphic->gameObject());
-    for (auto pass = f.cameras.rbegin(); pass != f.cameras.rend(); ++pass) {
+    if (!scene) return;
+    static RenderSystem::Frame frame;
+    RenderSystem::collect(*scene, frame, true); // the world's renderers take no touches
+    for (auto it = frame.overlay.rbegin(); it != frame.overlay.rend(); ++it)
+        if (hits(*it, p) && f(&it->graphic->gameObject())) return;
+    for (auto pass = frame.cameras.rbegin(); pass != frame.cameras.rend(); ++pass) {
         if (!pass->camera->pixelRect().contains(p)) continue;
         for (auto w = pass->items.rbegin(); w != pass->items.rend(); ++w) {
             if (w->canvasList < 0) continue;
-            auto& items = f.canvasLists[w->canvasList].items;
+            auto& items = frame.canvasLists[w->canvasList].items;
             for (auto it = items.rbegin(); it != items.rend(); ++it)
-                if (hits(*it, p)) out.push_back(&it->graphic->gameObject());
+                if (hits(*it, p) && f(&it->graphic->gameObject())) return;
         }
     }
+}
+} // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAllUI(Vector2 p) {
+    std::vector<GameObject*> out;
+    eachUiHit(p, [&](GameObject* o) {
+        out.push_back(o);
+        return false;
+    });
     return out;
 }
 
+// The top object only: no list is made (every pointer event and every tap on the field asks this).
 GameObject* EventSystem::RaycastUI(Vector2 p) {
-    auto all = RaycastAllUI(p);
-    return all.empty() ? nullptr : all.front();
+    GameObject* top = nullptr;
+    eachUiHit(p, [&](GameObject* o) {
+        top = o;
+        return true;
+    });
+    return top;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

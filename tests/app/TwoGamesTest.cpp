@@ -109,6 +109,7 @@ TEST(TwoGames, AGameRunningWhileOthersTryToStartLosesNoFile) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(tries, 0);
     EXPECT_EQ(refused, tries);
+    std::printf("%d starts beside a game of %s seconds, %d refused\n", tries, seconds.c_str(), refused);
 
     // Every save file reads back whole; nothing was set aside and no temporary is left.
     for (const char* f : {"0000.kvf", "0001.kvf", "0002.kvf"}) {

@@ -246,20 +246,20 @@ TEST(Audio_Manager, LoadClipsDropsMissingTracksButKeepsEveryEffectIndex) {
         ASSERT_EQ(a.audio->bgms.size(), 1u);
         EXPECT_NEAR(a.audio->bgms[0]->length(), 2, 1e-3);
         // Shown under its title, played from the file of its asset name.
-        EXPECT_EQ(a.audio->bgms[0]->name(), "Harbor of Dawn");
+        EXPECT_EQ(a.audio->bgms[0]->name(), "夜明けの港");
         EXPECT_EQ(std::filesystem::path(a.audio->bgms[0]->path()), dir / "bgm" / "Harbor_of_Dawn.wav");
         ASSERT_EQ(a.audio->ses.size(), 3u);
         EXPECT_EQ(a.audio->ses[1], nullptr);
         EXPECT_TRUE(log.contains("se/se_01"));
         a.h.frames(1);
-        EXPECT_EQ(a.title->getText(), "♪Harbor of Dawn");
+        EXPECT_EQ(a.title->getText(), "♪夜明けの港");
         a.audio->playSE(1); // the missing one: nothing, and no failure
         EXPECT_EQ(a.effects->oneShotCount(), 0);
         a.audio->playSE(2);
         EXPECT_EQ(a.effects->oneShotCount(), 1);
         a.audio->StopBGM();
         a.h.seconds(1);
-        EXPECT_EQ(a.playing(), "Wheel of Souls");
+        EXPECT_EQ(a.playing(), "魂の輪廻");
     }
     AudioClip::clearCache();
     Paths::setAssets(previousAssets);

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -119,3 +120,21 @@ TEST(ContentPackFiles, EveryPictureDecodesAtItsListedSize) {
 }
 
 } // namespace
+
+// The now-playing title is read in a Japanese interface: every track, the gacha's too, has a Japanese
+// title (the asset names stay as they are).
+TEST(ContentManifest, MusicTitlesAreJapanese) {
+    auto tracks = ContentManifest::musicRotation();
+    tracks.push_back(ContentManifest::gachaMusic());
+    for (const ContentAsset* m : tracks) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->title.empty()) << m->name;
+        bool latin = false, wide = false;
+        for (unsigned char c : m->title) {
+            latin |= std::isalpha(c) != 0;
+            wide |= c >= 0xE3; // the lead byte of kana and most kanji in UTF-8
+        }
+        EXPECT_FALSE(latin) << m->name << ": " << m->title;
+        EXPECT_TRUE(wide) << m->name << ": " << m->title;
+    }
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +114,10 @@ TEST(Reincarnation, ForcedReincarnationCostsTenDiamondsAndNeedsMoreThanNine) {
         auto* k = o->GetComponent<KyouseiTenseiButton>();
         g.frames(1);
         EXPECT_EQ(o->GetComponent<Button>()->interactable(), diamonds == 10);
+        // The price shows on the button, usable or not.
+        std::vector<Text*> texts;
+        o->GetComponentsInChildren<Text>(texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](Text* t) { return t->getText() == "×10"; }));
         k->onButton();
         EXPECT_EQ(k->window->activeSelf(), diamonds == 10);
         k->onCheckButton();

@@ -549,13 +549,10 @@ TEST(SaveManager, AWeekOfFramesCountsAWeekOfPlayTime) {
     g.manager().start_time = kNow;
     const double start = Game_Parameter::play_time;
     Game_Parameter::one_play_time = 0;
-    // A week of 1/60 s steps, added as the frame loop adds them (without running a week of frames).
-    const float step = 1.0f / 60;
+    // A week of 1/60 s frame steps, added as each frame adds them (without running a week of frames).
     const long steps = 7L * 24 * 3600 * 60;
-    for (long i = 0; i < steps; ++i) {
-        Game_Parameter::play_time += static_cast<double>(step);
-        Game_Parameter::one_play_time += static_cast<double>(step);
-    }
+    for (long i = 0; i < steps; ++i)
+        Game_Parameter::addPlayTime(1.0f / 60);
     const double week = 7.0 * 24 * 3600;
     EXPECT_NEAR(Game_Parameter::play_time - start, week, 1.0);
     EXPECT_NEAR(Game_Parameter::one_play_time, week, 1.0);

@@ -75,6 +75,8 @@ TEST(GameScene, EveryWindowAndBarStaysOnTheCanvasOnEveryScreenShape) {
         g.scene().FindObjectOfType<KyouseiTenseiButton>()->window->SetActive(true);
         g.manager().TenseiBonusWindow->SetActive(true);
         g.manager().present_window->SetActive(true);
+        // The share and privacy buttons stand in the options window.
+        g.scene().Find("OptionTab")->GetComponent<Button>()->Press();
         g.scene().FindObjectOfType<ShareSheet>(true)->window->SetActive(true);
         auto* gacha = g.scene().FindObjectOfType<GachaAnimManager>(true);
         gacha->gameObject().SetActive(true);

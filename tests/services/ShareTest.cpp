@@ -91,6 +91,7 @@ TEST(Share, ThePrivacyPolicyOpensItsHttpsAddressFromTheSettings) {
     HeadlessShare& target = freshShare();
     GameFixture g;
     g.frames(1);
+    g.scene().Find("OptionTab")->GetComponent<Button>()->Press(); // the button stands in the options window
     g.scene().Find("PrivacyPolicyButton")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(target.last_url, LinkSettings::load().privacy_policy_url);
     EXPECT_EQ(target.last_url.rfind("https://", 0), 0u);

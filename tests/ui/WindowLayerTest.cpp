@@ -1,5 +1,7 @@
 #include "battle/EffectManager.h"
 #include "game/KyouseiTenseiButton.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RenderSystem.h"
@@ -118,4 +120,29 @@ TEST(WindowLayer, AModalWindowTakesTheTouchesAroundItAndTheLastShownIsOnTop) {
     EXPECT_EQ(fx.taps, 1);
     EXPECT_TRUE(w.forced->activeSelf());
     EXPECT_EQ(g.manager().diamond_num, 20);
+}
+
+// With the picture fitted between bars (a wide window), a touch on a bar is on nothing: it attacks
+// neither beside a modal window nor without one.
+TEST(WindowLayer, TouchesOnTheBarsBesideThePictureReachNothing) {
+    GameFixture g;
+    g.frames(1);
+    Camera::main()->rect = {0.25f, 0, 0.5f, 1}; // a pillarboxed view
+    g.frames(1);
+    EffectManager& fx = effects(g);
+    const Vector2 bar{Screen::width() * 0.1f, Screen::height() * 0.6f};
+    g.engine().backend().tap(bar);
+    g.frames(2);
+    EXPECT_EQ(fx.taps, 0);
+    Windows w(g);
+    w.present->SetActive(true);
+    g.engine().backend().tap(bar);
+    g.frames(2);
+    EXPECT_EQ(fx.taps, 0);
+    EXPECT_TRUE(w.present->activeSelf());
+    // Inside the picture the field still answers once the window is gone.
+    w.present->SetActive(false);
+    g.engine().backend().tap(GameScene::battleFieldPoint());
+    g.frames(2);
+    EXPECT_EQ(fx.taps, 1);
 }

@@ -190,7 +190,9 @@ std::vector<LabRun> runLab(const LabOptions& o, const std::function<void(const L
             LabRun& run = runs[next];
             Running r;
             r.index = next++;
-            r.data = scratch / run.name;
+            // A data folder per run, not per name: the same seed asked twice runs as two games at once,
+            // and a game holds its data folder for itself.
+            r.data = scratch / (run.name + "-" + std::to_string(r.index));
             fs::remove_all(r.data);
             fs::create_directories(r.data);
             r.started = std::chrono::steady_clock::now();

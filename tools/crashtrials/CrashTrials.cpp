@@ -140,6 +140,16 @@ CrashTrialResult runCrashTrials(const CrashTrialOptions& o,
             break;
         }
         const int killAt = o.minKillMs + rng.range(0, std::max(1, o.maxKillMs - o.minKillMs + 1));
+        // One trial in five counts from the launch, so kills land during start-up too; the others count
+        // from the game's first write, so a slow build (sanitizers) still meets its kills while saving.
+        const bool fromStart = t % 5 == 0;
+        if (!fromStart) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            std::error_code ec;
+            while (std::chrono::steady_clock::now() < limit &&
+                   !(fs::exists(journal, ec) && fs::file_size(journal, ec) > 0))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(killAt));
         ::kill(pid, SIGKILL);
         const int status = waitFor(pid);
@@ -205,9 +215,9 @@ CrashTrialResult runCrashTrials(const CrashTrialOptions& o,
                 fail(t, "saved stage " + std::to_string(saved) + " came back as " + std::to_string(shown));
         }
         if (progress)
-            progress("trial " + std::to_string(t) + ": killed after " + std::to_string(killAt) + " ms, " +
-                     std::to_string(entries.size()) + " journal lines" +
-                     (underWay.empty() ? "" : ", during a write"));
+            progress("trial " + std::to_string(t) + ": killed " + std::to_string(killAt) + " ms after " +
+                     (fromStart ? "the start, " : "the first write, ") + std::to_string(entries.size()) +
+                     " journal lines" + (underWay.empty() ? "" : ", during a write"));
     }
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Crash trials: the real headless game is killed with SIGKILL at random moments and started again, over
-// and over on the same save folder. After every kill the save must load, and no file may be older than
-// the last write the game completed before the kill.
+// Crash trials: the real headless game is killed with SIGKILL at random moments (most counted from its
+// first save write, one in five from its launch) and started again, over and over on the same save folder.
+// After every kill the save must load, and no file may be older than the last write the game completed before
+// the kill.
 //
 // The game's save journal (ORVANE_SAVE_JOURNAL) tells what was written: a "begin <file> <crc>" line
 // before each write and a "done <file> <crc>" line once it is complete (the crc is the CRC-32 of the

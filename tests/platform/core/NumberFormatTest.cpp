@@ -41,3 +41,34 @@ TEST(NumberFormat, AwkwardValuesInEveryForm) {
     EXPECT_EQ(NumberFormat::general(1.1f), "1.1"); // a float shows its own digits, not the double's
     EXPECT_EQ(NumberFormat::integer(-42), "-42");
 }
+
+TEST(NumberFormat, AFloatRoundsFromItsOwnDigitsAndAppendingAddsToTheText) {
+    // The nearest floats to these halves lie just below or above them; the float shows its 7 digits, and
+    // those round away from zero.
+    struct Case {
+        float v;
+        int decimals;
+        const char* shown;
+    };
+    for (auto [v, decimals, shown] : {Case{0.45f, 1, "0.5"},
+                                      {1.15f, 1, "1.2"},
+                                      {2.25f, 1, "2.3"},
+                                      {2.5f, 1, "2.5"},
+                                      {0.125f, 2, "0.13"},
+                                      {0.005f, 2, "0.01"},
+                                      {0.06f, 2, "0.06"},
+                                      {0.0f, 2, "0.00"},
+                                      {-0.05f, 1, "-0.1"},
+                                      {3.0f, 2, "3.00"},
+                                      {9.96f, 1, "10.0"}})
+        EXPECT_EQ(NumberFormat::fixed(v, decimals), shown) << v;
+    EXPECT_EQ(NumberFormat::fixed(1.15, 1), "1.2"); // the double 1.15 is also 1.15 at 15 digits
+
+    std::string s = "MHP:";
+    NumberFormat::appendGeneral(s, 1e15);
+    s += " + ";
+    NumberFormat::appendInteger(s, -30);
+    s += " #";
+    NumberFormat::appendZeroPadded(s, 7, 2);
+    EXPECT_EQ(s, "MHP:1E+15 + -30 #07");
+}

@@ -1,16 +1,32 @@
 #include "platform/share/DesktopShare.h"
 #include "tests/platform/TempFolder.h"
 #include <SDL.h>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+// "2026-12-24_21-05-09" (optionally "_2", "_3", …) followed by ".png" or ".txt".
+bool stampedName(const std::string& n) {
+    const std::string form = "dddd-dd-dd_dd-dd-dd";
+    if (n.size() < form.size() + 4) return false;
+    for (size_t i = 0; i < form.size(); ++i)
+        if (form[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(n[i])) : n[i] != form[i]) return false;
+    const std::string ext = n.substr(n.size() - 4);
+    if (ext != ".png" && ext != ".txt") return false;
+    const std::string rest = n.substr(form.size(), n.size() - 4 - form.size());
+    if (rest.empty()) return true;
+    if (rest[0] != '_' || rest.size() < 2) return false;
+    for (size_t i = 1; i < rest.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    return true;
+}
+
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -40,9 +56,8 @@ TEST(DesktopShare, KeepsThePictureAndTheTextUnderTheDateAndTimeAndPutsTheTextOnT
     for (auto& e : fs::directory_iterator(tmp.path() / "share"))
         names.insert(e.path().filename().string());
     ASSERT_EQ(names.size(), 4u);
-    const std::regex stamped(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(_\d+)?\.(png|txt))");
     for (const std::string& n : names)
-        EXPECT_TRUE(std::regex_match(n, stamped)) << n;
+        EXPECT_TRUE(stampedName(n)) << n;
 
     const ShareRecord& r = *share.lastShare();
     EXPECT_EQ(readAll(r.saved_image), readAll(image));
