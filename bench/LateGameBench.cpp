@@ -16,7 +16,9 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +92,14 @@ struct Game {
     int souls() const { return int(GameManager::Instance()->soul_list_ids.size()); }
 };
 
+// The main thread's own CPU seconds: on a shared machine the wall clock also counts the waits for a core
+// and for the disk (the save store's fsync calls).
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double wallOf(const std::function<void()>& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
@@ -108,8 +118,10 @@ static void LateGame_HeadlessHourWithSouls(benchmark::State& state) {
         if (souls > 0) LateGame::fillRoster(souls);
         game->runFor(1);
         state.ResumeTiming();
+        const double cpu0 = threadCpuSeconds();
         const double wall = wallOf([&] { game->runFor(3600); });
         state.counters["game_s_per_wall_s"] = 3600 / wall;
+        state.counters["game_s_per_cpu_s"] = 3600 / (threadCpuSeconds() - cpu0);
         state.counters["souls_at_end"] = game->souls();
         state.PauseTiming();
         game.reset();
@@ -128,15 +140,20 @@ BENCHMARK(LateGame_HeadlessHourWithSouls)
 static void LateGame_HourOneAndHourTwentyFour(benchmark::State& state) {
     for (auto _ : state) {
         Game game(nullptr, false, 60.0);
-        double first = 0, last = 0;
+        double first = 0, last = 0, firstCpu = 0, lastCpu = 0;
         for (int hour = 1; hour <= 24; ++hour) {
+            const double cpu0 = threadCpuSeconds();
             const double w = wallOf([&] { game.runFor(3600); });
-            if (hour == 1) first = w;
-            if (hour == 24) last = w;
+            const double cpu = threadCpuSeconds() - cpu0;
+            if (hour == 1) first = w, firstCpu = cpu;
+            if (hour == 24) last = w, lastCpu = cpu;
         }
         state.counters["hour1_wall_s"] = first;
         state.counters["hour24_wall_s"] = last;
         state.counters["hour24_over_hour1"] = last / first;
+        state.counters["hour1_cpu_s"] = firstCpu;
+        state.counters["hour24_cpu_s"] = lastCpu;
+        state.counters["hour24_over_hour1_cpu"] = lastCpu / firstCpu;
         state.counters["souls_at_end"] = game.souls();
     }
 }

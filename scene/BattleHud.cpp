@@ -1,6 +1,7 @@
 #include "scene/BattleHud.h"
 #include "battle/BattleGacha.h"
 #include "battle/CharaController.h"
+#include "battle/DamageText.h"
 #include "battle/MonsterController.h"
 #include "data/Character_Sprites.h"
 #include "data/IconSprites.h"
@@ -146,11 +147,11 @@ void BattleHud::build(SceneParts& p) {
                                   {300, 50}, TextAnchor::MiddleLeft);
     lvText.transform().rect().pivot = {0, 0.5f};
     gm.lv_text = Ref<Text>(lvText);
+    DamageText::keepClearOf(lvText); // experience texts rise from the bar just below it
     Image& expFill = SceneKit::bar(canvasObj, "ExpBarFrame", "ui/expbar_frame", "ui/expbar_fill", {0.5f, 1},
                                    {0, -195}, {760, 30});
     expFill.transform().rect().pivot = {0, 0.5f}; // its place is the left end, the bar is symmetric
-    // Experience flies to the middle of the bar: its texts rise there, clear of the level label.
-    SceneKit::ui(canvasObj, "ExpPoint", {0.5f, 1}, {0, -195}, {0, 0}).tag = "ExpBar";
+    expFill.gameObject().tag = "ExpBar";
     expFill.setFillAmount(0);
     gm.exp_bar = Ref<Image>(expFill);
 

@@ -27,20 +27,16 @@ GameObject& WindowLayer::of(GameObject& canvasObject) {
         if (auto* own = root->GetComponent<WindowLayer>()) return own->gameObject(); // already a layer
     Scene& scene = canvasObject.scene();
     for (WindowLayer* l : scene.FindObjectsOfType<WindowLayer>(true))
-        if (l->base.raw() == root) return l->gameObject();
+        if (l->base.get() == root) return l->gameObject();
 
     GameObject& o =
         scene.CreateObject((root ? root->name() : std::string("Screen")) + " Windows", nullptr, true);
     o.layer = 5;
     Canvas& wc = o.AddComponent<Canvas>();
-    if (root) {
-        copySettings(*root, wc);
-        wc.sortingOrder = root->sortingOrder + kSortingOrder; // overlay canvases sort by order alone
-    } else {
-        wc.sortingOrder = kSortingOrder;
-    }
+    if (root) copySettings(*root, wc);
+    // Overlay canvases sort by order alone: above the canvas the windows belong with.
+    wc.sortingOrder = (root ? root->sortingOrder : 0) + kSortingOrder;
     wc.sortingLayerName = "Front";
-    wc.sortingOrder = std::max(wc.sortingOrder, kSortingOrder);
     wc.refresh();
     auto& layer = o.AddComponent<WindowLayer>();
     if (root) layer.base = Ref<Canvas>(*root);

@@ -37,8 +37,10 @@ using Gpu = SdlTextureSlot;
 int aliveGeneration = 0;
 int lastGeneration = 0;
 // Slots holding magnified copies, so the renderer can let go of the ones no longer drawn.
+// Never destroyed: pictures held by other statics give their slots back after this file's statics are
+// gone, at exit.
 std::vector<Gpu*>& withScaled() {
-    static std::vector<Gpu*> v;
+    static std::vector<Gpu*>& v = *new std::vector<Gpu*>();
     return v;
 }
 size_t scaledBytes = 0;

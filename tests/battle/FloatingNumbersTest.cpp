@@ -7,6 +7,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
@@ -116,13 +117,17 @@ TEST(FloatingNumbers, ABurstOfHitsAndOfExperienceStaysReadable) {
     GameManager& gm = g.manager();
     // Ten experience texts where the balls arrive, in one frame, as a boss's balls come in; then five
     // hits on one spot of the monster.
-    const Vector3 bar = g.scene().FindWithTag("ExpBar")->transform().position();
+    // The balls fly to the end of the bar's filled part (its fill image is what carries the tag); with an
+    // empty bar that is its left end, right under the level label.
+    GameObject* expBar = g.scene().FindWithTag("ExpBar");
+    ASSERT_NE(expBar->GetComponent<Image>(), nullptr);
+    const Vector3 bar = expBar->transform().position();
     for (int i = 0; i < 10; ++i)
         gm.createExpText(31137 + i * 1000, bar);
     const Vector3 spot = g.monster().transform().position();
     for (int i = 0; i < 5; ++i)
         g.monster().damage(1000 + i, spot, false);
-    for (float after : {0.0f, 0.5f}) {
+    for (float after : {0.0f, 0.5f, 0.4f}) { // just made, half risen, nearly at the top
         SCOPED_TRACE(std::to_string(after) + " s in");
         g.frames(1);
         g.advanceSeconds(after);

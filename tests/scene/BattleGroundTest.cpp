@@ -2,11 +2,15 @@
 #include "battle/SoulController.h"
 #include "content/ContentManifest.h"
 #include "data/Chara_Master.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphic.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "tests/scene/GameFixture.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -72,5 +76,43 @@ TEST(BattleGround, TheHeroTheSoulsAndTheMonsterStandOnTheGround) {
                 }
             }
         }
+    }
+}
+
+// The stage and diamond plates stand inside the picture on every shape, also after the window changes
+// shape while the game runs (a resize to 3:4, full screen on a wide monitor).
+TEST(BattleGround, TheTopHudStaysInsideThePicture) {
+    auto expectInside = [](GameFixture& g) {
+        const Ground ground = groundOf(g);
+        Camera* cam = Camera::main();
+        const Vector3 lo = cam->WorldToScreenPoint(ground.box.min()),
+                      hi = cam->WorldToScreenPoint(ground.box.max());
+        const Rect view = cam->pixelRect();
+        // What of the picture is seen: the background's box on screen, within the camera's view.
+        const float x0 = std::max(lo.x, view.x), x1 = std::min(hi.x, view.x + view.width);
+        const float y0 = std::max(lo.y, view.y), y1 = std::min(hi.y, view.y + view.height);
+        for (const char* name : {"StageCounter", "DiamondCounter"}) {
+            const Rect r = g.scene().Find(name)->GetComponent<Graphic>()->screenRect();
+            EXPECT_TRUE(r.x >= x0 - 0.5f && r.x + r.width <= x1 + 0.5f && r.y >= y0 - 0.5f &&
+                        r.y + r.height <= y1 + 0.5f)
+                << name << " spans x " << r.x << ".." << r.x + r.width << " of the picture's " << x0 << ".."
+                << x1;
+        }
+    };
+    const ScreenSize shapes[] = {{1080, 1920}, {1080, 2160}, {1080, 2280},
+                                 {1080, 2520}, {1200, 1920}, {1440, 1920}};
+    for (ScreenSize shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        GameFixture g(shape);
+        g.frames(1);
+        expectInside(g);
+    }
+    GameFixture g;
+    g.frames(1);
+    for (ScreenSize later : {ScreenSize{1440, 1920}, {1920, 1080}, {1080, 1920}}) {
+        SCOPED_TRACE("resized to " + std::to_string(later.width) + "x" + std::to_string(later.height));
+        Screen::setSize(later.width, later.height);
+        g.frames(2);
+        expectInside(g);
     }
 }

@@ -1,3 +1,5 @@
+// GCC 12 with the sanitizers warns falsely inside <regex> (std::function maybe uninitialized).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "platform/share/DesktopShare.h"
 #include "tests/platform/TempFolder.h"
 #include <SDL.h>
