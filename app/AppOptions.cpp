@@ -24,6 +24,7 @@ const char* appUsage() {
            "  --progress              headless: print \"progress <game seconds>\" each game minute\n"
            "  --master csv|db         master data from the CSV text (default) or the database\n"
            "  --time-url URL          network time service address\n"
+           "  --ads house|off|offline the game's own ads (default), none, or as if there were no network\n"
            "  --quit-after S          windowed: quit after S seconds\n"
            "  --capture FILE          windowed: save a PNG of the last frame before quitting\n"
            "  --click-once            windowed: click the middle of the window once (smoke test)\n"
@@ -103,6 +104,10 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
             } else if (a == "--master") {
                 o.master = v;
                 if (o.master != "csv" && o.master != "db") return fail("--master takes csv or db");
+            } else if (a == "--ads") {
+                o.ads = v;
+                if (*o.ads != "house" && *o.ads != "off" && *o.ads != "offline")
+                    return fail("--ads takes house, off or offline");
             } else if (a == "--time-url") {
                 o.timeUrl = v;
             } else if (a == "--quit-after") {

@@ -23,6 +23,7 @@ struct AppOptions {
     bool progress = false;                   // headless: a "progress <game seconds>" line each game minute
     std::string master = "csv";              // master data source: csv or db
     std::optional<std::string> timeUrl;
+    std::optional<std::string> ads; // house, off or offline (over the settings)
     // Windowed: quit after this many seconds and save a capture (smoke tests).
     float quitAfter = 0;
     std::optional<std::string> capturePath;

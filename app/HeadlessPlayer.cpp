@@ -25,7 +25,7 @@ HeadlessPlayer::HeadlessPlayer(HeadlessBackend& backend, PlayerProfile profile, 
 
 void HeadlessPlayer::beforeFrame(double now) {
     // One touch of the menus a frame at most, and none on the battle field in that frame.
-    const bool touched = forceTensei(now) || tapFairy(now) || buyLimitBreak(now);
+    const bool touched = pressAd(now) || forceTensei(now) || tapFairy(now) || buyLimitBreak(now);
     if (!touched && nextBattleTap_ >= 0 && now + 1e-9 >= nextBattleTap_) {
         // A finger down and up on the battle field.
         backend_.tap(GameScene::battleFieldPoint());
@@ -47,6 +47,20 @@ bool HeadlessPlayer::tapFairy(double now) {
     backend_.tap(*p, kUiFinger);
     ++fairyTaps_;
     fairyTapAt_ = -1;
+    return true;
+}
+
+bool HeadlessPlayer::pressAd(double now) {
+    // The fairy's offer is taken by a player who taps her; a full-screen ad is put away once it can be.
+    auto p = GameScene::tapPoint(TapTarget::AdControl);
+    if (!p) {
+        adPressAt_ = -1;
+        return false;
+    }
+    if (adPressAt_ < 0) adPressAt_ = now + rng_.range(0.5f, 1.5f); // a moment to read it
+    if (now < adPressAt_) return false;
+    backend_.tap(*p, kUiFinger);
+    adPressAt_ = -1;
     return true;
 }
 

@@ -6,8 +6,8 @@
 class HeadlessBackend;
 
 // A simulated player for headless runs. Before every frame it decides what a player of its profile would
-// touch and puts the finger there through the backend: the battle field, the fairy, the forced
-// reincarnation and its confirmation, the menus' limit-break buttons. Nothing is called on the game
+// touch and puts the finger there through the backend: the battle field, the fairy and the ads' controls, the
+// forced reincarnation and its confirmation, the menus' limit-break buttons. Nothing is called on the game
 // directly, so a profile plays the same game a person does.
 class HeadlessPlayer {
 public:
@@ -23,6 +23,7 @@ public:
 
 private:
     bool tapFairy(double now);
+    bool pressAd(double now);
     bool forceTensei(double now);
     bool buyLimitBreak(double now);
 
@@ -37,6 +38,7 @@ private:
 
     double fairyTapAt_ = -1; // when to tap the fairy now crossing; -1 while none is
     int64_t fairyTaps_ = 0;
+    double adPressAt_ = -1; // when to press the ad's control now on screen; -1 while none is
 
     int32_t lastStage_ = 0, lastTensei_ = -1;
     double stageSince_ = 0; // game time of the life's last new stage

@@ -34,6 +34,7 @@ int runHeadless(const AppOptions& o) {
     profile.name = "command line";
     profile.autoMode = o.autoMode;
     profile.tapRate = o.tapRate;
+    profile.tapFairy = o.tapRate > 0; // a tapping player sees the fairy too
     if (o.profile) {
         const std::string file = o.profilesFile.value_or(Paths::join(Paths::assets(), "profiles.json"));
         std::string error;
@@ -57,6 +58,7 @@ int runHeadless(const AppOptions& o) {
     config.timeUrl = o.timeUrl;
     config.headless = true;
     config.saveEvery = o.saveEvery;
+    config.adsMode = o.ads;
     GameScene::build(engine.scene(), config);
     // The master data check has already logged its one line naming the table and row (stderr and the log
     // file); saying it again here would only print it twice.

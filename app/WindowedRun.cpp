@@ -89,6 +89,7 @@ int runWindowed(const AppOptions& o) {
         config.debug = o.debug;
         config.master = o.master;
         config.timeUrl = o.timeUrl;
+        config.adsMode = o.ads;
         config.saveEvery = 1; // each save file at most once a second (pause, quit and a new life at once)
         GameScene::build(engine.scene(), config);
         if (!WindowedDemo::sceneShowsSomething(engine.scene())) {

@@ -150,6 +150,12 @@ std::vector<ContentAsset> build() {
     for (int r = 0; r < ContentManifest::kRarities; ++r)
         b.sprite(num("ui/soul_frame_%d", r), "ui", 36, 36);
 
+    // The house ads' creatives: a banner strip, a full-screen card and the video's three scenes.
+    b.sprite("ads/banner", "ads", 360, 48);
+    b.sprite("ads/interstitial", "ads", 240, 400);
+    for (int i = 0; i < 3; ++i)
+        b.sprite(num("ads/video_%d", i), "ads", 240, 400);
+
     for (int i = 0; i < ContentManifest::kSoundEffects; ++i)
         b.sound(ContentManifest::soundEffect(i), "se", AssetKind::Sound);
     // Rotation tracks in order, then the gacha track; the titles are what the player reads after "♪".
@@ -194,8 +200,8 @@ std::vector<const ContentAsset*> ContentManifest::inCategory(const std::string& 
 }
 
 const std::vector<std::string>& ContentManifest::categories() {
-    static const std::vector<std::string> c = {"chara",  "monster", "stage", "icon",
-                                               "effect", "ui",      "se",    "bgm"};
+    static const std::vector<std::string> c = {"chara", "monster", "stage", "icon", "effect",
+                                               "ui",    "ads",     "se",    "bgm"};
     return c;
 }
 

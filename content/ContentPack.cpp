@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "content/AdCreativeGenerator.h"
 #include "content/BackgroundGenerator.h"
 #include "content/CharacterGenerator.h"
 #include "content/ContactSheet.h"
@@ -157,6 +158,7 @@ PictureSet ContentPack::pictures(const std::string& category) {
     if (category == "icon") return IconGenerator::generateAll();
     if (category == "effect") return EffectGenerator::generateAll();
     if (category == "ui") return UiSkinGenerator::generateAll();
+    if (category == "ads") return AdCreativeGenerator::generateAll();
     return {};
 }
 

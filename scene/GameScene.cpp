@@ -3,15 +3,18 @@
 #include "battle/BattleGacha.h"
 #include "battle/CharaController.h"
 #include "battle/EffectManager.h"
+#include "battle/FairyManager.h"
 #include "battle/MonsterController.h"
 #include "battle/ObjectPool.h"
 #include "battle/SoulController.h"
 #include "data/Game_Parameter.h"
 #include "data/MasterDataCheck.h"
 #include "effects/CameraShake.h"
+#include "gacha/GachaAnimManager.h"
 #include "game/GameManager.h"
 #include "game/GenkaitoppaButton.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -22,10 +25,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
+#include "scene/AdOverlay.h"
 #include "scene/BattleField.h"
 #include "scene/BattleHud.h"
 #include "scene/BottomPanel.h"
 #include "scene/Catalogues.h"
+#include "scene/FairyWindow.h"
 #include "scene/LifeLoopWindows.h"
 #include "scene/ManagerObject.h"
 #include "scene/MenuBar.h"
@@ -42,6 +47,9 @@
 #include "screen/AspectCamera.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
+#include "services/AdConfig.h"
+#include "services/HouseAdOverlay.h"
+#include "services/admob.h"
 #include "ui/StatusWindow.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
@@ -56,6 +64,9 @@ struct Built {
     Ref<BattleGacha> heroGacha, monsterGacha;
     Ref<SaveManager> save;
     Ref<AutoButton> autoButton;
+    Ref<FairyManager> fairy;
+    Ref<admob> ads;
+    Ref<HouseAdOverlay> adOverlay;
     Ref<Button> forcedButton, forcedConfirm;
     Ref<Button> statusTab, soulTab;
     Ref<GameObject> statusWindow, soulListWindow;
@@ -64,6 +75,11 @@ struct Built {
     std::string startup_error;
 };
 Built g_built;
+
+AdSettings withMode(AdSettings s, const std::optional<std::string>& mode) {
+    if (mode) AdSettings::parseMode(*mode, s.mode);
+    return s;
+}
 
 // Puts the scene together: each builder makes one part of the screen, in the order the components must
 // wake, and the references between the parts are set here.
@@ -111,6 +127,18 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     LifeLoopWindows::buildReincarnation(p);
     ReincarnationShow::build(p);
     PresentWindow::build(*p.canvasObj, *p.gm);
+    FairyWindow::build(p);
+    const AdSettings adSettings =
+        config.ads ? withMode(*config.ads, config.adsMode)
+                   : AdConfig::load(Paths::join(Paths::assets(), "settings.json"), config.adsMode);
+    AdOverlay::build(p, adSettings, config.headless);
+    // The gacha window shows the interstitial when its close has faded to white.
+    if (auto* show = scene.FindObjectOfType<GachaAnimManager>(true)) {
+        Ref<admob> ads(*p.ads);
+        show->admob_manager.interstitialShow = [ads] {
+            if (ads) ads->interstitialShow();
+        };
+    }
     ShareWindow::build(*p.canvasObj);
 
     SaveManager& save = *p.save;
@@ -135,6 +163,9 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.monsterGacha = Ref<BattleGacha>(*p.monsterGacha);
     g_built.save = Ref<SaveManager>(save);
     g_built.autoButton = Ref<AutoButton>(*p.autoButton);
+    g_built.fairy = Ref<FairyManager>(*p.fairy);
+    g_built.ads = Ref<admob>(*p.ads);
+    g_built.adOverlay = Ref<HouseAdOverlay>(*p.adOverlay);
     g_built.forcedButton = Ref<Button>(*p.forcedButton);
     g_built.forcedConfirm = Ref<Button>(*p.forcedConfirm);
     auto tab = [&](const char* name) {
@@ -230,6 +261,52 @@ void GameScene::setAutoMode(bool on) {
     if (on && g_built.autoButton) g_built.autoButton->enableAutoButton();
 }
 
+std::optional<Vector2> GameScene::screenPointOf(GameObject& o) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    Canvas* c = o.GetComponentInParent<Canvas>();
+    Vector3 w = o.transform().position();
+    if (c && c->rootCanvas() && c->rootCanvas()->eventCamera() == nullptr) {
+        // An overlay canvas: world positions are screen pixels already.
+        return Vector2{w.x, w.y};
+    }
+    Vector3 s = cam->WorldToScreenPoint(w);
+    return Vector2{s.x, s.y};
+}
+
+namespace {
+// Where a finger presses `target`, when nothing (a window, its sheet, an ad) lies over it there.
+std::optional<Vector2> reachablePoint(GameObject& target) {
+    auto p = GameScene::screenPointOf(target);
+    if (!p) return std::nullopt;
+    for (GameObject* hit = EventSystem::RaycastUI(*p); hit; hit = hit->parent())
+        if (hit == &target) return p;
+    return std::nullopt;
+}
+} // namespace
+
+int GameScene::fairyVisits() {
+    FairyManager* f = g_built.fairy.get();
+    return f ? f->visits : 0;
+}
+
+std::optional<Vector2> GameScene::fairyPoint() {
+    FairyManager* f = g_built.fairy.get();
+    if (!f || !f->isTappable() || !f->rect) return std::nullopt;
+    return reachablePoint(*f->rect);
+}
+
+std::optional<Vector2> GameScene::adControlPoint() {
+    if (HouseAdOverlay* o = g_built.adOverlay.get()) {
+        if (Button* b = o->closeControlNow()) return reachablePoint(b->gameObject());
+        if (o->isShowingFullScreen()) return std::nullopt; // still counting down
+    }
+    FairyManager* f = g_built.fairy.get();
+    if (f && f->FairyWindow && f->FairyWindow->activeInHierarchy())
+        if (GameObject* watch = f->FairyWindow->Find("Watch")) return reachablePoint(*watch);
+    return std::nullopt;
+}
+
 void GameScene::share() {
     if (g_built.gm) g_built.gm->Share();
 }
@@ -254,6 +331,16 @@ void GameScene::report(nlohmann::json& out) {
     out["experience_dropped"] = gm->exp_dropped;
     out["experience_gained"] = gm->exp_gained;
     if (EffectManager* fx = g_built.effects.get()) out["tap_attacks"] = fx->taps;
+    if (FairyManager* f = g_built.fairy.get()) {
+        out["fairy_visits"] = f->visits;
+        out["fairy_taps"] = f->taps;
+        out["fairy_diamonds"] = f->bonus_diamonds;
+    }
+    if (admob* a = g_built.ads.get()) {
+        out["ad_rewards"] = a->ad_rewards;
+        if (FairyManager* f = g_built.fairy.get()) out["ad_reward_diamonds"] = f->reward_diamonds;
+        out["interstitials_shown"] = a->interstitials_shown;
+    }
     nlohmann::json pools = nlohmann::json::object();
     if (auto* pool = Scene::current()->FindObjectOfType<ObjectPool>(true))
         for (auto& [id, list] : pool->pooledSceneObjects) {
@@ -278,6 +365,7 @@ GameFigures GameScene::figures() {
     f.diamonds_spent = gm->diamonds_spent;
     f.is_tutorial = gm->is_tutorial;
     f.is_game_wait = gm->is_game_wait;
+    if (FairyManager* fairy = g_built.fairy.get()) f.fairy_diamonds = fairy->bonus_diamonds;
     if (CharaController* h = g_built.hero.get()) {
         f.level = h->status.level;
         f.hero_break_through = h->status.break_through;
@@ -299,6 +387,10 @@ std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
         return pressable(g_built.forcedButton.get());
     case TapTarget::ForcedTenseiConfirm:
         return pressable(g_built.forcedConfirm.get());
+    case TapTarget::Fairy:
+        return fairyPoint();
+    case TapTarget::AdControl:
+        return adControlPoint();
     case TapTarget::HeroLimitBreak: {
         StatusWindow* sw = g_built.status.get();
         if (!sw || !sw->gameObject().activeInHierarchy() || !sw->genkai_button) return std::nullopt;
@@ -313,8 +405,6 @@ std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
         return pressable(g_built.soulTab.get());
     case TapTarget::MenuClose:
         return menuClose();
-    case TapTarget::Fairy:
-        return std::nullopt; // not in this build yet
     }
     return std::nullopt;
 }
@@ -323,6 +413,8 @@ bool GameScene::inBuild(TapTarget target) {
     switch (target) {
     case TapTarget::ForcedTensei:
     case TapTarget::ForcedTenseiConfirm:
+    case TapTarget::Fairy:
+    case TapTarget::AdControl:
         return true;
     case TapTarget::HeroLimitBreak:
         return static_cast<bool>(g_built.status);
@@ -333,8 +425,6 @@ bool GameScene::inBuild(TapTarget target) {
         return static_cast<bool>(g_built.statusTab);
     case TapTarget::MenuClose:
         return static_cast<bool>(g_built.statusWindow);
-    case TapTarget::Fairy:
-        return false;
     }
     return false;
 }

@@ -27,6 +27,9 @@ class CanvasGroup;
 class StatusWindow;
 class windowAnimation;
 class TenseiButton;
+class FairyManager;
+class admob;
+class HouseAdOverlay;
 struct Sprite;
 
 // What the scene's builders have made so far, for the builders after them to wire to. Filled in build
@@ -86,4 +89,8 @@ struct SceneParts {
     windowAnimation* optionsWindowAnim = nullptr;
 
     Audio_Manager* audio = nullptr;
+
+    FairyManager* fairy = nullptr;
+    admob* ads = nullptr;
+    HouseAdOverlay* adOverlay = nullptr;
 };

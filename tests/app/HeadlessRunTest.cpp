@@ -71,6 +71,32 @@ TEST(HeadlessRun, BrokenMasterDataRefusesToStartWithOneLine) {
     fs::remove_all(dir);
 }
 
+// A tapping player taps the fairy once in each crossing (when no window covers her) and watches the videos
+// she offers; without ads she always pays her small bonus.
+TEST(HeadlessRun, ATappingPlayerTapsTheFairyOnceEachCrossing) {
+    auto house = runHeadless("--seconds 700 --seed 3 --tap-rate 2 --auto", "fairy-house");
+    ASSERT_TRUE(house.is_object());
+    EXPECT_GE(house["fairy_visits"].get<int>(), 3);
+    // Once each crossing; the last one may still be under way when the run ends.
+    EXPECT_GE(house["fairy_taps"].get<int>(), house["fairy_visits"].get<int>() - 1);
+    EXPECT_LE(house["fairy_taps"].get<int>(), house["fairy_visits"].get<int>());
+    EXPECT_EQ(house["ad_reward_diamonds"].get<int>() + house["fairy_diamonds"].get<int>() > 0, true);
+    auto off = runHeadless("--seconds 700 --seed 3 --tap-rate 2 --auto --ads off", "fairy-off");
+    ASSERT_TRUE(off.is_object());
+    EXPECT_EQ(off["ad_rewards"], 0);
+    EXPECT_GE(off["fairy_taps"].get<int>(), off["fairy_visits"].get<int>() - 1);
+    EXPECT_GE(off["fairy_diamonds"].get<int>(), off["fairy_taps"].get<int>()) << "one to three a tap";
+    EXPECT_LE(off["fairy_diamonds"].get<int>(), 3 * off["fairy_taps"].get<int>());
+    auto idle = runHeadless("--seconds 300 --seed 3", "fairy-idle");
+    EXPECT_EQ(idle["fairy_visits"], 2);
+    EXPECT_EQ(idle["fairy_taps"], 0);
+}
+
+TEST(HeadlessRun, TheAdsModeIsChecked) {
+    std::string cmd = std::string(ORVANE_BINARY) + " --headless --ads loud >/dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
 TEST(HeadlessRun, AProfilePlaysThroughTheSameInputAsTheCommandLine) {
     // The casual profile is auto mode and a tap a second; the fairy is the only thing it adds.
     auto byProfile = runHeadless("--seconds 120 --seed 3 --profile casual --profiles " +

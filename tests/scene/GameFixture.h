@@ -23,6 +23,13 @@ public:
     explicit GameFixture(uint64_t seed = 1, const std::string& master = "csv")
         : GameFixture(ScreenSize{}, seed, master) {}
     explicit GameFixture(ScreenSize screen, uint64_t seed = 1, const std::string& master = "csv")
+        : GameFixture(screen, seed, [&] {
+              GameSceneConfig c;
+              c.master = master;
+              return c;
+          }()) {}
+    // With the scene's settings given (ads, master); headless is always on.
+    GameFixture(ScreenSize screen, uint64_t seed, GameSceneConfig config)
         : h_(seed, screen.width, screen.height) {
         namespace fs = std::filesystem;
         data_ = fs::temp_directory_path() /
@@ -31,8 +38,6 @@ public:
         fs::create_directories(data_);
         Paths::setAssets(ORVANE_TEST_ASSETS);
         Paths::setData(data_.string());
-        GameSceneConfig config;
-        config.master = master;
         config.headless = true;
         GameScene::build(h_.scene(), config);
     }

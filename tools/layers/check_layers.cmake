@@ -3,7 +3,7 @@
 # The ranks are the map in docs/engine.md; folders of one rank do not include each other.
 set(ORVANE_LAYER_RANKS
   core=0
-  net=1 physics=1 tween=1 share=1
+  ads=1 net=1 physics=1 tween=1 share=1
   storage=2
   loop=3
   render=4
