@@ -3,6 +3,7 @@
 #include "battle/CharaController.h"
 #include "battle/MonsterController.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchPlay.h"
 #include "game/GameManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Paths.h"
@@ -45,17 +46,7 @@ struct HeadlessGame {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
-    void runFor(double gameSeconds, double tapRate = 0) {
-        const double end = Time::unscaledTimeAsDouble() + gameSeconds;
-        double nextTap = Time::unscaledTimeAsDouble();
-        while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
-            if (tapRate > 0 && Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
-                backend->tap(GameScene::battleFieldPoint());
-                nextTap += 1.0 / tapRate;
-            }
-            engine->step();
-        }
-    }
+    void runFor(double gameSeconds, double tapRate = 0) { playFor(*engine, *backend, gameSeconds, tapRate); }
 };
 } // namespace
 

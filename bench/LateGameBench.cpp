@@ -2,6 +2,7 @@
 // software renderer at 1080 × 1920 beside a bare SDL loop that copies one full-screen picture a frame.
 // Run: ./build/orvane_bench --benchmark_filter='LateGame'
 #include "bench/AllocationCounter.h"
+#include "bench/BenchPlay.h"
 #include "game/GameManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlRenderer.h"
@@ -78,17 +79,7 @@ struct Game {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
-    void runFor(double gameSeconds, double tapRate = 0) {
-        const double end = Time::unscaledTimeAsDouble() + gameSeconds;
-        double nextTap = Time::unscaledTimeAsDouble();
-        while (Time::unscaledTimeAsDouble() + 1e-9 < end) {
-            if (tapRate > 0 && Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
-                backend->tap(GameScene::battleFieldPoint());
-                nextTap += 1.0 / tapRate;
-            }
-            engine->step();
-        }
-    }
+    void runFor(double gameSeconds, double tapRate = 0) { playFor(*engine, *backend, gameSeconds, tapRate); }
     int souls() const { return int(GameManager::Instance()->soul_list_ids.size()); }
 };
 

@@ -12,15 +12,17 @@
 #include "effects/CameraShake.h"
 #include "gacha/GachaAnimManager.h"
 #include "game/GameManager.h"
+#include "game/GenkaitoppaButton.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/render/RectMask2D.h"
 #include "platform/render/RectTransformUtility.h"
 #include "platform/ui/Button.h"
-#include "platform/render/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "save/SaveManager.h"
 #include "scene/AdOverlay.h"
@@ -48,6 +50,7 @@
 #include "services/AdConfig.h"
 #include "services/HouseAdOverlay.h"
 #include "services/admob.h"
+#include "ui/StatusWindow.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowStack.h"
 #include <nlohmann/json.hpp>
@@ -65,6 +68,9 @@ struct Built {
     Ref<admob> ads;
     Ref<HouseAdOverlay> adOverlay;
     Ref<Button> forcedButton, forcedConfirm;
+    Ref<Button> statusTab, soulTab;
+    Ref<GameObject> statusWindow, soulListWindow;
+    Ref<StatusWindow> status;
     Ref<GameObject> manager, world, canvas, windows;
     std::string startup_error;
 };
@@ -162,12 +168,55 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
     g_built.adOverlay = Ref<HouseAdOverlay>(*p.adOverlay);
     g_built.forcedButton = Ref<Button>(*p.forcedButton);
     g_built.forcedConfirm = Ref<Button>(*p.forcedConfirm);
+    auto tab = [&](const char* name) {
+        GameObject* o = p.menuBar ? p.menuBar->Find(name) : nullptr;
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        return b ? Ref<Button>(*b) : Ref<Button>();
+    };
+    g_built.statusTab = tab("StatusTab");
+    g_built.soulTab = tab("SoulTab");
+    if (p.statusWindow) g_built.statusWindow = Ref<GameObject>(*p.statusWindow);
+    if (p.soulListWindow) g_built.soulListWindow = Ref<GameObject>(*p.soulListWindow);
+    if (p.status) g_built.status = Ref<StatusWindow>(*p.status);
 }
 
 // The middle of a control that a finger could press now.
 std::optional<Vector2> pressable(const Button* b) {
     if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return std::nullopt;
     return RectTransformUtility::screenRectOf(b->transform()).center();
+}
+
+// The limit-break button of the least broken soul among the soul list's rows in view, with its count.
+std::optional<std::pair<Vector2, int>> leastBrokenSoulRow() {
+    GameObject* w = g_built.soulListWindow.get();
+    GameManager* gm = g_built.gm.get();
+    if (!w || !gm || !w->activeInHierarchy()) return std::nullopt;
+    std::optional<Rect> view;
+    if (auto* mask = w->GetComponentInChildren<RectMask2D>()) view = mask->screenRect();
+    std::vector<GenkaitoppaButton*> buttons;
+    w->GetComponentsInChildren<GenkaitoppaButton>(buttons);
+    std::optional<std::pair<Vector2, int>> best;
+    for (GenkaitoppaButton* g : buttons) {
+        if (g->is_status || g->chara_id < 0 || g->chara_id >= static_cast<int>(gm->sort_soul.size()))
+            continue;
+        auto at = pressable(g->button.get());
+        if (!at || (view && !view->contains(*at))) continue; // scrolled out of the list's view
+        auto it = gm->soul_list.find(gm->sort_soul[static_cast<size_t>(g->chara_id)]);
+        if (it == gm->soul_list.end() || !it->second) continue;
+        const int breaks = it->second->status.break_through;
+        if (!best || breaks < best->second) best = std::make_pair(*at, breaks);
+    }
+    return best;
+}
+
+// The close control of the open menu window (the status window or the soul list).
+std::optional<Vector2> menuClose() {
+    for (GameObject* w : {g_built.statusWindow.get(), g_built.soulListWindow.get()}) {
+        if (!w || !w->activeInHierarchy()) continue;
+        if (GameObject* c = w->Find("Close"))
+            if (auto at = pressable(c->GetComponent<Button>())) return at;
+    }
+    return std::nullopt;
 }
 
 // Broken master data: nothing of the game runs, the screen says why.
@@ -316,6 +365,7 @@ GameFigures GameScene::figures() {
     f.diamonds_spent = gm->diamonds_spent;
     f.is_tutorial = gm->is_tutorial;
     f.is_game_wait = gm->is_game_wait;
+    if (FairyManager* fairy = g_built.fairy.get()) f.fairy_diamonds = fairy->bonus_diamonds;
     if (CharaController* h = g_built.hero.get()) {
         f.level = h->status.level;
         f.hero_break_through = h->status.break_through;
@@ -341,12 +391,20 @@ std::optional<Vector2> GameScene::tapPoint(TapTarget target) {
         return fairyPoint();
     case TapTarget::AdControl:
         return adControlPoint();
-    case TapTarget::HeroLimitBreak:
+    case TapTarget::HeroLimitBreak: {
+        StatusWindow* sw = g_built.status.get();
+        if (!sw || !sw->gameObject().activeInHierarchy() || !sw->genkai_button) return std::nullopt;
+        return pressable(sw->genkai_button->button.get());
+    }
     case TapTarget::SoulLimitBreak:
+        if (auto row = leastBrokenSoulRow()) return row->first;
+        return std::nullopt;
     case TapTarget::StatusWindowTab:
+        return pressable(g_built.statusTab.get());
     case TapTarget::SoulListTab:
+        return pressable(g_built.soulTab.get());
     case TapTarget::MenuClose:
-        return std::nullopt; // not in this build yet
+        return menuClose();
     }
     return std::nullopt;
 }
@@ -359,15 +417,19 @@ bool GameScene::inBuild(TapTarget target) {
     case TapTarget::AdControl:
         return true;
     case TapTarget::HeroLimitBreak:
+        return static_cast<bool>(g_built.status);
     case TapTarget::SoulLimitBreak:
-    case TapTarget::StatusWindowTab:
     case TapTarget::SoulListTab:
+        return static_cast<bool>(g_built.soulListWindow) && static_cast<bool>(g_built.soulTab);
+    case TapTarget::StatusWindowTab:
+        return static_cast<bool>(g_built.statusTab);
     case TapTarget::MenuClose:
-        return false;
+        return static_cast<bool>(g_built.statusWindow);
     }
     return false;
 }
 
 int GameScene::soulLimitBreakCount() {
-    return -1;
+    auto row = leastBrokenSoulRow();
+    return row ? row->second : -1;
 }

@@ -1,25 +1,8 @@
 #pragma once
-#include "screen/AspectParent.h"
+#include "screen/AspectValues.h"
 
 // Sets the local x of the monster's place for the shape (y kept, z 0).
-class AspectMonsterPosition : public AspectParent {
-public:
-    // One value a shape, set by the scene.
-    float rate_16_9{};
-    float rate_18_9{};
-    float rate_19_9{};
-    float rate_21_9{};
-    float rate_3_4{};
-    float rate_10_16{};
-
-protected:
-    void rait9_16() override { apply(rate_16_9); }
-    void rait9_18() override { apply(rate_18_9); }
-    void rait9_19() override { apply(rate_19_9); }
-    void rait9_21() override { apply(rate_21_9); }
-    void rait10_16() override { apply(rate_10_16); }
-    void rait3_4() override { apply(rate_3_4); }
-
+class AspectMonsterPosition : public AspectValues<float> {
 private:
-    void apply(float v);
+    void apply(float v) override;
 };

@@ -1,4 +1,5 @@
 #include "app/HeadlessPlayer.h"
+#include "battle/SoulController.h"
 #include "platform/core/Time.h"
 #include "tests/scene/GameFixture.h"
 #include <gtest/gtest.h>
@@ -53,4 +54,32 @@ TEST(HeadlessPlayer, WithoutDiamondsAStalledLifeWaitsAndBattleTapsKeepTheirRate)
     play(g, player, 30); // the tutorial's stage 1 never falls, but it is not a life to force
     EXPECT_EQ(player.battleTaps(), 60);
     EXPECT_EQ(g.manager().forced_tensei_num, 0);
+}
+
+TEST(HeadlessPlayer, BuysLimitBreaksThroughTheMenusAndGoesBackToTheBattle) {
+    GameFixture g(5);
+    GameScene::setAutoMode(true);
+    PlayerProfile p;
+    p.name = "test";
+    p.autoMode = true;
+    p.buyLimitBreaks = true;
+    HeadlessPlayer player(g.engine().backend(), p, 5);
+    play(g, player, 120); // past the tutorial: the hero has a soul (the first life's character)
+    ASSERT_FALSE(g.manager().is_tutorial);
+    ASSERT_GE(g.manager().soul_list.size(), 1u);
+    const int heroBreaks = g.hero().status.break_through;
+    int soulBreaks = 0;
+    for (auto& [id, soul] : g.manager().soul_list)
+        soulBreaks += soul->status.break_through;
+    g.manager().diamond_num = 30;
+    play(g, player, 30);
+    EXPECT_EQ(g.manager().limit_breaks_bought, 3);
+    EXPECT_EQ(g.manager().diamonds_spent, 30);
+    int soulBreaksNow = 0;
+    for (auto& [id, soul] : g.manager().soul_list)
+        soulBreaksNow += soul->status.break_through;
+    EXPECT_EQ(g.hero().status.break_through - heroBreaks + soulBreaksNow - soulBreaks, 3);
+    EXPECT_GT(soulBreaksNow, soulBreaks) << "the least broken character first: the soul, not the hero";
+    EXPECT_FALSE(g.scene().Find("StatusWindow") || g.scene().Find("SoulListWindow"))
+        << "the menu window is closed again";
 }

@@ -87,8 +87,11 @@ TEST(MasterData, CharactersAreTheOnesThePicturesWereMadeFor) {
         EXPECT_GT(cs.spd, 0) << id;
         EXPECT_GT(cs.next_hp, 0) << id;
         EXPECT_GT(cs.next_atk, 0) << id;
-        EXPECT_GT(cs.next_def, 0) << id;
-        if (id >= 0) power[cs.rare] += (cs.next_hp / 100) * (cs.next_atk / 10) * cs.next_def / cs.spd;
+        EXPECT_GT(cs.def, 0) << id;
+        EXPECT_GE(cs.next_def, 0)
+            << id; // defence need not grow with the level: the monsters' attack must win
+        if (id >= 0)
+            power[cs.rare] += (cs.next_hp / 100) * (cs.next_atk / 10) * (cs.def + cs.next_def) / cs.spd;
         if (id >= 0) wait[cs.rare] += cs.spd;
     }
     EXPECT_EQ(pictures.size(), 101u);

@@ -163,6 +163,11 @@ std::vector<LabRun> runLab(const LabOptions& o, const std::function<void(const L
                 r.seed = seed;
                 r.hours = h;
                 r.name = profile + "-s" + std::to_string(seed) + "-" + hoursText(h) + "h";
+                // The same game asked for twice (a replay check) gets files and a save folder of its own.
+                int again = 1;
+                for (const LabRun& other : runs)
+                    if (other.profile == profile && other.seed == seed && other.hours == h) ++again;
+                if (again > 1) r.name += "-" + std::to_string(again);
                 r.csv = (runsDir / (r.name + ".csv")).string();
                 r.report = (runsDir / (r.name + ".json")).string();
                 r.log = (runsDir / (r.name + ".log")).string();
