@@ -1,5 +1,4 @@
 #include "scene/GachaWindow.h"
-#include "battle/AutoMode.h"
 #include "battle/OnDisableObject.h"
 #include "content/ContentManifest.h"
 #include "effects/SpriteSheetPlayer.h"
@@ -325,12 +324,8 @@ GachaAnimManager& GachaWindow::build(Scene& scene, GameObject& canvas, const Gac
     Text& name = SceneKit::text(plate.gameObject(), "Name", "", 56, SceneKit::gold(), {0.5f, 0.5f}, {0, 0},
                                 {740, 100});
     Button& next = SceneKit::button(uiRoot, "NextButton", "次へ", {0.5f, 0}, {0, 210}, {440, 140}, 52);
-    Text& autoText = SceneKit::text(next.gameObject(), "AutoText", "AUTO:10", 32, SceneKit::gold(), {0.5f, 0},
-                                    {0, -40}, {300, 50});
     // The countdown starts when the button appears, so auto mode closes the window ten seconds later.
-    auto& autoMode = next.gameObject().AddComponent<AutoMode>();
-    autoMode.button = Ref<Button>(next);
-    autoMode.text = Ref<Text>(autoText);
+    Text& autoText = SceneKit::autoCountdown(next.gameObject(), next, 32, {0, -40}, {300, 50});
 
     // --- the manager ---------------------------------------------------------------------------------------
     auto& m = window.AddComponent<GachaAnimManager>();

@@ -1,5 +1,4 @@
 #include "scene/LifeLoopWindows.h"
-#include "battle/AutoMode.h"
 #include "battle/CharaController.h"
 #include "gacha/GachaManager.h"
 #include "game/GameManager.h"
@@ -29,11 +28,7 @@ void LifeLoopWindows::buildDeathWindows(SceneParts& p) {
                    38, SceneKit::cream(), {0.5f, 0.5f}, {0, 60}, {700, 260});
     Button& tenseiButton =
         SceneKit::button(tensei, "TenseiButton", "転生する", {0.5f, 0}, {0, 150}, {420, 130}, 48);
-    Text& autoLabel =
-        SceneKit::text(tensei, "AutoText", "AUTO:10", 32, SceneKit::gold(), {0.5f, 0}, {0, 60}, {300, 50});
-    auto& autoMode = tensei.AddComponent<AutoMode>();
-    autoMode.button = Ref<Button>(tenseiButton);
-    autoMode.text = Ref<Text>(autoLabel);
+    SceneKit::autoCountdown(tensei, tenseiButton, 32, {0, 60}, {300, 50});
     tensei.SetActive(false);
     hero.tensei_window = Ref<GameObject>(tensei);
     hero.tutorial_window = Ref<GameObject>(tutorial);
@@ -95,11 +90,7 @@ void LifeLoopWindows::buildReincarnation(SceneParts& p) {
     Button& bonusOk = SceneKit::button(bonus, "Close", "OK", {0.5f, 0}, {0, 100}, {280, 110}, 44);
     SceneKit::closesOnClick(bonusOk, bonus);
     SceneKit::closableBy(bonus, bonusOk);
-    Text& bonusAuto =
-        SceneKit::text(bonus, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 30}, {300, 44});
-    auto& bonusAutoMode = bonus.AddComponent<AutoMode>();
-    bonusAutoMode.button = Ref<Button>(bonusOk);
-    bonusAutoMode.text = Ref<Text>(bonusAuto);
+    SceneKit::autoCountdown(bonus, bonusOk, 30, {0, 30}, {300, 44});
     bonus.SetActive(false);
     gm.TenseiBonusWindow = Ref<GameObject>(bonus);
     gm.tensei_bonus_diamond = Ref<Text>(bonusText);

@@ -1,5 +1,4 @@
 #include "scene/PresentWindow.h"
-#include "battle/AutoMode.h"
 #include "game/GameManager.h"
 #include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
@@ -22,11 +21,7 @@ GameObject& PresentWindow::build(GameObject& canvas, GameManager& gm) {
         if (self) self->SetActive(false);
     });
     w.AddComponent<ClosableWindow>().close_button = Ref<Button>(ok);
-    Text& autoText =
-        SceneKit::text(w, "AutoText", "AUTO:10", 30, SceneKit::gold(), {0.5f, 0}, {0, 36}, {300, 44});
-    auto& autoMode = w.AddComponent<AutoMode>();
-    autoMode.button = Ref<Button>(ok);
-    autoMode.text = Ref<Text>(autoText);
+    SceneKit::autoCountdown(w, ok, 30, {0, 36}, {300, 44});
 
     w.SetActive(false);
     gm.present_window = Ref<GameObject>(w);

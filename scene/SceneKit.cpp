@@ -1,4 +1,5 @@
 #include "scene/SceneKit.h"
+#include "battle/AutoMode.h"
 #include "content/ContentManifest.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Scene.h"
@@ -177,4 +178,12 @@ GameObject& SceneKit::window(GameObject& canvas, const std::string& name, const 
     bar.transform().rect().pivot = {0.5f, 1};
     text(bar.gameObject(), "Text", title, 44, gold(), {0.5f, 0.5f}, {0, 0}, {size.x * 0.6f, 80});
     return w.gameObject();
+}
+
+Text& SceneKit::autoCountdown(GameObject& window, Button& button, int fontSize, Vector2 pos, Vector2 size) {
+    Text& label = text(window, "AutoText", "AUTO:10", fontSize, gold(), {0.5f, 0}, pos, size);
+    auto& countdown = window.AddComponent<AutoMode>();
+    countdown.button = Ref<Button>(button);
+    countdown.text = Ref<Text>(label);
+    return label;
 }

@@ -57,6 +57,9 @@ public:
     static void closesOnClick(Button& b, GameObject& window);
     // The escape or back key closes `window` through `close`, as a press of it would.
     static void closableBy(GameObject& window, Button& close);
+    // The auto-mode countdown of `window`: its "AUTO:10" label, and the countdown that presses `button` ten
+    // seconds after the window is shown (in auto mode). Returns the label.
+    static Text& autoCountdown(GameObject& window, Button& button, int fontSize, Vector2 pos, Vector2 size);
     // Colours of the game's UI.
     static Color gold() { return Color::rgba8(255, 214, 110); }
     static Color cream() { return Color::rgba8(250, 240, 220); }
