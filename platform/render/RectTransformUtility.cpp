@@ -40,9 +40,11 @@ bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, c
 }
 
 bool RectangleContainsScreenPoint(const Transform& rect, Vector2 screen, const Camera* cam) {
-    Vector2 local;
-    if (!ScreenPointToLocalPointInRectangle(rect, screen, cam, local)) return false;
-    return rect.localRect().contains(local);
+    // As ScreenPointToLocalPointInRectangle then localRect(), with one walk up the parents for both.
+    Vector3 w = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
+    Rect own;
+    const Vector2 local = rect.InverseTransformPointAtOwnDepth(w.xy(), &own).xy();
+    return own.contains(local);
 }
 
 Rect screenRectOf(const Transform& t) {

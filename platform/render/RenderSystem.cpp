@@ -229,11 +229,11 @@ void RenderSystem::maskClips(const Frame& frame, std::vector<MaskClip>& out) {
         const MaskNode& m = frame.masks[i];
         MaskClip outer = m.parent >= 0 ? out[m.parent] : MaskClip{{}, false};
         if (!m.mask->enabled()) {
-            out[i] = outer;
+            out[i] = {outer.rect, outer.clipped};
             continue;
         }
         Rect r = m.mask->screenRect();
-        out[i] = {outer.clipped ? intersect(outer.rect, r) : r, true};
+        out[i] = {outer.clipped ? intersect(outer.rect, r) : r, true, r, true};
     }
 }
 

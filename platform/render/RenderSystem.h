@@ -30,10 +30,13 @@ public:
         RectMask2D* mask;
         int parent;
     };
-    // A mask's clip as it stands: what it and the masks around it leave (clipped: some mask is on).
+    // A mask's clip as it stands: what it and the masks around it leave (clipped: some mask is on), and
+    // its own rectangle (on: the mask itself is on).
     struct MaskClip {
         Rect rect;
         bool clipped;
+        Rect own{};
+        bool on = false;
     };
     struct UiList {
         Canvas* canvas;

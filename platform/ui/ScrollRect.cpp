@@ -34,6 +34,7 @@ Rect ScrollRect::viewRect() const {
 Rect ScrollRect::contentRectInView() const {
     GameObject* c = content.get();
     if (!c) return {};
+    Transform::StillScope still; // four corners of one rectangle into another: each placed once
     const Transform& view = viewObject()->transform();
     Vector3 corners[4];
     RectTransformUtility::GetWorldCorners(c->transform(), corners);
