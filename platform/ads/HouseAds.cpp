@@ -177,10 +177,13 @@ void HouseAds::beginLoad(AdLoader& loader, HouseAdViews::Kind kind, std::functio
 
 void HouseAds::update() {
     const double now = Time::unscaledTimeAsDouble();
-    // A copy: an answer never adds or removes a loader, but a listener on this loop might.
-    std::vector<AdLoader*> loaders = loaders_;
+    // A copy: an answer never adds or removes a loader, but a listener on this loop might. Its buffer is
+    // kept from frame to frame (taken out while in use, so a nested update makes its own).
+    std::vector<AdLoader*> loaders = std::move(updating_);
+    loaders.assign(loaders_.begin(), loaders_.end());
     for (AdLoader* l : loaders)
         if (std::find(loaders_.begin(), loaders_.end(), l) != loaders_.end()) l->update(now);
+    updating_ = std::move(loaders);
     for (Banner* b : banners_)
         b->refresh();
 }

@@ -49,6 +49,7 @@ private:
     std::atomic<bool> reachable_;
     int loads_started_ = 0;
     std::vector<AdLoader*> loaders_;
+    std::vector<AdLoader*> updating_; // update()'s copy of loaders_
     std::vector<Banner*> banners_;
     std::unique_ptr<Video> video_;
 };
