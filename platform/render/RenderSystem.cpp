@@ -1,4 +1,5 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/render/RectTransformUtility.h"
 #include "platform/render/Renderer.h"
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,6 +89,23 @@ const std::vector<Renderer*>& hearingRenderers(Scene& scene) {
     return list;
 }
 
+// The objects that may give the world pass something: those with a renderer, and those with a UI
+// element outside any canvas (world text), in creation order. The UI objects under canvases, most of a
+// screen full of windows, have nothing for it; kept while the tree keeps its shape.
+const std::vector<GameObject*>& worldObjects(Scene& scene) {
+    static uint64_t epoch = 0;
+    static std::vector<GameObject*> list;
+    if (epoch != scene.treeEpoch()) {
+        list.clear();
+        for (auto& up : scene.objects()) {
+            GameObject& o = *up;
+            if (o.GetComponent<Renderer>() || (o.GetComponent<Graphic>() && !canvasOf(o))) list.push_back(&o);
+        }
+        epoch = scene.treeEpoch();
+    }
+    return list;
+}
+
 struct Candidate {
     Renderer* renderer;
     Graphic* graphic;
@@ -102,6 +121,27 @@ std::vector<Candidate>& candidates() {
 // By sorting order, then hierarchy order (the order the items were gathered in).
 bool uiOrder(const RenderSystem::UiItem& a, const RenderSystem::UiItem& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+}
+
+// Items come in hierarchy order, so by sorting order then hierarchy order is each sorting order's items
+// in the order they came: the same order std::sort with uiOrder makes, without comparing them all
+// (a canvas list holds a few sorting orders at most, and a window of rows a few hundred elements).
+void sortUi(std::vector<RenderSystem::UiItem>& items) {
+    if (std::is_sorted(items.begin(), items.end(), uiOrder)) return;
+    static std::vector<int> orders;
+    orders.clear();
+    for (const auto& it : items)
+        if (std::find(orders.begin(), orders.end(), it.order) == orders.end()) {
+            if (orders.size() == 8) return std::sort(items.begin(), items.end(), uiOrder);
+            orders.push_back(it.order);
+        }
+    insertionSort(orders.begin(), orders.end(), std::less<int>());
+    static std::vector<RenderSystem::UiItem> sorted;
+    sorted.clear();
+    for (int order : orders)
+        for (const auto& it : items)
+            if (it.order == order) sorted.push_back(it);
+    items.swap(sorted);
 }
 
 void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
@@ -154,9 +194,9 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
     auto& cand = candidates();
     cand.clear();
     size_t index = 0;
-    for (auto& up : scene.objects()) {
-        if (uiOnly) break;
-        GameObject& o = *up;
+    static const std::vector<GameObject*> none;
+    for (GameObject* op : uiOnly ? none : worldObjects(scene)) {
+        GameObject& o = *op;
         if (!o.activeInHierarchy() || o.isPendingDestroy()) continue;
         o.ForEachComponent<Renderer>([&](Renderer* r) {
             if (r->alive() && r->enabled()) cand.push_back({r, nullptr, r->bounds(), o.layer, index++});
@@ -201,7 +241,7 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
         size_t localSeq = 0;
         traverse(root->gameObject(), root->sortingOrder, {}, false, -1, list.items, out.masks, localSeq, true,
                  everything);
-        std::sort(list.items.begin(), list.items.end(), uiOrder);
+        sortUi(list.items);
         for (auto& pass : out.cameras) {
             bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
                             ? pass.camera == cam
@@ -218,7 +258,7 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
         ++lists;
     }
     out.canvasLists.resize(lists);
-    std::sort(out.overlay.begin(), out.overlay.end(), uiOrder);
+    sortUi(out.overlay);
     for (auto& pass : out.cameras)
         sortWorld(pass.items);
 }
@@ -228,7 +268,8 @@ void RenderSystem::maskClips(const Frame& frame, std::vector<MaskClip>& out) {
     for (size_t i = 0; i < frame.masks.size(); ++i) {
         const MaskNode& m = frame.masks[i];
         MaskClip outer = m.parent >= 0 ? out[m.parent] : MaskClip{{}, false};
-        if (!m.mask->enabled()) {
+        // A mask on an object switched off has nothing switched on below it to clip.
+        if (!m.mask->enabled() || !m.mask->gameObject().activeInHierarchy()) {
             out[i] = {outer.rect, outer.clipped};
             continue;
         }

@@ -78,7 +78,7 @@ public:
     // the elements that are on, the order is collect()'s.
     static void collectAllUi(Scene& scene, Frame& out);
     // Each mask's clip as it stands now (screen pixels), worked out as collect() does, for lists kept
-    // while things move; masks switched off clip nothing.
+    // while things move; masks switched off, or on objects switched off, clip nothing.
     static void maskClips(const Frame& frame, std::vector<MaskClip>& out);
     static int preparedFrames();
     // A run that never draws (the headless runner) needs only who is seen, for objects that leave the

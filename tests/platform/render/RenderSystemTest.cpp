@@ -1,8 +1,12 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectMask2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "tests/platform/HeadlessEngine.h"
+#include "tests/platform/UiFixture.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,4 +123,60 @@ TEST(RenderSystem, WithoutDrawingOnlyListenersAreTrackedAndHearItTheSameFrame) {
         EXPECT_EQ(late.left, 1);
     }
     RenderSystem::setVisibilityOnly(false);
+}
+
+// The canvases' lists are sorted by sorting order, then hierarchy; a UI element outside any canvas draws
+// with the world, and one moved under a canvas leaves it; clips follow their masks from frame to frame.
+TEST(RenderSystem, TheDrawListsFollowOrdersNewParentsAndMovedMasks) {
+    UiFixture ui;
+    auto& camObject = ui.h.scene().CreateObject("Main Camera");
+    camObject.tag = "MainCamera";
+    camObject.AddComponent<Camera>();
+    camObject.transform().setPosition({0, 0, -10});
+    auto& a = ui.box("a", {0, 0}, {10, 10});
+    auto& b = ui.box("b", {0, 0}, {10, 10});
+    auto& bc = b.AddComponent<Canvas>();
+    bc.overrideSorting = true;
+    bc.sortingOrder = 5;
+    ui.box("d", {0, 0}, {10, 10}, &b);
+    ui.box("c", {0, 0}, {10, 10});
+    auto& e = ui.box("e", {0, 0}, {10, 10});
+    auto& ec = e.AddComponent<Canvas>();
+    ec.overrideSorting = true;
+    ec.sortingOrder = -1;
+    auto& view = ui.box("view", {300, 0}, {200, 200});
+    view.AddComponent<RectMask2D>();
+    ui.box("row", {0, 0}, {100, 100}, &view);
+    auto& sign = ui.h.scene().CreateObject("sign", nullptr, true); // world text, outside any canvas
+    sign.transform().rect().sizeDelta = {1, 1};
+    sign.AddComponent<Image>();
+
+    auto overlay = [] {
+        std::string names;
+        for (auto& it : RenderSystem::frame().overlay)
+            names += it.graphic->gameObject().name + " ";
+        return names;
+    };
+    auto inWorld = [&] {
+        for (auto& it : RenderSystem::frame().cameras.at(0).items)
+            if (it.graphic && &it.graphic->gameObject() == &sign) return true;
+        return false;
+    };
+    auto rowClip = [] {
+        for (auto& it : RenderSystem::frame().overlay)
+            if (it.graphic->gameObject().name == "row") return it.clip;
+        return Rect{};
+    };
+    ui.h.frames(1);
+    EXPECT_EQ(overlay(), "e a c view row b d ");
+    EXPECT_TRUE(inWorld());
+    EXPECT_EQ(rowClip(), (Rect{740, 860, 200, 200}));
+    a.SetAsLastSibling();
+    bc.sortingOrder = -2;
+    view.transform().rect().anchoredPosition = {-300, 100};
+    sign.SetParent(ui.canvasObject, false);
+    ui.h.frames(1);
+    EXPECT_EQ(overlay(), "b d e c view row a sign ");
+    EXPECT_FALSE(inWorld());
+    EXPECT_EQ(rowClip(), (Rect{140, 960, 200, 200}));
 }
