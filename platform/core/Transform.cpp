@@ -36,7 +36,7 @@ Vector2 Transform::rectSize() const {
     return rect_ ? rect_->sizeDelta : Vector2{};
 }
 
-Vector2 Transform::rectSizeUnder(const Transform* p, Vector2 parentSize) const {
+[[gnu::always_inline]] inline Vector2 Transform::rectSizeUnder(const Transform* p, Vector2 parentSize) const {
     if (rootSize_.x != 0 || rootSize_.y != 0) return rootSize_;
     if (rect_ && p && p->isRect()) return rect_->size(parentSize);
     return rect_ ? rect_->sizeDelta : Vector2{};
@@ -62,7 +62,8 @@ Vector3 Transform::localPosition() const {
 }
 
 // localPosition() and localRect() with the parent's rectangle size already known: the same sums.
-Vector3 Transform::localPositionUnder(const Transform* p, Vector2 parentSize) const {
+[[gnu::always_inline]] inline Vector3 Transform::localPositionUnder(const Transform* p,
+                                                                    Vector2 parentSize) const {
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) return localPosition_;
     Rect pr{};
     if (p && p->isRect()) {

@@ -30,3 +30,7 @@ bool Graphic::hitTest(Vector2 screen) const {
 bool Graphic::rectContainsScreenPoint(Vector2 screen, const Camera* cam) const {
     return RectTransformUtility::RectangleContainsScreenPoint(transform(), screen, cam);
 }
+
+bool Graphic::rectContainsWorldPoint(Vector2 world) const {
+    return RectTransformUtility::RectangleContainsWorldPoint(transform(), world);
+}

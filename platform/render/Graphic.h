@@ -25,6 +25,8 @@ public:
     bool hitTest(Vector2 screen) const;
     // Its rectangle alone, seen through `cam`, the camera of its canvas (null: an overlay canvas).
     bool rectContainsScreenPoint(Vector2 screen, const Camera* cam) const;
+    // The same test for the world (x, y) that camera shows at that point (RectTransformUtility).
+    bool rectContainsWorldPoint(Vector2 world) const;
 
 private:
     Color color_ = Color::white();

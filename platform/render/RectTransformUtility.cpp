@@ -40,10 +40,17 @@ bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, c
 }
 
 bool RectangleContainsScreenPoint(const Transform& rect, Vector2 screen, const Camera* cam) {
+    return RectangleContainsWorldPoint(rect, ScreenToWorldPoint(cam, screen));
+}
+
+Vector2 ScreenToWorldPoint(const Camera* cam, Vector2 screen) {
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+bool RectangleContainsWorldPoint(const Transform& rect, Vector2 world) {
     // As ScreenPointToLocalPointInRectangle then localRect(), with one walk up the parents for both.
-    Vector3 w = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
     Rect own;
-    const Vector2 local = rect.InverseTransformPointAtOwnDepth(w.xy(), &own).xy();
+    const Vector2 local = rect.InverseTransformPointAtOwnDepth(world, &own).xy();
     return own.contains(local);
 }
 

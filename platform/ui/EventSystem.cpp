@@ -7,6 +7,7 @@
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RectMask2D.h"
+#include "platform/render/RectTransformUtility.h"
 #include "platform/render/RenderSystem.h"
 #include <bit>
 
@@ -21,8 +22,9 @@ EventSystem*& currentSystem() {
 // (the list may be older than this frame's moves). `ownMasks`: the masks above the element are all in the
 // list (none stands above a root canvas), so their rectangles, worked out once per raycast, serve every
 // element.
+// `world`: the point as the element's canvas camera sees it.
 bool hits(const RenderSystem::UiItem& it, const RenderSystem::Frame& frame,
-          const std::vector<RenderSystem::MaskClip>& clips, const Camera* cam, bool ownMasks, Vector2 p) {
+          const std::vector<RenderSystem::MaskClip>& clips, Vector2 world, bool ownMasks, Vector2 p) {
     Graphic* g = it.graphic;
     if (!g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) return false;
     if (it.mask >= 0 && clips[it.mask].clipped && !clips[it.mask].rect.contains(p)) return false;
@@ -30,18 +32,24 @@ bool hits(const RenderSystem::UiItem& it, const RenderSystem::Frame& frame,
     if (o.layer == LayerMask::kIgnoreRaycast) return false;
     // Most elements miss: the walk up to the canvas groups comes last.
     if (!ownMasks) return g->hitTest(p) && CanvasGroup::blocksRaycastsOf(o);
-    if (!g->rectContainsScreenPoint(p, cam)) return false;
+    if (!g->rectContainsWorldPoint(world)) return false;
     for (int m = it.mask; m >= 0; m = frame.masks[m].parent) // the masks above, as hitTest walks them
         if (clips[m].on && !clips[m].own.contains(p) && &frame.masks[m].mask->gameObject() != &o)
             return false;
     return CanvasGroup::blocksRaycastsOf(o);
 }
 
-// The nearest component up the hierarchy that takes events of type H.
+// The nearest component up the hierarchy that takes events of type H (the objects know theirs by type,
+// so only the few that are one are cast back).
 template <class H> Component* handlerFor(GameObject* o) {
-    for (; o; o = o->parent())
-        for (auto& c : o->components())
-            if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+    for (; o; o = o->parent()) {
+        Component* found = nullptr;
+        o->ForEachComponent<H>([&](H* h) {
+            auto* c = found ? nullptr : dynamic_cast<Component*>(h);
+            if (c && c->alive() && c->isActiveAndEnabled()) found = c;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -128,15 +136,15 @@ template <class F> void eachUiHit(Vector2 p, F&& f) {
     RenderSystem::maskClips(frame, clips);
     // Overlay canvases, and camera canvases without their camera, draw in screen pixels.
     for (auto it = frame.overlay.rbegin(); it != frame.overlay.rend(); ++it)
-        if (hits(*it, frame, clips, nullptr, ownMasks, p) && f(&it->graphic->gameObject())) return;
+        if (hits(*it, frame, clips, p, ownMasks, p) && f(&it->graphic->gameObject())) return;
     for (auto pass = frame.cameras.rbegin(); pass != frame.cameras.rend(); ++pass) {
         if (!pass->camera->pixelRect().contains(p)) continue;
         for (auto w = pass->items.rbegin(); w != pass->items.rend(); ++w) {
             if (w->canvasList < 0) continue;
             const RenderSystem::UiList& canvas = frame.canvasLists[w->canvasList];
-            const Camera* cam = canvas.canvas->eventCamera();
+            const Vector2 world = RectTransformUtility::ScreenToWorldPoint(canvas.canvas->eventCamera(), p);
             for (auto it = canvas.items.rbegin(); it != canvas.items.rend(); ++it)
-                if (hits(*it, frame, clips, cam, ownMasks, p) && f(&it->graphic->gameObject())) return;
+                if (hits(*it, frame, clips, world, ownMasks, p) && f(&it->graphic->gameObject())) return;
         }
     }
 }

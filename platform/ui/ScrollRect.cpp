@@ -93,7 +93,8 @@ void ScrollRect::setContentPosition(Vector2 p) {
     if (!vertical) p.y = now.y;
     if (p == now) return;
     c->transform().setAnchoredPosition(p);
-    onValueChanged.Invoke(normalizedPosition());
+    // Working the position out costs a walk over both rectangles: only when someone listens.
+    if (onValueChanged.listenerCount() > 0) onValueChanged.Invoke(normalizedPosition());
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
