@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/core/InsertionSort.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,7 @@
 #include "platform/render/RectTransformUtility.h"
 #include "platform/render/Renderer.h"
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 
@@ -153,6 +155,74 @@ void sortWorld(std::vector<RenderSystem::WorldItem>& items) {
                   return a.index < b.index;
               });
 }
+// Every canvas element, switched on or off, with its sorting order and innermost mask (into `masks`),
+// in hierarchy order, one list a root canvas; kept while RenderSystem::uiListKey stands, so a frame
+// reads what is on and where the masks are instead of walking every canvas again.
+struct KeptCanvases {
+    std::vector<uint64_t> key;
+    std::vector<std::vector<RenderSystem::UiItem>> roots; // in Canvas::rootCanvases() order
+    std::vector<RenderSystem::MaskNode> masks;
+    // This frame: each kept mask's place in the frame's masks (or the nearest one above it that is
+    // there, -1: none) and its clip.
+    std::vector<int> nearest;
+    std::vector<RenderSystem::MaskClip> clips;
+};
+
+KeptCanvases& keptCanvases(Scene& scene) {
+    static KeptCanvases kept;
+    static std::vector<uint64_t> now;
+    RenderSystem::uiListKey(scene, now);
+    if (now != kept.key) {
+        const std::vector<Canvas*>& roots = Canvas::rootCanvases();
+        kept.roots.resize(roots.size());
+        kept.masks.clear();
+        for (size_t i = 0; i < roots.size(); ++i) {
+            kept.roots[i].clear();
+            size_t seq = 0;
+            traverse(roots[i]->gameObject(), roots[i]->sortingOrder, {}, false, -1, kept.roots[i], kept.masks,
+                     seq, true, true);
+        }
+        kept.key.swap(now);
+    }
+    return kept;
+}
+
+// The frame's masks: those switched on, on objects switched on, each with the nearest such mask around
+// it, and their clips, as a walk over the canvases would find them.
+void liveMasks(KeptCanvases& kept, std::vector<RenderSystem::MaskNode>& out) {
+    kept.nearest.resize(kept.masks.size());
+    kept.clips.resize(kept.masks.size());
+    for (size_t i = 0; i < kept.masks.size(); ++i) {
+        const RenderSystem::MaskNode& m = kept.masks[i];
+        const int up = m.parent >= 0 ? kept.nearest[m.parent] : -1;
+        const RenderSystem::MaskClip outer =
+            m.parent >= 0 ? kept.clips[m.parent] : RenderSystem::MaskClip{{}, false};
+        if (!m.mask->enabled() || !m.mask->gameObject().activeInHierarchy()) {
+            kept.nearest[i] = up;
+            kept.clips[i] = outer;
+            continue;
+        }
+        const Rect r = m.mask->screenRect();
+        kept.clips[i] = {outer.clipped ? intersect(outer.rect, r) : r, true};
+        out.push_back({m.mask, up});
+        kept.nearest[i] = static_cast<int>(out.size()) - 1;
+    }
+}
+
+// One root canvas's elements that are on, in hierarchy order, as traverse() would list them.
+void liveItems(const KeptCanvases& kept, const std::vector<RenderSystem::UiItem>& all,
+               std::vector<RenderSystem::UiItem>& out, size_t& seq) {
+    for (const RenderSystem::UiItem& it : all) {
+        Graphic* g = it.graphic;
+        if (!g->alive() || !g->enabled() || !g->gameObject().activeInHierarchy()) continue;
+        if (it.mask < 0) {
+            out.push_back({g, {}, false, it.order, seq++, -1});
+            continue;
+        }
+        const RenderSystem::MaskClip& c = kept.clips[it.mask];
+        out.push_back({g, c.rect, c.clipped, it.order, seq++, kept.nearest[it.mask]});
+    }
+}
 } // namespace
 
 void RenderSystem::ensureInstalled() {
@@ -172,14 +242,18 @@ int RenderSystem::preparedFrames() {
 }
 
 void RenderSystem::collect(Scene& scene, Frame& out, bool uiOnly) {
-    collectLists(scene, out, uiOnly, false);
+    collectLists(scene, out, uiOnly, false, false);
+}
+
+void RenderSystem::collectByWalking(Scene& scene, Frame& out) {
+    collectLists(scene, out, false, false, true);
 }
 
 void RenderSystem::collectAllUi(Scene& scene, Frame& out) {
-    collectLists(scene, out, true, true);
+    collectLists(scene, out, true, true, false);
 }
 
-void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything) {
+void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything, bool walk) {
     const std::vector<Camera*>& cams = Camera::allCameras();
     out.cameras.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) {
@@ -223,15 +297,25 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
         }
     }
 
-    // Canvases.
-    size_t seq = 0;
+    // Canvases. Nothing moves while their lists are made: the masks' rectangles share their placements.
+    Transform::StillScope still;
+    KeptCanvases* kept = nullptr;
+    if (!everything && !walk) {
+        kept = &keptCanvases(scene);
+        liveMasks(*kept, out.masks);
+    }
+    size_t seq = 0, rootNo = 0;
     for (Canvas* root : Canvas::rootCanvases()) {
+        const std::vector<UiItem>* keptItems = kept ? &kept->roots[rootNo++] : nullptr;
         Camera* cam = root->eventCamera();
         bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
                        (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !cam);
         if (overlay) {
-            traverse(root->gameObject(), root->sortingOrder, {}, false, -1, out.overlay, out.masks, seq, true,
-                     everything);
+            if (keptItems)
+                liveItems(*kept, *keptItems, out.overlay, seq);
+            else
+                traverse(root->gameObject(), root->sortingOrder, {}, false, -1, out.overlay, out.masks, seq,
+                         true, everything);
             continue;
         }
         if (out.canvasLists.size() <= lists) out.canvasLists.emplace_back();
@@ -239,8 +323,11 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
         list.canvas = root;
         list.items.clear();
         size_t localSeq = 0;
-        traverse(root->gameObject(), root->sortingOrder, {}, false, -1, list.items, out.masks, localSeq, true,
-                 everything);
+        if (keptItems)
+            liveItems(*kept, *keptItems, list.items, localSeq);
+        else
+            traverse(root->gameObject(), root->sortingOrder, {}, false, -1, list.items, out.masks, localSeq,
+                     true, everything);
         sortUi(list.items);
         for (auto& pass : out.cameras) {
             bool mine = root->renderMode == CanvasRenderMode::ScreenSpaceCamera
@@ -261,6 +348,31 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
     sortUi(out.overlay);
     for (auto& pass : out.cameras)
         sortWorld(pass.items);
+}
+
+void RenderSystem::uiListKey(const Scene& scene, std::vector<uint64_t>& key) {
+    key.clear();
+    key.push_back(reinterpret_cast<uintptr_t>(&scene));
+    key.push_back(scene.treeEpoch());
+    for (Camera* cam : Camera::allCameras()) {
+        key.push_back(reinterpret_cast<uintptr_t>(cam));
+        key.push_back(static_cast<uint32_t>(cam->cullingMask));
+    }
+    scene.ForEachObjectOfType<Canvas>(
+        [&](Canvas* c) {
+            key.push_back(reinterpret_cast<uintptr_t>(c));
+            key.push_back(c->enabled() | (c->overrideSorting << 1));
+            key.push_back(static_cast<uint32_t>(c->sortingOrder));
+        },
+        true);
+    for (Canvas* root : Canvas::rootCanvases()) {
+        key.push_back(reinterpret_cast<uintptr_t>(root));
+        key.push_back(static_cast<uint64_t>(root->renderMode));
+        key.push_back(reinterpret_cast<uintptr_t>(root->eventCamera()));
+        key.push_back(static_cast<uint32_t>(SortingLayer::rank(root->sortingLayerName)));
+        key.push_back(static_cast<uint32_t>(root->gameObject().layer));
+        key.push_back(std::bit_cast<uint32_t>(root->transform().position().z));
+    }
 }
 
 void RenderSystem::maskClips(const Frame& frame, std::vector<MaskClip>& out) {

@@ -72,33 +72,6 @@ void EventSystem::OnDestroy() {
 }
 
 namespace {
-// What the UI hit list depends on besides the tree's shape: the cameras, the canvases' sorting fields and
-// switches (plain fields, so they are read and compared) and the root canvases. Few values, cheap to gather.
-void listKey(const Scene& scene, std::vector<uint64_t>& key) {
-    key.clear();
-    key.push_back(reinterpret_cast<uintptr_t>(&scene));
-    key.push_back(scene.treeEpoch());
-    for (Camera* cam : Camera::allCameras()) {
-        key.push_back(reinterpret_cast<uintptr_t>(cam));
-        key.push_back(static_cast<uint32_t>(cam->cullingMask));
-    }
-    scene.ForEachObjectOfType<Canvas>(
-        [&](Canvas* c) {
-            key.push_back(reinterpret_cast<uintptr_t>(c));
-            key.push_back(c->enabled() | (c->overrideSorting << 1));
-            key.push_back(static_cast<uint32_t>(c->sortingOrder));
-        },
-        true);
-    for (Canvas* root : Canvas::rootCanvases()) {
-        key.push_back(reinterpret_cast<uintptr_t>(root));
-        key.push_back(static_cast<uint64_t>(root->renderMode));
-        key.push_back(reinterpret_cast<uintptr_t>(root->eventCamera()));
-        key.push_back(static_cast<uint32_t>(SortingLayer::rank(root->sortingLayerName)));
-        key.push_back(static_cast<uint32_t>(root->gameObject().layer));
-        key.push_back(std::bit_cast<uint32_t>(root->transform().position().z));
-    }
-}
-
 struct UiHitList {
     RenderSystem::Frame frame;
     bool masksAboveCanvases = false; // some root canvas has a RectMask2D above it, outside the lists
@@ -110,7 +83,7 @@ struct UiHitList {
 const UiHitList& uiHitList(Scene& scene) {
     static UiHitList list;
     static std::vector<uint64_t> key, now;
-    listKey(scene, now);
+    RenderSystem::uiListKey(scene, now);
     if (now != key) {
         RenderSystem::collectAllUi(scene, list.frame); // the world's renderers take no touches
         list.masksAboveCanvases = false;

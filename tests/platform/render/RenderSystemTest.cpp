@@ -180,3 +180,97 @@ TEST(RenderSystem, TheDrawListsFollowOrdersNewParentsAndMovedMasks) {
     EXPECT_FALSE(inWorld());
     EXPECT_EQ(rowClip(), (Rect{140, 960, 200, 200}));
 }
+
+// The canvas lists are kept from frame to frame and only read for what is on and where the masks are: at
+// every step of switching, moving, re-parenting and re-ordering they must be exactly what a walk over
+// every canvas makes.
+TEST(RenderSystem, KeptCanvasListsAreWhatAWalkFinds) {
+    UiFixture ui;
+    auto& camObject = ui.h.scene().CreateObject("Main Camera");
+    camObject.tag = "MainCamera";
+    auto& cam = camObject.AddComponent<Camera>();
+    camObject.transform().setPosition({0, 0, -10});
+    auto& camCanvasObject = ui.h.scene().CreateObject("camera canvas", nullptr, true);
+    auto& camCanvas = camCanvasObject.AddComponent<Canvas>();
+    camCanvas.renderMode = CanvasRenderMode::ScreenSpaceCamera;
+    camCanvas.worldCamera = Ref<Camera>(cam);
+    auto& window = ui.box("window", {0, 0}, {600, 800}, &camCanvasObject);
+    auto& outer = window.AddComponent<RectMask2D>();
+    auto& list = ui.box("list", {0, 100}, {500, 400}, &window);
+    auto& inner = list.AddComponent<RectMask2D>();
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(&ui.box("row", {0, 150.0f - 100 * i}, {480, 90}, &list));
+    auto& label = ui.box("label", {0, 0}, {100, 40}, rows[1]);
+    auto& popup = ui.box("popup", {0, 0}, {300, 300});
+    auto& popupCanvas = popup.AddComponent<Canvas>();
+    popupCanvas.overrideSorting = true;
+    popupCanvas.sortingOrder = 3;
+    auto& hud = ui.box("hud", {0, -800}, {1080, 200});
+
+    auto sameItems = [](const std::vector<RenderSystem::UiItem>& a,
+                        const std::vector<RenderSystem::UiItem>& b, const std::string& what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].graphic, b[i].graphic) << what << " #" << i;
+            EXPECT_EQ(a[i].clip, b[i].clip) << what << " #" << i;
+            EXPECT_EQ(a[i].clipped, b[i].clipped) << what << " #" << i;
+            EXPECT_EQ(a[i].order, b[i].order) << what << " #" << i;
+            EXPECT_EQ(a[i].seq, b[i].seq) << what << " #" << i;
+            EXPECT_EQ(a[i].mask, b[i].mask) << what << " #" << i;
+        }
+    };
+    auto check = [&](const std::string& what) {
+        ui.h.frames(1);
+        RenderSystem::Frame walked;
+        RenderSystem::collectByWalking(ui.h.scene(), walked);
+        const RenderSystem::Frame& kept = RenderSystem::frame();
+        sameItems(kept.overlay, walked.overlay, what + ", overlay");
+        ASSERT_EQ(kept.canvasLists.size(), walked.canvasLists.size()) << what;
+        for (size_t i = 0; i < kept.canvasLists.size(); ++i) {
+            EXPECT_EQ(kept.canvasLists[i].canvas, walked.canvasLists[i].canvas) << what;
+            sameItems(kept.canvasLists[i].items, walked.canvasLists[i].items, what + ", camera canvas");
+        }
+        ASSERT_EQ(kept.masks.size(), walked.masks.size()) << what;
+        for (size_t i = 0; i < kept.masks.size(); ++i) {
+            EXPECT_EQ(kept.masks[i].mask, walked.masks[i].mask) << what;
+            EXPECT_EQ(kept.masks[i].parent, walked.masks[i].parent) << what;
+        }
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"first", [] {}},
+        {"scrolled",
+         [&] {
+             list.transform().setAnchoredPosition({0, 160});
+         }},
+        {"row hidden", [&] { rows[2]->SetActive(false); }},
+        {"image off", [&] { rows[0]->GetComponent<Image>()->setEnabled(false); }},
+        {"inner mask off", [&] { inner.setEnabled(false); }},
+        {"outer mask off", [&] { outer.setEnabled(false); }},
+        {"both on",
+         [&] {
+             inner.setEnabled(true);
+             outer.setEnabled(true);
+         }},
+        {"window hidden", [&] { window.SetActive(false); }},
+        {"window shown", [&] { window.SetActive(true); }},
+        {"label moved out", [&] { label.SetParent(&popup, false); }},
+        {"popup order", [&] { popupCanvas.sortingOrder = -4; }},
+        {"popup own order off", [&] { popupCanvas.overrideSorting = false; }},
+        {"hud first", [&] { hud.SetAsFirstSibling(); }},
+        {"row made",
+         [&] {
+             ui.box("late row", {0, -250}, {480, 90}, &list);
+         }},
+        {"row destroyed", [&] { ui.h.scene().Destroy(rows[3]); }},
+        {"camera canvas off", [&] { camCanvas.setEnabled(false); }},
+        {"camera canvas on", [&] { camCanvas.setEnabled(true); }},
+    };
+    for (auto& s : steps) {
+        s.apply();
+        check(s.change);
+    }
+}
