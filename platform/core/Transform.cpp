@@ -222,6 +222,14 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
 }
 
 Vector3 Transform::InverseTransformPointAtOwnDepth(Vector2 w, Rect* ownRect) const {
+    if (stillDepth_ > 0) { // the hit test asks this of every element under a finger: straight from the kept
+        const Kept& k = keptWorld();
+        if (ownRect) {
+            const Vector2 pv = rect_ ? rect_->pivot : Vector2{0.5f, 0.5f};
+            *ownRect = {-pv.x * k.size.x, -pv.y * k.size.y, k.size.x, k.size.y};
+        }
+        return toLocal(k.pos, k.rot, k.scale, {w.x, w.y, k.pos.z});
+    }
     Vector3 p, sc;
     Quaternion r;
     Vector2 s;

@@ -23,8 +23,9 @@ EventSystem*& currentSystem() {
 // list (none stands above a root canvas), so their rectangles, worked out once per raycast, serve every
 // element.
 // `world`: the point as the element's canvas camera sees it.
-bool hits(const RenderSystem::UiItem& it, const RenderSystem::Frame& frame,
-          const std::vector<RenderSystem::MaskClip>& clips, Vector2 world, bool ownMasks, Vector2 p) {
+[[gnu::always_inline]] inline bool hits(const RenderSystem::UiItem& it, const RenderSystem::Frame& frame,
+                                        const std::vector<RenderSystem::MaskClip>& clips, Vector2 world,
+                                        bool ownMasks, Vector2 p) {
     Graphic* g = it.graphic;
     if (!g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) return false;
     if (it.mask >= 0 && clips[it.mask].clipped && !clips[it.mask].rect.contains(p)) return false;
