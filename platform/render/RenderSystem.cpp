@@ -306,7 +306,9 @@ void RenderSystem::collectLists(Scene& scene, Frame& out, bool uiOnly, bool ever
     }
     size_t seq = 0, rootNo = 0;
     for (Canvas* root : Canvas::rootCanvases()) {
-        const std::vector<UiItem>* keptItems = kept ? &kept->roots[rootNo++] : nullptr;
+        // (The key holds the root canvases, so the kept lists are theirs, one for one.)
+        const std::vector<UiItem>* keptItems =
+            kept && rootNo < kept->roots.size() ? &kept->roots[rootNo++] : nullptr;
         Camera* cam = root->eventCamera();
         bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
                        (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !cam);
