@@ -11,7 +11,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 // The GPU copy kept in a Texture's or Font's slot. Textures belong to one SDL renderer; a copy made by a
 // renderer that is gone is never freed twice and is made again by the next one.
@@ -22,6 +24,17 @@ struct SdlTextureSlot {
     SDL_Surface* pixels = nullptr; // the picture's own surface (owned by it), for magnified copies
     bool opaque = false;           // every pixel fully opaque: drawn without blending, the same picture
     bool hardEdged = false;        // every pixel fully opaque or fully clear (pixel art)
+    // Counts of pixels not fully opaque, summed over the rectangle from the top-left corner to each
+    // pixel ((w + 1) × (h + 1)), so a sliced frame's opaque middle is known opaque in four reads.
+    std::vector<int> seeThrough;
+    bool opaqueIn(const SDL_Rect& r) const {
+        if (opaque) return true;
+        if (seeThrough.empty() || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > w ||
+            r.y + r.h > h)
+            return false;
+        auto at = [&](int x, int y) { return seeThrough[size_t(y) * size_t(w + 1) + size_t(x)]; };
+        return at(r.x + r.w, r.y + r.h) - at(r.x, r.y + r.h) - at(r.x + r.w, r.y) + at(r.x, r.y) == 0;
+    }
     // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
     struct Scaled {
         SDL_Rect src;
@@ -63,6 +76,20 @@ void releaseGpu(void* p) {
     delete g;
 }
 
+// Where a picture is not fully opaque, summed from its top-left corner (see SdlTextureSlot::opaqueIn).
+void countSeeThrough(const SDL_Surface* s, std::vector<int>& sums) {
+    const size_t stride = size_t(s->w) + 1;
+    sums.assign(stride * size_t(s->h + 1), 0);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        int inRow = 0;
+        for (int x = 0; x < s->w; ++x) {
+            inRow += row[x * 4 + 3] != 255;
+            sums[size_t(y + 1) * stride + size_t(x + 1)] = sums[size_t(y) * stride + size_t(x + 1)] + inRow;
+        }
+    }
+}
+
 // Which alphas a picture holds: all 255 (opaque), only 0 and 255 (hard-edged), or soft ones too.
 void readAlpha(const SDL_Surface* s, bool& opaque, bool& hardEdged) {
     opaque = hardEdged = s->format->format == SDL_PIXELFORMAT_RGBA32;
@@ -82,6 +109,10 @@ void readAlpha(const SDL_Surface* s, bool& opaque, bool& hardEdged) {
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+// The eight offsets of an outline, in outline widths.
+constexpr std::pair<float, float> kOutlineOffsets[] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
+                                                       {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
 SDL_Color sdlColor(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
@@ -130,6 +161,8 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
     if (rgba) {
         SDL_UpdateTexture(g->tex, nullptr, rgba->pixels, rgba->pitch);
         readAlpha(rgba, g->opaque, g->hardEdged);
+        g->seeThrough.clear();
+        if (!g->opaque) countSeeThrough(rgba, g->seeThrough);
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -173,6 +206,7 @@ SDL_Texture* SdlRenderer::atlas(Font& f) {
 
 void SdlRenderer::flush() {
     if (indices_.empty()) return;
+    settleFills();
     if (batchTex_) {
         SDL_SetTextureBlendMode(batchTex_, blend_);
         SDL_SetTextureColorMod(batchTex_, 255, 255, 255); // the vertices carry the colour
@@ -288,7 +322,10 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         int flip = (c[3].x < c[0].x) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0;
         if ((c[1].y > c[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
         if (!tex) {
-            SDL_SetRenderDrawBlendMode(r_, blend_);
+            // Opaque, a blended fill is a plain one (the same pixels, without the per-pixel blend).
+            const bool opaque = col.a == 255 && blend_ == SDL_BLENDMODE_BLEND;
+            settleFills();
+            SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : blend_);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(r_, &dst);
             return;
@@ -300,13 +337,21 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                      int(std::lround((vb - va) * th))};
         if (src.w <= 0 || src.h <= 0) return;
         // An opaque picture at full alpha looks the same blended or not; unblended it is a plain copy.
-        const SDL_BlendMode mode = slot && slot->opaque && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND
-                                       ? SDL_BLENDMODE_NONE
-                                       : blend_;
+        const SDL_BlendMode mode =
+            slot && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND && (slot->opaque || (skipCovered_ && slot->opaqueIn(src))) ? SDL_BLENDMODE_NONE
+                                                                                         : blend_;
         const int dw = int(right - left), dh = int(bottom - top);
+        if (mode == SDL_BLENDMODE_NONE) {
+            SDL_Rect cover{int(left), int(top), dw, dh};
+            if (clipOn_) SDL_IntersectRect(&cover, &clip_, &cover);
+            settleFills(&cover);
+        } else {
+            settleFills();
+        }
         // Only where blending is exact either way (SDL rounds soft alpha a shade differently when it
         // scales), so the frame is the same pixel for pixel.
-        if (slot && magnify_ && slot->hardEdged && col.a == 255 && (dw != src.w || dh != src.h || flip)) {
+        if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
+            (dw != src.w || dh != src.h || flip)) {
             if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip)) {
                 SDL_SetTextureBlendMode(big, mode);
                 SDL_SetTextureColorMod(big, col.r, col.g, col.b);
@@ -383,16 +428,58 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     setClip(nullptr);
     blend_ = SDL_BLENDMODE_BLEND;
     // Letterbox bars and anything no camera covers stay black.
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+    fillCount_ = 0;
+    SDL_Rect whole{0, 0, screenW_, screenH_};
+    pendFill(whole, {0, 0, 0, 255});
     for (auto& pass : frame.cameras)
         drawCamera(frame, pass);
-    SDL_Rect whole{0, 0, screenW_, screenH_};
     for (auto& item : frame.overlay)
         drawUi(item, nullptr, whole);
     flush();
+    settleFills();
     setClip(nullptr);
+    if (frame_ % 30 == 0) dropUnusedLayers();
+}
+
+void SdlRenderer::pendFill(const SDL_Rect& r, SDL_Color c) {
+    if (!skipCovered_) {
+        fills_[0] = {r, c};
+        fillCount_ = 1;
+        settleFills();
+        return;
+    }
+    // A fill that covers an earlier one replaces it.
+    int kept = 0;
+    for (int i = 0; i < fillCount_; ++i) {
+        SDL_Rect both;
+        const bool hidden =
+            SDL_IntersectRect(&fills_[i].rect, &r, &both) && SDL_RectEquals(&both, &fills_[i].rect);
+        if (!hidden) fills_[kept++] = fills_[i];
+    }
+    fillCount_ = kept;
+    if (fillCount_ == int(std::size(fills_))) settleFills();
+    fills_[fillCount_++] = {r, c};
+}
+
+void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
+    if (fillCount_ == 0) return;
+    bool clipped = false;
+    for (int i = 0; i < fillCount_; ++i) {
+        const PendingFill& f = fills_[i];
+        SDL_Rect both;
+        if (opaqueCover && skipCovered_ && SDL_IntersectRect(&f.rect, opaqueCover, &both) &&
+            SDL_RectEquals(&both, &f.rect)) {
+            ++stats_.fillsSkipped;
+            continue;
+        }
+        if (!clipped) SDL_RenderSetClipRect(r_, nullptr);
+        clipped = true;
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, f.color.r, f.color.g, f.color.b, f.color.a);
+        SDL_RenderFillRect(r_, &f.rect);
+    }
+    fillCount_ = 0;
+    if (clipped) SDL_RenderSetClipRect(r_, clipOn_ ? &clip_ : nullptr);
 }
 
 void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass) {
@@ -404,9 +491,10 @@ void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSyste
     setClip(&clip);
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         SDL_Color c = sdlColor(cam.backgroundColor);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(r_, &clip);
+        c.a = 255;
+        SDL_Rect onScreen;
+        SDL_Rect whole{0, 0, screenW_, screenH_};
+        if (SDL_IntersectRect(&clip, &whole, &onScreen)) pendFill(onScreen, c);
     }
     for (auto& it : pass.items) {
         if (it.renderer) {
@@ -574,6 +662,12 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
     const auto& glyphs = t.glyphs();
     for (auto& g : glyphs)
         f.glyph(g.codepoint); // rasterise first, so the atlas is uploaded once
+    const bool outlined = t.outline && t.outlineWidth > 0;
+    Color oc = t.outlineColor;
+    oc.a *= col.a;
+    if (software_ && textLayers_ &&
+        drawTextLayer(t, m, sdlColor(col), outlined ? sdlColor(oc) : SDL_Color{0, 0, 0, 0}, t.outlineWidth))
+        return;
     SDL_Texture* tex = atlas(f);
     if (!tex) return;
     SDL_Surface* a = f.atlas();
@@ -590,16 +684,145 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
             quad(tex, q, gi.atlasX / aw, gi.atlasY / ah, (gi.atlasX + gi.w) / aw, (gi.atlasY + gi.h) / ah, c);
         }
     };
-    if (t.outline && t.outlineWidth > 0) {
-        Color oc = t.outlineColor;
-        oc.a *= col.a;
+    if (outlined) {
         SDL_Color o = sdlColor(oc);
         float w = t.outlineWidth;
-        for (auto [dx, dy] :
-             {std::pair{-w, 0.0f}, {w, 0.0f}, {0.0f, -w}, {0.0f, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}})
-            pass(dx, dy, o);
+        for (auto [dx, dy] : kOutlineOffsets)
+            pass(dx * w, dy * w, o);
     }
     pass(0, 0, sdlColor(col));
+}
+
+bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Color outline, float ow) {
+    // Only upright, unflipped text: its glyphs would be blits one by one too (see quad), at the same
+    // whole pixels as here, so the picture puts every glyph where the blits would.
+    if (m.bx != 0 || m.ay != 0 || m.ax <= 0 || m.by >= 0) return false;
+    Font& f = t.font();
+    SDL_Surface* a = f.atlas();
+    if (!a) return false;
+    const float descent = float(f.descent());
+    pieces_.clear();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    auto pass = [&](float dx, float dy, bool isFill) {
+        for (auto& g : t.glyphs()) {
+            const Font::GlyphInfo& gi = f.glyph(g.codepoint);
+            if (gi.w == 0) continue;
+            const float baseline = g.box.y - descent;
+            const float gx0 = g.box.x + float(gi.minX) + dx, top = baseline + float(gi.maxY) + dy;
+            const SDL_FPoint lt = m.map(gx0, top), rb = m.map(gx0 + float(gi.w), top - float(gi.h));
+            const int l = int(std::round(lt.x)), r = int(std::round(rb.x));
+            const int tp = int(std::round(lt.y)), b = int(std::round(rb.y));
+            if (r <= l || b <= tp) continue;
+            pieces_.push_back({{l, tp, r - l, b - tp}, {gi.atlasX, gi.atlasY, gi.w, gi.h}, isFill});
+            x0 = std::min(x0, l), y0 = std::min(y0, tp), x1 = std::max(x1, r), y1 = std::max(y1, b);
+        }
+    };
+    if (outline.a > 0)
+        for (auto [dx, dy] : kOutlineOffsets)
+            pass(dx * ow, dy * ow, false);
+    if (fill.a > 0) pass(0, 0, true);
+    if (pieces_.empty()) return true;
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 4096 || h > 4096) return false; // a page of text: not worth a picture
+    for (auto& p : pieces_)
+        p.dst.x -= x0, p.dst.y -= y0;
+
+    TextLayer& layer = layers_[&t];
+    layer.lastFrame = frame_;
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto samePieces = [&] {
+        if (layer.pieces.size() != pieces_.size()) return false;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const TextPiece &p = pieces_[i], &q = layer.pieces[i];
+            if (p.fill != q.fill || !SDL_RectEquals(&p.dst, &q.dst) || !SDL_RectEquals(&p.src, &q.src))
+                return false;
+        }
+        return true;
+    };
+    if (!layer.tex || layer.font != &f || layer.atlas != a || layer.w != w || layer.h != h ||
+        !same(layer.fill, fill) || !same(layer.outline, outline) || !samePieces()) {
+        layer.font = &f;
+        layer.atlas = a;
+        layer.fill = fill;
+        layer.outline = outline;
+        layer.w = w;
+        layer.h = h;
+        layer.pieces.assign(pieces_.begin(), pieces_.end());
+        if (!layer.tex || layer.texW < w || layer.texH < h) {
+            if (layer.tex) SDL_DestroyTexture(layer.tex);
+            layer.texW = std::max(w, layer.texW);
+            layer.texH = std::max(h, layer.texH);
+            layer.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.texW,
+                                          layer.texH);
+            if (!layer.tex) {
+                Log::error(std::string("cannot make a texture: ") + SDL_GetError());
+                layers_.erase(&t);
+                return false;
+            }
+            SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(layer.tex, SDL_ScaleModeNearest);
+        }
+        composeTextLayer(layer, a);
+        ++stats_.textLayersMade;
+    }
+    settleFills();
+    const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
+    SDL_RenderCopy(r_, layer.tex, &src, &dst);
+    ++stats_.textLayers;
+    ++stats_.copies;
+    return true;
+}
+
+void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
+    // The passes laid over each other as blending them onto the screen one by one would, but into a
+    // clear picture: colour and alpha kept apart (premultiplied while adding up), so that drawing the
+    // picture blended gives what the passes gave, up to rounding on the soft edge of a glyph.
+    const int w = layer.w, h = layer.h;
+    accum_.assign(size_t(w) * size_t(h) * 4, 0.0f);
+    for (const TextPiece& p : layer.pieces) {
+        const SDL_Color c = p.fill ? layer.fill : layer.outline;
+        const float cr = c.r / 255.0f, cg = c.g / 255.0f, cb = c.b / 255.0f, ca = c.a / 255.0f;
+        // Nearest sampling as SDL scales a blit: the source step in 16.16, starting half a step in.
+        const int incx = (p.src.w << 16) / p.dst.w, incy = (p.src.h << 16) / p.dst.h;
+        int posy = incy / 2;
+        for (int y = 0; y < p.dst.h; ++y, posy += incy) {
+            const Uint8* row =
+                static_cast<const Uint8*>(atlas->pixels) + (p.src.y + (posy >> 16)) * atlas->pitch;
+            float* out = &accum_[(size_t(p.dst.y + y) * size_t(w) + size_t(p.dst.x)) * 4];
+            int posx = incx / 2;
+            for (int x = 0; x < p.dst.w; ++x, posx += incx, out += 4) {
+                const Uint8* px = row + (p.src.x + (posx >> 16)) * 4;
+                if (px[3] == 0) continue;
+                const float sa = px[3] / 255.0f * ca, keep = 1 - sa;
+                out[0] = px[0] / 255.0f * cr * sa + out[0] * keep;
+                out[1] = px[1] / 255.0f * cg * sa + out[1] * keep;
+                out[2] = px[2] / 255.0f * cb * sa + out[2] * keep;
+                out[3] = sa + out[3] * keep;
+            }
+        }
+    }
+    layerPixels_.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < layerPixels_.size(); ++i) {
+        const float* px = &accum_[i * 4];
+        Uint8 rgba[4] = {0, 0, 0, 0};
+        if (px[3] > 0) {
+            for (int k = 0; k < 3; ++k)
+                rgba[k] = byte(px[k] / px[3]);
+            rgba[3] = byte(px[3]);
+        }
+        std::memcpy(&layerPixels_[i], rgba, 4);
+    }
+    const SDL_Rect area{0, 0, w, h};
+    SDL_UpdateTexture(layer.tex, &area, layerPixels_.data(), w * 4);
+}
+
+void SdlRenderer::dropUnusedLayers() {
+    // Pictures of texts not drawn for half a second are let go (a closed window, a number gone).
+    std::erase_if(layers_, [this](auto& kv) {
+        if (kv.second.lastFrame >= frame_ - 30) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
 }
 
 void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
@@ -701,6 +924,7 @@ void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
 
 SDL_Surface* SdlRenderer::readPixels() {
     flush();
+    settleFills();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

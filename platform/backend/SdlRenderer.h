@@ -2,6 +2,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/RenderSystem.h"
 #include <SDL.h>
+#include <unordered_map>
 #include <vector>
 
 class Font;
@@ -31,6 +32,15 @@ public:
     // Blits of pictures drawn at another size than their own come from copies kept at that size (on by
     // default; the same pixels, a fraction of the work on the software renderer).
     void setMagnifiedCopies(bool on) { magnify_ = on; }
+    // Pictures with soft alpha (glows, shadows) also drawn from copies kept at their size: SDL rounds a
+    // blend a shade differently when it scales, so an edge pixel may differ by one step (on by default).
+    void setSoftMagnifiedCopies(bool on) { magnifySoft_ = on; }
+    // Each text drawn from one picture of it, outline included, made again only when what it shows
+    // changes, instead of glyph by glyph and pass by pass (on by default, software renderer only).
+    void setTextLayers(bool on) { textLayers_ = on; }
+    // Pictures opaque where they are drawn are copied unblended, and a clear or a camera's background is
+    // left out when the first picture drawn over it hides all of it: the same pixels (on by default).
+    void setOpaqueShortCuts(bool on) { skipCovered_ = on; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -42,10 +52,30 @@ public:
         int uploads = 0;
         int copies = 0;          // upright rectangles blitted directly (software renderer)
         int magnifiedCopies = 0; // of which from a copy kept at the size drawn
+        int textLayers = 0;      // texts drawn from their picture
+        int textLayersMade = 0;  // of which (re)made this frame
+        int fillsSkipped = 0;    // clears and backgrounds hidden by what was drawn over them
     };
     const Stats& stats() const { return stats_; }
 
 private:
+    // One piece of a text's picture: a glyph of the atlas drawn by one pass (outline or fill), in pixels.
+    struct TextPiece {
+        SDL_Rect dst, src;
+        bool fill;
+    };
+    // A text drawn once into a picture of its own, and what it was drawn from.
+    struct TextLayer {
+        const Font* font = nullptr;
+        const SDL_Surface* atlas = nullptr;
+        SDL_Color fill{}, outline{};
+        std::vector<TextPiece> pieces; // relative to the picture's top-left corner
+        int w = 0, h = 0;
+        SDL_Texture* tex = nullptr;
+        int texW = 0, texH = 0;
+        int lastFrame = 0;
+    };
+
     // Maps a local point of the element being drawn to SDL pixels (top-left origin).
     struct Affine {
         float ax, bx, cx; // x' = ax*x + bx*y + cx
@@ -58,6 +88,11 @@ private:
     void drawGraphic(Graphic& g, const Camera* cam);
     void drawImage(Image& im, const Affine& m);
     void drawText(Text& t, const Affine& m);
+    bool drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Color outline, float outlineWidth);
+    void composeTextLayer(TextLayer& layer, SDL_Surface* atlas);
+    // Clears wait until something is drawn: a blit that hides them all drops them.
+    void pendFill(const SDL_Rect& r, SDL_Color c);
+    void settleFills(const SDL_Rect* opaqueCover = nullptr);
     void drawRenderer(Renderer& r, const Camera& cam);
 
     Affine localToScreen(const Transform& t, const Camera* cam) const;
@@ -71,6 +106,7 @@ private:
               SdlTextureSlot* slot = nullptr);
     SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
     void dropUnusedCopies();
+    void dropUnusedLayers();
     void triangles(SDL_Texture* tex, const SDL_Vertex* v, int n);
     void flush();
 
@@ -86,5 +122,20 @@ private:
     int generation_;
     bool software_ = false;
     bool magnify_ = true;
+    bool magnifySoft_ = true;
+    bool textLayers_ = true;
+    bool skipCovered_ = true;
     int frame_ = 0;
+
+    struct PendingFill {
+        SDL_Rect rect;
+        SDL_Color color;
+    };
+    PendingFill fills_[2];
+    int fillCount_ = 0;
+
+    std::unordered_map<const Text*, TextLayer> layers_;
+    std::vector<TextPiece> pieces_;
+    std::vector<float> accum_;
+    std::vector<Uint32> layerPixels_;
 };

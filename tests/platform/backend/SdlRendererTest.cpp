@@ -9,6 +9,7 @@
 #include "tests/platform/HeadlessEngine.h"
 #include <SDL.h>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,4 +246,59 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     const auto scaledEachFrame = pictureOf(false, 3);
     EXPECT_EQ(differing(pictureOf(true, 1), scaledEachFrame), 0) << "first frame";
     EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "from the copies";
+}
+
+// A text is drawn from a picture of it, outline included, made again only when what it shows changes; the
+// ink lands where the glyph-by-glyph drawing puts it.
+TEST(SdlRenderer, TextPicturesAreMadeAgainOnlyWhenTheTextChanges) {
+    Fixture f;
+    auto& c = f.overlay();
+    auto& label = f.h.scene().CreateObject("label", &c.gameObject(), true);
+    label.transform().rect().sizeDelta = {200, 60};
+    auto& t = label.AddComponent<Text>();
+    t.fontSize = 32;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.setColor({1, 1, 0.5f, 1});
+    t.outline = true;
+    t.outlineWidth = 3;
+    t.setText("123");
+    auto frame = [&] {
+        f.draw();
+        return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
+                                  static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+    };
+    f.renderer.setTextLayers(false);
+    const auto glyphByGlyph = frame();
+    f.renderer.setTextLayers(true);
+    const auto fromPicture = frame();
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 1);
+    int far = 0;
+    for (size_t i = 0; i < fromPicture.size(); ++i)
+        far += std::abs(int(fromPicture[i]) - int(glyphByGlyph[i])) > 8;
+    EXPECT_EQ(far, 0);
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayers, 1);
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
+    label.transform().rect().anchoredPosition = {7, -11}; // moved whole pixels: the same picture
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
+    for (auto change : std::initializer_list<std::function<void()>>{[&] { t.setText("124"); },
+                                                                    [&] {
+                                                                        t.setColor({1, 0, 0, 1});
+                                                                    },
+                                                                    [&] {
+                                                                        t.outlineColor = {0, 0, 1, 1};
+                                                                    },
+                                                                    [&] {
+                                                                        t.setColor({1, 0, 0, 0.5f});
+                                                                    },
+                                                                    [&] { t.fontSize = 40; }}) {
+        change();
+        frame();
+        EXPECT_EQ(f.renderer.stats().textLayersMade, 1);
+    }
+    label.transform().setLocalEulerAngles({0, 0, 30}); // turned: glyph by glyph, as triangles
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayers, 0);
+    EXPECT_GT(f.renderer.stats().geometryCalls, 0);
 }
