@@ -186,6 +186,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     verts_.reserve(8192);
+    layers_.reserve(1024);
     indices_.reserve(12288);
 }
 
@@ -337,9 +338,10 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                      int(std::lround((vb - va) * th))};
         if (src.w <= 0 || src.h <= 0) return;
         // An opaque picture at full alpha looks the same blended or not; unblended it is a plain copy.
-        const SDL_BlendMode mode =
-            slot && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND && (slot->opaque || (skipCovered_ && slot->opaqueIn(src))) ? SDL_BLENDMODE_NONE
-                                                                                         : blend_;
+        const SDL_BlendMode mode = slot && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND &&
+                                           (slot->opaque || (skipCovered_ && slot->opaqueIn(src)))
+                                       ? SDL_BLENDMODE_NONE
+                                       : blend_;
         const int dw = int(right - left), dh = int(bottom - top);
         if (mode == SDL_BLENDMODE_NONE) {
             SDL_Rect cover{int(left), int(top), dw, dh};
@@ -750,8 +752,9 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
         layer.pieces.assign(pieces_.begin(), pieces_.end());
         if (!layer.tex || layer.texW < w || layer.texH < h) {
             if (layer.tex) SDL_DestroyTexture(layer.tex);
-            layer.texW = std::max(w, layer.texW);
-            layer.texH = std::max(h, layer.texH);
+            // Room to spare, so a number that grows a digit keeps its texture.
+            layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
+            layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
             layer.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.texW,
                                           layer.texH);
             if (!layer.tex) {
@@ -817,9 +820,10 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
 }
 
 void SdlRenderer::dropUnusedLayers() {
-    // Pictures of texts not drawn for half a second are let go (a closed window, a number gone).
+    // Pictures of texts not drawn for ten seconds are let go (a closed window, a number gone). Pooled
+    // numbers come back within that and find their picture, so a battle makes none.
     std::erase_if(layers_, [this](auto& kv) {
-        if (kv.second.lastFrame >= frame_ - 30) return false;
+        if (kv.second.lastFrame >= frame_ - 600) return false;
         if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
         return true;
     });
