@@ -93,6 +93,7 @@ private:
     // Clears wait until something is drawn: a blit that hides them all drops them.
     void pendFill(const SDL_Rect& r, SDL_Color c);
     void settleFills(const SDL_Rect* opaqueCover = nullptr);
+    void rasteriseFrameText();
     void drawRenderer(Renderer& r, const Camera& cam);
 
     Affine localToScreen(const Transform& t, const Camera* cam) const;
@@ -119,6 +120,8 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     bool clipOn_ = false;
     Stats stats_;
+    const RenderSystem::Frame* drawing_ = nullptr; // the frame draw() is drawing
+    bool frameTextRasterised_ = false;
     int generation_;
     bool software_ = false;
     bool magnify_ = true;
