@@ -14,9 +14,11 @@
 #include "scene/GameScene.h"
 #include "tools/lategame/LateGame.h"
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -158,7 +160,15 @@ static void LateGame_SoftwareFrame(benchmark::State& state) {
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
     for (auto _ : state)
         game.engine->step();
+    // ORVANE_FRAME_PNG=FILE keeps the last frame drawn, to look at.
+    if (const char* png = std::getenv("ORVANE_FRAME_PNG"))
+        if (SDL_Surface* s = game.drawn->renderer.readPixels()) {
+            IMG_SavePNG(s, png);
+            SDL_FreeSurface(s);
+        }
     state.counters["souls"] = game.souls();
+    state.counters["text_pictures"] = game.drawn->renderer.stats().textLayers;
+    state.counters["text_pictures_made"] = game.drawn->renderer.stats().textLayersMade;
     state.counters["copies"] = game.drawn->renderer.stats().copies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }

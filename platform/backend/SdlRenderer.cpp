@@ -496,7 +496,10 @@ void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
         clipped = true;
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, f.color.r, f.color.g, f.color.b, f.color.a);
-        SDL_RenderFillRect(r_, &f.rect);
+        if (f.rect.x == 0 && f.rect.y == 0 && f.rect.w == screenW_ && f.rect.h == screenH_)
+            SDL_RenderClear(r_); // the whole target: a clear, cheaper than a fill on a GPU
+        else
+            SDL_RenderFillRect(r_, &f.rect);
     }
     fillCount_ = 0;
     if (clipped) SDL_RenderSetClipRect(r_, clipOn_ ? &clip_ : nullptr);
