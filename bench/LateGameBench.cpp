@@ -35,9 +35,14 @@ public:
     SdlRenderer renderer;
 };
 
+// The target: RGBA32, or a window's usual order (XRGB8888: what an X11 window's surface is).
 struct Surface {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    explicit Surface(bool windowOrder = false)
+        : surface(SDL_CreateRGBSurfaceWithFormat(
+              0, kW, kH, 32, windowOrder ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
     ~Surface() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
@@ -153,10 +158,13 @@ static void LateGame_HourOneAndHourTwentyFour(benchmark::State& state) {
 BENCHMARK(LateGame_HourOneAndHourTwentyFour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One frame of the saved 66-soul game (auto, effects on) drawn on the software renderer at 1080 × 1920.
+// Arg 0: into an RGBA32 surface; arg 1: into a surface in a window's order (XRGB8888), the pictures kept
+// in that order as the renderer does for a window.
 static void LateGame_SoftwareFrame(benchmark::State& state) {
     TTF_Init();
-    Surface target;
+    Surface target(state.range(0) == 1);
     Game game(target.renderer, true, 1e9);
+    if (state.range(0) == 1) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
     for (auto _ : state)
         game.engine->step();
@@ -172,12 +180,12 @@ static void LateGame_SoftwareFrame(benchmark::State& state) {
     state.counters["copies"] = game.drawn->renderer.stats().copies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }
-BENCHMARK(LateGame_SoftwareFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
-// picture a frame, on the same renderer and surface.
+// picture a frame, on the same renderer and surface (arg as above).
 static void LateGame_BareFullScreenCopy(benchmark::State& state) {
-    Surface target;
+    Surface target(state.range(0) == 1);
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -194,7 +202,7 @@ static void LateGame_BareFullScreenCopy(benchmark::State& state) {
     }
     SDL_DestroyTexture(tex);
 }
-BENCHMARK(LateGame_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game. Arg 0: the save
 // store writes as the window does (every frame that asks); arg 1: its writes held back, the frame alone.

@@ -120,9 +120,25 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Sends RGBA32 pixels to a texture, turned into the texture's own order when that differs.
+void updatePixels(SDL_Texture* tex, const SDL_Rect* area, const void* rgba, int pitch) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, &format, nullptr, &w, &h);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, area, rgba, pitch);
+        return;
+    }
+    if (area) w = area->w, h = area->h;
+    static std::vector<Uint32> turned;
+    turned.resize(size_t(w) * size_t(h));
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, turned.data(), w * 4) == 0)
+        SDL_UpdateTexture(tex, area, turned.data(), w * 4);
+}
+
 // Gets (or remakes) the GPU copy of a surface held in a slot.
-SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void*), int& slotVersion,
-                    int version, SDL_Surface* s, int& uploads) {
+SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (*&release)(void*),
+                    int& slotVersion, int version, SDL_Surface* s, int& uploads) {
     if (!s) return nullptr;
     auto* g = static_cast<Gpu*>(slot);
     if (g && g->gen != gen) { // made by an earlier renderer
@@ -142,7 +158,7 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
         g->tex = nullptr;
     }
     if (!g->tex) {
-        g->tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        g->tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
         if (!g->tex) {
             Log::error(std::string("cannot make a texture: ") + SDL_GetError());
             return nullptr;
@@ -159,7 +175,7 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
     g->pixels = s;
     g->opaque = g->hardEdged = false;
     if (rgba) {
-        SDL_UpdateTexture(g->tex, nullptr, rgba->pixels, rgba->pitch);
+        updatePixels(g->tex, nullptr, rgba->pixels, rgba->pitch);
         readAlpha(rgba, g->opaque, g->hardEdged);
         g->seeThrough.clear();
         if (!g->opaque) countSeeThrough(rgba, g->seeThrough);
@@ -185,6 +201,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     aliveGeneration = generation_;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer blends fast only between pictures in the same channel order; a window's
+    // surface is usually 0xAARRGGBB (XRGB8888), so its pictures are kept in that order too.
+    if (software_)
+        if (SDL_Window* w = SDL_RenderGetWindow(r_)) {
+            const Uint32 f = SDL_GetWindowPixelFormat(w);
+            if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888)
+                texFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        }
     verts_.reserve(8192);
     layers_.reserve(1024);
     indices_.reserve(12288);
@@ -197,7 +221,8 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::texture(Texture* t) {
     if (!t) return nullptr;
     SDL_Surface* s = t->surface();
-    return upload(r_, generation_, t->gpu, t->gpuRelease, t->gpuVersion, t->version, s, stats_.uploads);
+    return upload(r_, texFormat_, generation_, t->gpu, t->gpuRelease, t->gpuVersion, t->version, s,
+                  stats_.uploads);
 }
 
 SDL_Texture* SdlRenderer::atlas(Font& f) {
@@ -211,13 +236,14 @@ SDL_Texture* SdlRenderer::atlas(Font& f) {
         bottom = std::clamp(bottom, top, s->h);
         if (bottom > top) {
             SDL_Rect rows{0, top, s->w, bottom - top};
-            SDL_UpdateTexture(g->tex, &rows, static_cast<const Uint8*>(s->pixels) + top * s->pitch, s->pitch);
+            updatePixels(g->tex, &rows, static_cast<const Uint8*>(s->pixels) + top * s->pitch, s->pitch);
             ++stats_.uploads;
         }
         f.gpuVersion = f.atlasVersion();
         return g->tex;
     }
-    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s, stats_.uploads);
+    return upload(r_, texFormat_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s,
+                  stats_.uploads);
 }
 
 void SdlRenderer::flush() {
@@ -295,10 +321,9 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    SDL_Texture* t =
-        ok ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    SDL_Texture* t = ok ? SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
     if (t) {
-        SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch);
+        updatePixels(t, nullptr, out->pixels, out->pitch);
         entry->tex = t;
         scaledBytes += bytes;
     }
@@ -802,8 +827,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             // Room to spare, so a number that grows a digit keeps its texture.
             layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
             layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
-            layer.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.texW,
-                                          layer.texH);
+            layer.tex = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, layer.texW, layer.texH);
             if (!layer.tex) {
                 Log::error(std::string("cannot make a texture: ") + SDL_GetError());
                 layers_.erase(&t);
@@ -863,7 +887,7 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
         std::memcpy(&layerPixels_[i], rgba, 4);
     }
     const SDL_Rect area{0, 0, w, h};
-    SDL_UpdateTexture(layer.tex, &area, layerPixels_.data(), w * 4);
+    updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
 }
 
 void SdlRenderer::dropUnusedLayers() {

@@ -41,6 +41,9 @@ public:
     // Pictures opaque where they are drawn are copied unblended, and a clear or a camera's background is
     // left out when the first picture drawn over it hides all of it: the same pixels (on by default).
     void setOpaqueShortCuts(bool on) { skipCovered_ = on; }
+    // The channel order textures are made in (RGBA32 or ARGB8888; by default the window's order on the
+    // software renderer, RGBA32 otherwise). Set before the first draw.
+    void setTextureFormat(Uint32 format) { texFormat_ = format; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -128,6 +131,7 @@ private:
     bool magnifySoft_ = true;
     bool textLayers_ = true;
     bool skipCovered_ = true;
+    Uint32 texFormat_ = SDL_PIXELFORMAT_RGBA32; // the order pictures are kept in
     int frame_ = 0;
 
     struct PendingFill {

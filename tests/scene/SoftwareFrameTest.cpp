@@ -19,16 +19,19 @@ namespace {
 struct Drawn {
     SDL_Surface* surface;
     SDL_Renderer* sdl;
-    Drawn(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+    Drawn(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
           sdl(SDL_CreateSoftwareRenderer(surface)) {}
     ~Drawn() {
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
+    // RGBA32, whatever the surface's order.
     std::vector<Uint8> pixels() const {
-        const auto* p = static_cast<const Uint8*>(surface->pixels);
-        return {p, p + size_t(surface->pitch) * size_t(surface->h)};
+        std::vector<Uint8> out(size_t(surface->w) * size_t(surface->h) * 4);
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.data(), surface->w * 4);
+        return out;
     }
 };
 
@@ -109,6 +112,16 @@ TEST(SoftwareFrame, ShortCutsDrawTheLateGameAsTheLongWayDoes) {
             EXPECT_LT(d.far, 32);
             EXPECT_GT(renderer.stats().textLayers, 10);
             EXPECT_EQ(renderer.stats().textLayersMade, 0);
+            if (shape.w == 1080 && shape.h == 1920) {
+                // Into a window's order (XRGB8888), the pictures kept in that order: the same look.
+                Drawn window(shape.w, shape.h, SDL_PIXELFORMAT_RGB888);
+                SdlRenderer inWindowOrder(window.sdl);
+                inWindowOrder.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+                auto opaque = longWay;
+                for (size_t i = 3; i < opaque.size(); i += 4)
+                    opaque[i] = 255; // the window has no alpha to read back
+                EXPECT_LT(compare(opaque, drawn(inWindowOrder, window, true, true, true)).far, 32);
+            }
         }
     }
     std::error_code ec;
