@@ -165,6 +165,7 @@ static void LateGame_SoftwareFrame(benchmark::State& state) {
     Surface target(state.range(0) == 1);
     Game game(target.renderer, true, 1e9);
     if (state.range(0) == 1) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
     for (auto _ : state)
         game.engine->step();
@@ -178,9 +179,30 @@ static void LateGame_SoftwareFrame(benchmark::State& state) {
     state.counters["text_pictures"] = game.drawn->renderer.stats().textLayers;
     state.counters["text_pictures_made"] = game.drawn->renderer.stats().textLayersMade;
     state.counters["copies"] = game.drawn->renderer.stats().copies;
+    state.counters["direct_copies"] = game.drawn->renderer.stats().directCopies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }
 BENCHMARK(LateGame_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The drawing alone: one fixed frame of the 66-soul game drawn again and again (no game step), so two
+// builds or two ways compare on the same picture. Arg 0: with the software renderer's short cuts (text
+// pictures, glow copies, opaque and hard-edged copies written straight in); arg 1: the long way.
+static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
+    TTF_Init();
+    Surface target;
+    Game game(target.renderer, true, 1e9);
+    SdlRenderer& r = game.drawn->renderer;
+    r.setTargetSurface(target.surface);
+    game.runFor(10);
+    const bool longWay = state.range(0) == 1;
+    r.setTextLayers(!longWay);
+    r.setSoftMagnifiedCopies(!longWay);
+    r.setOpaqueShortCuts(!longWay);
+    for (auto _ : state)
+        r.draw(RenderSystem::frame());
+    state.counters["copies"] = r.stats().copies;
+}
+BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
 // picture a frame, on the same renderer and surface (arg as above).
@@ -210,6 +232,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     TTF_Init();
     Surface target;
     Game game(target.renderer, true, state.range(0) ? 1e9 : 0.0);
+    game.drawn->renderer.setTargetSurface(target.surface);
     game.runFor(20, 6);
     for (auto _ : state) {
         const int frames0 = Time::frameCount();

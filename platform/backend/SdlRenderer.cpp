@@ -15,6 +15,20 @@
 #include <cmath>
 #include <cstring>
 
+// Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
+struct SdlScaledCopy {
+    SDL_Rect src{};
+    int w = 0, h = 0, flip = 0;
+    SDL_Texture* tex = nullptr; // null: asked for once, made when asked again
+    int lastFrame = 0;
+    size_t bytes = 0;
+    // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
+    // pixels in the texture's order, to be written straight into the target: only the opaque pixels
+    // are touched, which is what blending them gives.
+    std::vector<int> rowStart, runs;
+    std::vector<Uint32> px;
+};
+
 // The GPU copy kept in a Texture's or Font's slot. Textures belong to one SDL renderer; a copy made by a
 // renderer that is gone is never freed twice and is made again by the next one.
 struct SdlTextureSlot {
@@ -35,13 +49,7 @@ struct SdlTextureSlot {
         auto at = [&](int x, int y) { return seeThrough[size_t(y) * size_t(w + 1) + size_t(x)]; };
         return at(r.x + r.w, r.y + r.h) - at(r.x, r.y + r.h) - at(r.x + r.w, r.y) + at(r.x, r.y) == 0;
     }
-    // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
-    struct Scaled {
-        SDL_Rect src;
-        int w, h, flip;
-        SDL_Texture* tex; // null: asked for once, made when asked again
-        int lastFrame;
-    };
+    using Scaled = SdlScaledCopy;
     std::vector<Scaled> scaled;
 };
 
@@ -62,7 +70,7 @@ void dropScaled(Gpu* g, bool destroy) {
     for (auto& sc : g->scaled)
         if (sc.tex) {
             if (destroy) SDL_DestroyTexture(sc.tex);
-            scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+            scaledBytes -= sc.bytes;
         }
     g->scaled.clear();
     std::erase(withScaled(), g);
@@ -280,7 +288,8 @@ void SdlRenderer::setBlend(SDL_BlendMode b) {
     blend_ = b;
 }
 
-SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip) {
+SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip,
+                                    const SdlTextureSlot::Scaled** made) {
     // A picture drawn at another size costs the software renderer a scaling pass over every pixel, each
     // frame; drawn from a copy already at that size it is one plain blit. Nearest sampling either way.
     // Sizes met in one frame only (a scale tween) are not worth a copy.
@@ -295,13 +304,18 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
         }
     if (!entry) {
         if (g.scaled.empty()) withScaled().push_back(&g);
-        g.scaled.push_back({src, w, h, flip, nullptr, frame_});
+        SdlScaledCopy& asked = g.scaled.emplace_back();
+        asked.src = src;
+        asked.w = w, asked.h = h, asked.flip = flip;
+        asked.tex = nullptr;
+        asked.lastFrame = frame_;
         return nullptr;
     }
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
+    if (made) *made = entry;
     if (entry->tex || seen < frame_ - 1) return entry->tex;
-    const size_t bytes = size_t(w) * size_t(h) * 4;
+    const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged ? 8 : 4);
     if (scaledBytes + bytes > kBudget) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -325,10 +339,97 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     if (t) {
         updatePixels(t, nullptr, out->pixels, out->pitch);
         entry->tex = t;
+        entry->bytes = bytes;
         scaledBytes += bytes;
+        if (g.hardEdged) {
+            entry->px.resize(size_t(w) * size_t(h));
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_,
+                              entry->px.data(), w * 4);
+            entry->rowStart.assign(1, 0);
+            for (int y = 0; y < h; ++y) {
+                const Uint8* row = static_cast<const Uint8*>(out->pixels) + y * out->pitch;
+                for (int x = 0; x < w;) {
+                    if (row[x * 4 + 3] == 0) {
+                        ++x;
+                        continue;
+                    }
+                    const int from = x;
+                    while (x < w && row[x * 4 + 3] != 0)
+                        ++x;
+                    entry->runs.push_back(from);
+                    entry->runs.push_back(x - from);
+                }
+                entry->rowStart.push_back(int(entry->runs.size()));
+            }
+        }
     }
     SDL_FreeSurface(out);
     return t;
+}
+
+bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) {
+    // Straight into the target surface, when it is known and in the pictures' order: the opaque runs are
+    // copied, the clear pixels left, as SDL's blend does with alphas of 255 and 0, without its per-pixel
+    // work. Everything SDL still has queued is drawn first.
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
+        SDL_GetRenderTarget(r_))
+        return false;
+    const Uint32 f = t->format->format;
+    const bool sameOrder = texFormat_ == SDL_PIXELFORMAT_RGBA32
+                               ? f == SDL_PIXELFORMAT_RGBA32
+                               : f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+    if (!sameOrder) return false;
+    SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    SDL_RenderFlush(r_);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int sy = y - y0;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch));
+        const Uint32* in = copy.px.data() + size_t(sy) * size_t(copy.w);
+        const int left = area.x - x0, right = area.x + area.w - x0;
+        for (int i = copy.rowStart[size_t(sy)]; i < copy.rowStart[size_t(sy) + 1]; i += 2) {
+            const int a = std::max(copy.runs[size_t(i)], left);
+            const int b = std::min(copy.runs[size_t(i)] + copy.runs[size_t(i) + 1], right);
+            if (a < b) std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h) {
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) || SDL_GetRenderTarget(r_) || w <= 0 ||
+        h <= 0)
+        return false;
+    if (t->format->format != SDL_PIXELFORMAT_RGBA32) return false; // the source is kept in that order
+    if (src.x < 0 || src.y < 0 || src.x + src.w > g.pixels->w || src.y + src.h > g.pixels->h) return false;
+    // Only whole: SDL moves the sampling of a cut scaled blit, which is not worth copying.
+    SDL_Rect area{x0, y0, w, h}, bounds{0, 0, t->w, t->h}, inside;
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    if (!SDL_IntersectRect(&area, &bounds, &inside)) return true;
+    if (!SDL_RectEquals(&inside, &area)) return false;
+    SDL_RenderFlush(r_);
+    // Nearest sampling in 16.16 steps from half a step in, as SDL's scaling blits do.
+    const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
+    int posy = incy / 2;
+    for (int y = 0; y < h; ++y, posy += incy) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
+                                            size_t(src.y + (posy >> 16)) * size_t(g.pixels->pitch)) +
+            src.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
+            x0;
+        int posx = incx / 2;
+        for (int x = 0; x < w; ++x, posx += incx) {
+            const Uint32 p = in[posx >> 16];
+            if (reinterpret_cast<const Uint8*>(&p)[3]) out[x] = p;
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::dropUnusedCopies() {
@@ -340,7 +441,7 @@ void SdlRenderer::dropUnusedCopies() {
             if (sc.lastFrame >= frame_ - 30) return false;
             if (sc.tex) {
                 SDL_DestroyTexture(sc.tex);
-                scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+                scaledBytes -= sc.bytes;
             }
             return true;
         });
@@ -394,7 +495,15 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         // scales), so the frame is the same pixel for pixel.
         if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
             (dw != src.w || dh != src.h || flip)) {
-            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip)) {
+            const SdlTextureSlot::Scaled* copy = nullptr;
+            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip, &copy)) {
+                if (copy && !copy->px.empty() && mode == SDL_BLENDMODE_BLEND && col.r == 255 &&
+                    col.g == 255 && col.b == 255 && writeRuns(*copy, int(left), int(top))) {
+                    ++stats_.copies;
+                    ++stats_.magnifiedCopies;
+                    ++stats_.directCopies;
+                    return;
+                }
                 SDL_SetTextureBlendMode(big, mode);
                 SDL_SetTextureColorMod(big, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(big, col.a);
@@ -403,6 +512,13 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                 ++stats_.magnifiedCopies;
                 return;
             }
+        }
+        // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it.
+        if (slot && slot->hardEdged && !flip && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 &&
+            col.b == 255 && col.a == 255 && writeScaled(*slot, src, int(left), int(top), dw, dh)) {
+            ++stats_.copies;
+            ++stats_.directCopies;
+            return;
         }
         SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);

@@ -15,6 +15,7 @@ class Camera;
 class Renderer;
 struct Sprite;
 struct SdlTextureSlot;
+struct SdlScaledCopy;
 
 // Draws a frame's lists with an SDL renderer. Every picture becomes textured triangles; consecutive ones
 // with the same texture, blend and clip go out as one SDL_RenderGeometry call. GPU copies of pictures
@@ -44,6 +45,9 @@ public:
     // The channel order textures are made in (RGBA32 or ARGB8888; by default the window's order on the
     // software renderer, RGBA32 otherwise). Set before the first draw.
     void setTextureFormat(Uint32 format) { texFormat_ = format; }
+    // The surface the software renderer draws into, when the caller knows it (a software renderer made
+    // on a surface, a window's surface): hard-edged copies are then written into it directly.
+    void setTargetSurface(SDL_Surface* s) { target_ = s; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -58,6 +62,7 @@ public:
         int textLayers = 0;      // texts drawn from their picture
         int textLayersMade = 0;  // of which (re)made this frame
         int fillsSkipped = 0;    // clears and backgrounds hidden by what was drawn over them
+        int directCopies = 0;    // hard-edged copies written straight into the target surface
     };
     const Stats& stats() const { return stats_; }
 
@@ -108,7 +113,10 @@ private:
     // coordinates u0..u1, v0 (top) .. v1 (bottom).
     void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col,
               SdlTextureSlot* slot = nullptr);
-    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
+    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip,
+                           const SdlScaledCopy** made = nullptr);
+    bool writeRuns(const SdlScaledCopy& copy, int x0, int y0);
+    bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h);
     void dropUnusedCopies();
     void dropUnusedLayers();
     void triangles(SDL_Texture* tex, const SDL_Vertex* v, int n);
@@ -132,6 +140,7 @@ private:
     bool textLayers_ = true;
     bool skipCovered_ = true;
     Uint32 texFormat_ = SDL_PIXELFORMAT_RGBA32; // the order pictures are kept in
+    SDL_Surface* target_ = nullptr;
     int frame_ = 0;
 
     struct PendingFill {

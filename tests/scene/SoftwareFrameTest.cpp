@@ -1,5 +1,6 @@
 // The software renderer's short cuts (texts drawn from a picture of each, glows from copies kept at their
-// size, opaque pictures copied unblended, backgrounds left out where a picture hides them) against drawing
+// size, opaque pictures copied unblended, hard-edged copies written straight into the target, backgrounds
+// left out where a picture hides them) against drawing
 // everything the long way, on the real 66-soul late game: the battle and every menu window, on the six
 // screen shapes.
 #include "platform/backend/SdlRenderer.h"
@@ -92,6 +93,7 @@ TEST(SoftwareFrame, ShortCutsDrawTheLateGameAsTheLongWayDoes) {
         h.frames(300);
         Drawn target(shape.w, shape.h);
         SdlRenderer renderer(target.sdl);
+        renderer.setTargetSurface(target.surface);
         for (const char* tab : {"", "StatusTab", "SoulTab", "OptionTab"}) {
             SCOPED_TRACE(*tab ? tab : "battle");
             if (*tab) {
@@ -101,9 +103,11 @@ TEST(SoftwareFrame, ShortCutsDrawTheLateGameAsTheLongWayDoes) {
                 h.frames(72);
             }
             const auto longWay = drawn(renderer, target, false, false, false);
-            // Opaque pictures copied unblended and hidden backgrounds left out: the same pixels.
+            // Opaque pictures copied unblended, hard-edged ones written straight in, hidden backgrounds left
+            // out: the same pixels.
             EXPECT_EQ(compare(longWay, drawn(renderer, target, false, false, true)).pixels, 0);
             EXPECT_GT(renderer.stats().fillsSkipped, 0);
+            EXPECT_GT(renderer.stats().directCopies, 0);
             // Texts from their pictures and glows from their copies: soft edges may round a few steps
             // apart; a glyph or a picture out of place would differ by far more. Where a mask cuts a
             // scaled text (the soul list on the taller shapes) SDL's cut glyph samples its rows one off,
@@ -117,6 +121,7 @@ TEST(SoftwareFrame, ShortCutsDrawTheLateGameAsTheLongWayDoes) {
                 Drawn window(shape.w, shape.h, SDL_PIXELFORMAT_RGB888);
                 SdlRenderer inWindowOrder(window.sdl);
                 inWindowOrder.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+                inWindowOrder.setTargetSurface(window.surface);
                 auto opaque = longWay;
                 for (size_t i = 3; i < opaque.size(); i += 4)
                     opaque[i] = 255; // the window has no alpha to read back

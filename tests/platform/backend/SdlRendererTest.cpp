@@ -220,7 +220,8 @@ TEST(SdlRenderer, TheFrameCanBeReadBackAsACapture) {
 
 // Pictures drawn at another size than their own are blitted from copies kept at that size: the frame
 // must be the same, pixel for pixel, as scaling them each frame (magnified, flipped, tinted, see-through,
-// cut by the screen's edge, with soft alpha), in the first frame (no copy yet) and in later ones.
+// cut by the screen's edge, with soft alpha), in the first frame (no copy yet) and in later ones, also
+// when the hard-edged ones are written straight into the target surface.
 TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     // Pixel art has hard edges (alpha 0 or 255); a glow has soft ones, which are scaled each frame.
     auto patterned = [](bool soft) {
@@ -239,6 +240,7 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     auto pictureOf = [&](bool magnify, int frames) {
         Fixture f;
         f.renderer.setMagnifiedCopies(magnify);
+        if (magnify) f.renderer.setTargetSurface(f.surface);   // hard-edged copies written straight in
         auto& under = f.sprite({0, 0, 0}, {0.2f, 0.3f, 0.9f}); // opaque, magnified, under the rest
         under.transform().setLocalScale({2.5f, 2.5f, 1});
         const auto hard = patterned(false), soft = patterned(true);
@@ -268,6 +270,7 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
         for (int i = 0; i < frames; ++i)
             f.draw();
         EXPECT_EQ(f.renderer.stats().magnifiedCopies > 0, magnify && frames > 1);
+        EXPECT_EQ(f.renderer.stats().directCopies > 0, magnify); // scaled straight in, then from copies
         return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
                                   static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
     };
