@@ -404,7 +404,12 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
         t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) || SDL_GetRenderTarget(r_) || w <= 0 ||
         h <= 0)
         return false;
-    if (t->format->format != SDL_PIXELFORMAT_RGBA32) return false; // the source is kept in that order
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false; // the words below are read little-endian
+    // The picture is RGBA32; a window's surface (XRGB8888) takes its red and blue the other way round.
+    const Uint32 f = t->format->format;
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                             (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    if (f != SDL_PIXELFORMAT_RGBA32 && !swapRedBlue) return false;
     if (src.x < 0 || src.y < 0 || src.x + src.w > g.pixels->w || src.y + src.h > g.pixels->h) return false;
     // Only whole: SDL moves the sampling of a cut scaled blit, which is not worth copying.
     SDL_Rect area{x0, y0, w, h}, bounds{0, 0, t->w, t->h}, inside;
@@ -426,7 +431,8 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
         int posx = incx / 2;
         for (int x = 0; x < w; ++x, posx += incx) {
             const Uint32 p = in[posx >> 16];
-            if (reinterpret_cast<const Uint8*>(&p)[3]) out[x] = p;
+            if (!(p & 0xff000000u)) continue; // RGBA32 keeps alpha in the top byte on little-endian
+            out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
         }
     }
     return true;
