@@ -21,6 +21,7 @@ struct SdlScaledCopy {
     int w = 0, h = 0, flip = 0;
     SDL_Texture* tex = nullptr; // null: asked for once, made when asked again
     int lastFrame = 0;
+    int streak = 0; // frames in a row it was asked for
     size_t bytes = 0;
     // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
     // pixels in the texture's order, to be written straight into the target: only the opaque pixels
@@ -314,8 +315,16 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
     if (made) *made = entry;
-    if (entry->tex || seen < frame_ - 1) return entry->tex;
-    const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged ? 8 : 4);
+    if (entry->tex) return entry->tex;
+    if (seen < frame_ - 1)
+        entry->streak = 0;
+    else if (seen == frame_ - 1)
+        ++entry->streak;
+    // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
+    // only worth making for a size that stays (not each step of a breathing monster).
+    const int wanted = g.hardEdged && target_ ? 10 : 1;
+    if (entry->streak < wanted) return nullptr;
+    const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged && target_ ? 8 : 4);
     if (scaledBytes + bytes > kBudget) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -341,26 +350,37 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
         entry->tex = t;
         entry->bytes = bytes;
         scaledBytes += bytes;
-        if (g.hardEdged) {
+        if (g.hardEdged && target_) {
+            // Counted first, so the runs take one allocation (copies come and go with sizes).
+            auto alphaAt = [&](int x, int y) {
+                return static_cast<const Uint8*>(
+                    out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
+            };
+            size_t runs = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
+            entry->runs.resize(runs * 2);
+            entry->rowStart.resize(size_t(h) + 1);
             entry->px.resize(size_t(w) * size_t(h));
             SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_,
                               entry->px.data(), w * 4);
-            entry->rowStart.assign(1, 0);
+            size_t n = 0;
             for (int y = 0; y < h; ++y) {
-                const Uint8* row = static_cast<const Uint8*>(out->pixels) + y * out->pitch;
+                entry->rowStart[size_t(y)] = int(n);
                 for (int x = 0; x < w;) {
-                    if (row[x * 4 + 3] == 0) {
+                    if (alphaAt(x, y) == 0) {
                         ++x;
                         continue;
                     }
                     const int from = x;
-                    while (x < w && row[x * 4 + 3] != 0)
+                    while (x < w && alphaAt(x, y) != 0)
                         ++x;
-                    entry->runs.push_back(from);
-                    entry->runs.push_back(x - from);
+                    entry->runs[n++] = from;
+                    entry->runs[n++] = x - from;
                 }
-                entry->rowStart.push_back(int(entry->runs.size()));
             }
+            entry->rowStart[size_t(h)] = int(n);
         }
     }
     SDL_FreeSurface(out);

@@ -56,13 +56,14 @@ Difference compare(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
     return d;
 }
 
-// The frame drawn three times with the short cuts chosen (the second draw makes the magnified copies,
-// the third draws from them and from the texts' pictures).
+// The frame drawn again and again with the short cuts chosen: the second draw makes the glows' copies,
+// the eleventh those of the hard-edged pictures written straight in; the last draws from them all and from
+// the texts' pictures.
 std::vector<Uint8> drawn(SdlRenderer& r, const Drawn& target, bool texts, bool soft, bool opaque) {
     r.setTextLayers(texts);
     r.setSoftMagnifiedCopies(soft);
     r.setOpaqueShortCuts(opaque);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 12; ++i)
         r.draw(RenderSystem::frame());
     return target.pixels();
 }
