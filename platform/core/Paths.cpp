@@ -58,7 +58,15 @@ void Paths::setData(std::string dir) {
     dataDir() = std::move(dir);
 }
 
+// Joined as strings, with what `fs::path /` does on POSIX (an absolute name wins, no doubled
+// separator): start-up joins a path for every picture and sound, and the path object's parsing was a
+// quarter of building the scene.
 std::string Paths::join(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    return (fs::path(dir) / name).string();
+    if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
+    std::string out;
+    out.reserve(dir.size() + 1 + name.size());
+    out += dir;
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
 }

@@ -1,14 +1,19 @@
 #include "platform/render/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unordered_map>
 
-namespace fs = std::filesystem;
-
 namespace {
+// A plain stat: the scene asks for hundreds of pictures at start, and a path object per question was
+// a noticeable part of building it.
+bool isFile(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
     static std::unordered_map<std::string, std::shared_ptr<Sprite>> c;
     return c;
@@ -18,7 +23,7 @@ std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
 std::string Resources::textPath(const std::string& name) {
     for (const char* ext : {".txt", ".csv"}) {
         std::string p = Paths::join(Paths::join(Paths::assets(), "text"), name + ext);
-        if (fs::exists(p)) return p;
+        if (isFile(p)) return p;
     }
     return Paths::join(Paths::join(Paths::assets(), "text"), name + ".txt");
 }
@@ -39,13 +44,12 @@ std::string Resources::spritePath(const std::string& name) {
 std::string Resources::soundPath(const std::string& name) {
     // Music comes as Ogg Vorbis (streamed); effects, and hand-made tracks, as WAV.
     std::string ogg = Paths::join(Paths::assets(), name + ".ogg");
-    std::error_code ec;
-    if (fs::is_regular_file(ogg, ec)) return ogg;
+    if (isFile(ogg)) return ogg;
     return Paths::join(Paths::assets(), name + ".wav");
 }
 
 bool Resources::hasSprite(const std::string& name) {
-    return fs::exists(spritePath(name));
+    return isFile(spritePath(name));
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
@@ -53,7 +57,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string p = spritePath(name);
     std::shared_ptr<Sprite> s;
-    if (fs::exists(p)) {
+    if (isFile(p)) {
         s = std::make_shared<Sprite>();
         s->name = name;
         s->texture = std::make_shared<Texture>(p);
