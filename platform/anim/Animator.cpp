@@ -66,9 +66,10 @@ void Animator::enter(int state, float normalizedTime) {
 
 double Animator::shownTime(double len) {
     if (time_ < len) return time_;
-    if (!std::isfinite(time_)) return std::fmod(time_, len);
     if (time_ < 2 * len) return time_ - len; // exact (the two are within a factor of two)
-    // k·len is exact (a float's 24 bits times a lap count), so time_ − k·len is the remainder fmod gives.
+    // k·len is exact while k stays under 2^28 (a float's 24 bits times k fit a double's 53), so time_ − k·len
+    // is the remainder fmod gives. Past that (or for no number at all) fmod itself answers.
+    if (!(time_ < len * 268435456.0)) return std::fmod(time_, len);
     if (!(double(laps_) * len <= time_ && time_ < double(laps_ + 2) * len)) laps_ = int64_t(time_ / len);
     while (double(laps_) * len > time_)
         --laps_;
