@@ -1,5 +1,6 @@
 #include "bench/AllocationCounter.h"
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
 #include <new>
@@ -23,15 +24,16 @@ ORVANE_TLS size_t threadNews = 0;
 ORVANE_TLS bool tracing = false;
 ORVANE_TLS bool inTrace = false;
 
-void counted() {
+void counted(size_t bytes) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
     if (tracing && !inTrace) {
         inTrace = true;
         void* frames[48];
         const int n = ::backtrace(frames, 48);
-        static constexpr char line[] = "--- allocation\n";
-        [[maybe_unused]] ssize_t w = ::write(2, line, sizeof line - 1);
+        char line[48];
+        const int len = std::snprintf(line, sizeof line, "--- allocation %zu\n", bytes);
+        [[maybe_unused]] ssize_t w = ::write(2, line, size_t(len));
         ::backtrace_symbols_fd(frames, n, 2); // straight to the descriptor, no heap
         inTrace = false;
     }
@@ -69,32 +71,32 @@ void AllocationCounter::traceThisThread(bool on) {
 
 extern "C" {
 void* malloc(size_t n) {
-    counted();
+    counted(n);
     return __libc_malloc(n);
 }
 void* calloc(size_t count, size_t n) {
-    counted();
+    counted(count * n);
     return __libc_calloc(count, n);
 }
 void* realloc(void* p, size_t n) {
     // Shrinking or freeing in place is no new block; growing may be.
-    if (n > 0) counted();
+    if (n > 0) counted(n);
     return __libc_realloc(p, n);
 }
 void free(void* p) {
     __libc_free(p);
 }
 void* memalign(size_t alignment, size_t n) {
-    counted();
+    counted(n);
     return __libc_memalign(alignment, n);
 }
 void* aligned_alloc(size_t alignment, size_t n) {
-    counted();
+    counted(n);
     return __libc_memalign(alignment, n);
 }
 int posix_memalign(void** out, size_t alignment, size_t n) {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return 22; // EINVAL
-    counted();
+    counted(n);
     void* p = __libc_memalign(alignment, n);
     if (!p) return 12; // ENOMEM
     *out = p;

@@ -32,8 +32,14 @@ constexpr int kW = 1080, kH = 1920;
 class SurfaceBackend : public HeadlessBackend {
 public:
     SurfaceBackend(SDL_Renderer* r) : HeadlessBackend(kW, kH), renderer(r) {}
-    void render(Scene&) override { renderer.draw(RenderSystem::frame()); }
+    void render(Scene&) override {
+        const size_t before = AllocationCounter::countOnThisThread();
+        renderer.draw(RenderSystem::frame());
+        drawAllocations += AllocationCounter::countOnThisThread() - before;
+    }
     SdlRenderer renderer;
+    // Heap blocks asked for while the SDL renderer draws the lists (SDL's own included).
+    size_t drawAllocations = 0;
 };
 
 struct Surface {
@@ -193,7 +199,9 @@ BENCHMARK(LateGame_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(3
 // plays it: drawn, the sound device open (the dummy driver where there is no sound card), the network time
 // asked of the settings' service (unreachable here, so it is retried every two seconds), and the save
 // store writing each asked-for file at most once a second on its writer thread, with syncs to disk.
-// Counted: every block asked of the heap by the main thread over 600 frames after 20 s of play. The other
+// Counted: every block asked of the heap by the main thread over 600 frames after N s of play (20: the
+// pools are still finding their high marks; 90: they have), and apart the blocks asked for while the SDL
+// renderer draws (SDL's software renderer's own temporary surfaces and copies among them). The other
 // threads' blocks (the save writer making the file text, the network worker, the sound mixer) are shown
 // apart. ORVANE_ALLOC_TRACE=1 prints the call stack of each main-thread allocation in the counted frames.
 static void LateGame_TappedFrameAllocations(benchmark::State& state) {
@@ -203,8 +211,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     Surface target;
     Game game(target.renderer, true, 1.0);
     SaveManager::Instance()->store().setSyncToDisk(true);
-    const char* warm = SDL_getenv("ORVANE_ALLOC_WARM");
-    game.runFor(warm ? std::atof(warm) : 20, 6);
+    game.runFor(double(state.range(0)), 6);
     const bool trace = SDL_getenv("ORVANE_ALLOC_TRACE") != nullptr;
     auto saveWrites = [] {
         const SaveManager& s = *SaveManager::Instance();
@@ -214,6 +221,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
         constexpr int kFrames = 600;
         size_t mainThread = 0, news = 0, flushFrames = 0, inFlushFrames = 0, worst = 0;
         const size_t all0 = AllocationCounter::count();
+        const size_t draw0 = game.drawn->drawAllocations;
         double nextTap = Time::unscaledTimeAsDouble();
         if (trace) AllocationCounter::traceThisThread(true);
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -235,6 +243,9 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
         SaveManager::Instance()->waitForWrites();
         state.counters["main_thread_allocations_per_frame"] = double(mainThread) / kFrames;
         state.counters["main_thread_new_per_frame"] = double(news) / kFrames;
+        const size_t drawn = game.drawn->drawAllocations - draw0;
+        state.counters["main_thread_drawing_per_frame"] = double(drawn) / kFrames;
+        state.counters["main_thread_besides_drawing_per_frame"] = double(mainThread - drawn) / kFrames;
         state.counters["main_thread_worst_frame"] = double(worst);
         state.counters["flush_frames"] = double(flushFrames);
         state.counters["allocations_per_flush_frame"] = flushFrames ? double(inFlushFrames) / flushFrames : 0;
@@ -243,4 +254,4 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     }
     AudioDevice::close();
 }
-BENCHMARK(LateGame_TappedFrameAllocations)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(LateGame_TappedFrameAllocations)->Arg(20)->Arg(90)->Unit(benchmark::kSecond)->Iterations(1);
