@@ -16,7 +16,8 @@ void __libc_free(void*);
 }
 
 namespace {
-std::atomic<size_t> allocations{0};
+std::atomic<size_t> allocations{0}; // C heap blocks, all threads
+std::atomic<size_t> news{0};        // C++ new, all threads
 // Thread-locals of the executable itself: reading them asks nothing of the heap, even inside malloc.
 #define ORVANE_TLS thread_local __attribute__((tls_model("initial-exec")))
 ORVANE_TLS size_t threadAllocations = 0;
@@ -40,6 +41,7 @@ void counted(size_t bytes) {
 }
 
 void* newBlock(std::size_t n) {
+    news.fetch_add(1, std::memory_order_relaxed);
     ++threadNews;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
@@ -47,6 +49,10 @@ void* newBlock(std::size_t n) {
 } // namespace
 
 size_t AllocationCounter::count() {
+    return news.load(std::memory_order_relaxed);
+}
+
+size_t AllocationCounter::heapBlocks() {
     return allocations.load(std::memory_order_relaxed);
 }
 

@@ -220,7 +220,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         constexpr int kFrames = 600;
         size_t mainThread = 0, news = 0, flushFrames = 0, inFlushFrames = 0, worst = 0;
-        const size_t all0 = AllocationCounter::count();
+        const size_t all0 = AllocationCounter::heapBlocks();
         const size_t draw0 = game.drawn->drawAllocations;
         double nextTap = Time::unscaledTimeAsDouble();
         if (trace) AllocationCounter::traceThisThread(true);
@@ -250,7 +250,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
         state.counters["flush_frames"] = double(flushFrames);
         state.counters["allocations_per_flush_frame"] = flushFrames ? double(inFlushFrames) / flushFrames : 0;
         state.counters["all_threads_allocations_per_frame"] =
-            double(AllocationCounter::count() - all0) / kFrames;
+            double(AllocationCounter::heapBlocks() - all0) / kFrames;
     }
     AudioDevice::close();
 }
