@@ -16,10 +16,12 @@
 #include "scene/GameScene.h"
 #include "tools/lategame/LateGame.h"
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -42,9 +44,14 @@ public:
     size_t drawAllocations = 0;
 };
 
+// The target: RGBA32, or a window's usual order (XRGB8888: what an X11 window's surface is).
 struct Surface {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    explicit Surface(bool windowOrder = false)
+        : surface(SDL_CreateRGBSurfaceWithFormat(
+              0, kW, kH, 32, windowOrder ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
     ~Surface() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
@@ -160,23 +167,56 @@ static void LateGame_HourOneAndHourTwentyFour(benchmark::State& state) {
 BENCHMARK(LateGame_HourOneAndHourTwentyFour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One frame of the saved 66-soul game (auto, effects on) drawn on the software renderer at 1080 × 1920.
+// Arg 0: into an RGBA32 surface; arg 1: into a surface in a window's order (XRGB8888), the pictures kept
+// in that order as the renderer does for a window.
 static void LateGame_SoftwareFrame(benchmark::State& state) {
     TTF_Init();
-    Surface target;
+    Surface target(state.range(0) == 1);
     Game game(target.renderer, true, 1e9);
+    if (state.range(0) == 1) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
     for (auto _ : state)
         game.engine->step();
+    // ORVANE_FRAME_PNG=FILE keeps the last frame drawn, to look at.
+    if (const char* png = std::getenv("ORVANE_FRAME_PNG"))
+        if (SDL_Surface* s = game.drawn->renderer.readPixels()) {
+            IMG_SavePNG(s, png);
+            SDL_FreeSurface(s);
+        }
     state.counters["souls"] = game.souls();
+    state.counters["text_pictures"] = game.drawn->renderer.stats().textLayers;
+    state.counters["text_pictures_made"] = game.drawn->renderer.stats().textLayersMade;
     state.counters["copies"] = game.drawn->renderer.stats().copies;
+    state.counters["direct_copies"] = game.drawn->renderer.stats().directCopies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }
-BENCHMARK(LateGame_SoftwareFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The drawing alone: one fixed frame of the 66-soul game drawn again and again (no game step), so two
+// builds or two ways compare on the same picture. Arg 0: with the software renderer's short cuts (text
+// pictures, glow copies, opaque and hard-edged copies written straight in); arg 1: the long way.
+static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
+    TTF_Init();
+    Surface target;
+    Game game(target.renderer, true, 1e9);
+    SdlRenderer& r = game.drawn->renderer;
+    r.setTargetSurface(target.surface);
+    game.runFor(10);
+    const bool longWay = state.range(0) == 1;
+    r.setTextLayers(!longWay);
+    r.setSoftMagnifiedCopies(!longWay);
+    r.setOpaqueShortCuts(!longWay);
+    for (auto _ : state)
+        r.draw(RenderSystem::frame());
+    state.counters["copies"] = r.stats().copies;
+}
+BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
-// picture a frame, on the same renderer and surface.
+// picture a frame, on the same renderer and surface (arg as above).
 static void LateGame_BareFullScreenCopy(benchmark::State& state) {
-    Surface target;
+    Surface target(state.range(0) == 1);
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -193,7 +233,7 @@ static void LateGame_BareFullScreenCopy(benchmark::State& state) {
     }
     SDL_DestroyTexture(tex);
 }
-BENCHMARK(LateGame_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game, played as the window
 // plays it: drawn, the sound device open (the dummy driver where there is no sound card), the network time
@@ -208,8 +248,9 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     TTF_Init();
     if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioDevice::open();
-    Surface target;
+    Surface target(true); // the window's channel order
     Game game(target.renderer, true, 1.0);
+    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
     SaveManager::Instance()->store().setSyncToDisk(true);
     game.runFor(double(state.range(0)), 6);
     const bool trace = SDL_getenv("ORVANE_ALLOC_TRACE") != nullptr;
