@@ -49,7 +49,8 @@ private:
     std::atomic<bool> reachable_;
     int loads_started_ = 0;
     std::vector<AdLoader*> loaders_;
-    std::vector<AdLoader*> updating_; // update()'s copy of loaders_
     std::vector<Banner*> banners_;
+    std::vector<AdLoader*> updating_loaders_;
+    bool updating_ = false;
     std::unique_ptr<Video> video_;
 };
