@@ -321,8 +321,9 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     else if (seen == frame_ - 1)
         ++entry->streak;
     // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
-    // only worth making for a size that stays (not each step of a breathing monster).
-    const int wanted = g.hardEdged && target_ ? 10 : 1;
+    // only worth making for a size that stays (not each step of a breathing monster, nor a bar's width
+    // between two hits, which would make a surface and a texture each time).
+    const int wanted = g.hardEdged && target_ ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
     const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged && target_ ? 8 : 4);
     if (scaledBytes + bytes > kBudget) return nullptr;

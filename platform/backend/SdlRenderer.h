@@ -22,6 +22,9 @@ struct SdlScaledCopy;
 // and glyph atlases are made on first use and remade when their pixels change.
 class SdlRenderer {
 public:
+    // Frames a hard-edged picture written straight into the target must keep one size before a copy at
+    // that size is made.
+    static constexpr int kSteadyFramesBeforeACopy = 120;
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;

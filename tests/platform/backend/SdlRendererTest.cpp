@@ -289,7 +289,8 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     const auto scaledEachFrame = pictureOf(false, 3);
     EXPECT_EQ(differing(pictureOf(true, 1), scaledEachFrame), 0) << "first frame";
     EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "hard-edged ones scaled straight in";
-    EXPECT_EQ(differing(pictureOf(true, 12), scaledEachFrame), 0) << "from the copies";
+    EXPECT_EQ(differing(pictureOf(true, SdlRenderer::kSteadyFramesBeforeACopy + 2), scaledEachFrame), 0)
+        << "from the copies";
 }
 
 // A text is drawn from a picture of it, outline included, made again only when what it shows changes; the
