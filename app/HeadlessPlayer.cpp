@@ -100,16 +100,17 @@ bool HeadlessPlayer::forceTensei(double now) {
 bool HeadlessPlayer::buyLimitBreak(double now) {
     if (!profile_.buyLimitBreaks || now < nextBuyAt_) return false;
     const GameFigures f = GameScene::figures();
-    // A stalled life keeps its diamonds for the forced reincarnation.
+    // A stalled life keeps what the forced reincarnation costs and spends the rest.
     const bool saving =
         profile_.forceTenseiAfterStall > 0 && now - stageSince_ >= profile_.forceTenseiAfterStall * 0.5;
+    const int keep = saving ? kDiamondCost : 0;
     auto press = [&](std::optional<Vector2> p) {
         if (!p) return false;
         backend_.tap(*p, kUiFinger);
         nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
         return true;
     };
-    if (f.diamond_num < kDiamondCost || saving || f.hero_dead || f.is_game_wait) {
+    if (f.diamond_num < kDiamondCost + keep || f.hero_dead || f.is_game_wait) {
         // Nothing to buy: close the menu window this player opened, back to the battle.
         if (menuOpened_ && press(GameScene::tapPoint(TapTarget::MenuClose))) {
             menuOpened_ = false;
