@@ -167,8 +167,23 @@ SDL_Texture* SdlRenderer::texture(Texture* t) {
 }
 
 SDL_Texture* SdlRenderer::atlas(Font& f) {
-    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), f.atlas(),
-                  stats_.uploads);
+    SDL_Surface* s = f.atlas();
+    auto [top, bottom] = f.takeChangedRows();
+    auto* g = static_cast<Gpu*>(f.gpu);
+    // Same atlas surface on this renderer, only glyphs added: send their rows alone.
+    if (s && g && g->gen == generation_ && g->tex && g->pixels == s && g->w == s->w && g->h == s->h &&
+        f.gpuVersion != f.atlasVersion() && s->format->format == SDL_PIXELFORMAT_RGBA32) {
+        top = std::clamp(top, 0, s->h);
+        bottom = std::clamp(bottom, top, s->h);
+        if (bottom > top) {
+            SDL_Rect rows{0, top, s->w, bottom - top};
+            SDL_UpdateTexture(g->tex, &rows, static_cast<const Uint8*>(s->pixels) + top * s->pitch, s->pitch);
+            ++stats_.uploads;
+        }
+        f.gpuVersion = f.atlasVersion();
+        return g->tex;
+    }
+    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s, stats_.uploads);
 }
 
 void SdlRenderer::flush() {
@@ -379,6 +394,8 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     SDL_GetRendererOutputSize(r_, &screenW_, &screenH_);
     if (++frame_ % 30 == 0) dropUnusedCopies();
     stats_ = {};
+    drawing_ = &frame;
+    frameTextRasterised_ = false;
     batchTex_ = nullptr;
     setClip(nullptr);
     blend_ = SDL_BLENDMODE_BLEND;
@@ -393,6 +410,31 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
         drawUi(item, nullptr, whole);
     flush();
     setClip(nullptr);
+    drawing_ = nullptr;
+}
+
+// A frame that brings new characters (the first one, a window opening) would otherwise send the glyph
+// atlas to the GPU once per text, each time with a few more glyphs; a GL driver may copy the whole
+// texture for each. Rasterising every text of the frame first sends it once.
+void SdlRenderer::rasteriseFrameText() {
+    if (frameTextRasterised_ || !drawing_) return;
+    frameTextRasterised_ = true;
+    auto visit = [](Graphic* g) {
+        auto* t = dynamic_cast<Text*>(g);
+        if (!t || !t->alive() || !t->isActiveAndEnabled() || t->getText().empty()) return;
+        if (t->drawColor().a <= 0 || !t->font().ok()) return;
+        Font& f = t->font();
+        for (auto& gl : t->glyphs())
+            f.glyph(gl.codepoint);
+    };
+    for (auto& pass : drawing_->cameras)
+        for (auto& it : pass.items)
+            if (it.graphic) visit(it.graphic);
+    for (auto& list : drawing_->canvasLists)
+        for (auto& ui : list.items)
+            visit(ui.graphic);
+    for (auto& ui : drawing_->overlay)
+        visit(ui.graphic);
 }
 
 void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass) {
@@ -572,8 +614,10 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
     Font& f = t.font();
     if (!f.ok()) return;
     const auto& glyphs = t.glyphs();
+    const int atlasBefore = f.atlasVersion();
     for (auto& g : glyphs)
         f.glyph(g.codepoint); // rasterise first, so the atlas is uploaded once
+    if (f.atlasVersion() != atlasBefore) rasteriseFrameText();
     SDL_Texture* tex = atlas(f);
     if (!tex) return;
     SDL_Surface* a = f.atlas();

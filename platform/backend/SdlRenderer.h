@@ -58,6 +58,7 @@ private:
     void drawGraphic(Graphic& g, const Camera* cam);
     void drawImage(Image& im, const Affine& m);
     void drawText(Text& t, const Affine& m);
+    void rasteriseFrameText();
     void drawRenderer(Renderer& r, const Camera& cam);
 
     Affine localToScreen(const Transform& t, const Camera* cam) const;
@@ -83,6 +84,8 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     bool clipOn_ = false;
     Stats stats_;
+    const RenderSystem::Frame* drawing_ = nullptr; // the frame draw() is drawing
+    bool frameTextRasterised_ = false;
     int generation_;
     bool software_ = false;
     bool magnify_ = true;

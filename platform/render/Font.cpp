@@ -118,6 +118,14 @@ void Font::grow() {
         SDL_FreeSurface(atlas_);
     }
     atlas_ = bigger;
+    changedTop_ = 0;
+    changedBottom_ = h;
+}
+
+std::pair<int, int> Font::takeChangedRows() {
+    std::pair<int, int> rows{changedTop_, changedBottom_};
+    changedTop_ = changedBottom_ = 0;
+    return rows;
 }
 
 const Font::GlyphInfo& Font::glyph(char32_t cp) {
@@ -146,6 +154,13 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     SDL_Rect dst{penX_, penY_, s->w, s->h};
     SDL_BlitSurface(s, nullptr, atlas_, &dst);
+    if (changedTop_ == changedBottom_) {
+        changedTop_ = penY_;
+        changedBottom_ = penY_ + s->h;
+    } else {
+        changedTop_ = std::min(changedTop_, penY_);
+        changedBottom_ = std::max(changedBottom_, penY_ + s->h);
+    }
     g.atlasX = penX_;
     g.atlasY = penY_;
     g.w = s->w;

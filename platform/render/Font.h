@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
@@ -45,6 +46,9 @@ public:
     // Bumped when glyphs are added to the atlas (the renderer re-uploads).
     int atlasVersion() const { return atlasVersion_; }
     int rasterisedCount() const { return rasterised_; }
+    // The rows of the atlas written since the last call, [top, bottom); empty when none. A new screen
+    // of text adds glyphs text by text, so the renderer sends only these rows, not the whole atlas.
+    std::pair<int, int> takeChangedRows();
     // For the renderer: its GPU copy of the atlas.
     void* gpu = nullptr;
     void (*gpuRelease)(void*) = nullptr;
@@ -65,4 +69,5 @@ private:
     int penX_ = 1, penY_ = 1, rowH_ = 0;
     int atlasVersion_ = 0;
     int rasterised_ = 0;
+    int changedTop_ = 0, changedBottom_ = 0;
 };

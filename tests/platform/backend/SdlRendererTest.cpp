@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 constexpr int W = 200, H = 400;
@@ -161,6 +162,45 @@ TEST(SdlRenderer, AMaskClipsWhatIsBelowItAndTextLeavesInkInsideItsBox) {
         EXPECT_GT(ink, 50);
         EXPECT_EQ(stray, 0);
     }
+}
+
+// New characters reach the screen's copy of the glyph atlas row by row, not as a whole new atlas: a frame
+// whose texts bring new characters must look the same as one drawn by a renderer that sent the whole
+// atlas at once.
+TEST(SdlRenderer, CharactersAddedLaterDrawAsIfTheWholeAtlasWereSent) {
+    auto scene = [](Fixture& f, bool later) {
+        auto& c = f.overlay();
+        const char* texts[] = {"88", later ? "あいう漢字テスト" : "8", later ? "0123456789ABC" : "8"};
+        for (int i = 0; i < 3; ++i) {
+            auto& o = f.h.scene().CreateObject("label", &c.gameObject(), true);
+            o.transform().rect().anchoredPosition = {0, 120.0f - 110.0f * float(i)};
+            o.transform().rect().sizeDelta = {200, 60};
+            auto& t = o.AddComponent<Text>();
+            t.fontSize = 27; // a size no other test draws, so its atlas starts empty
+            t.alignment = TextAnchor::MiddleCenter;
+            t.setColor({1, 1, 1, 1});
+            t.setText(texts[i]);
+        }
+        return &c;
+    };
+    auto pixels = [](const Fixture& f) {
+        const auto* p = static_cast<const Uint8*>(f.surface->pixels);
+        return std::vector<Uint8>(p, p + f.surface->pitch * H);
+    };
+    Fixture grown;
+    Canvas* first = scene(grown, false);
+    grown.draw();
+    first->gameObject().SetActive(false);
+    scene(grown, true);
+    grown.draw();
+    Fixture whole; // a new renderer: the font's atlas goes to it in one piece
+    scene(whole, true);
+    whole.draw();
+    EXPECT_EQ(pixels(grown), pixels(whole));
+    int ink = 0;
+    for (int y = 0; y < H; ++y)
+        ink += is(whole.at(W / 2, y), 255, 255, 255);
+    EXPECT_GT(ink, 10);
 }
 
 TEST(SdlRenderer, TheFrameCanBeReadBackAsACapture) {
