@@ -1,10 +1,12 @@
 #include "app/AppOptions.h"
+#include "platform/backend/SdlMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/storage/DataFolderLock.h"
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    const bool sdlHeap = SdlMemory::install(); // before anything asks SDL for memory
     auto options = parseAppOptions(argc, argv);
     if (!options) return 2;
     if (options->dataDir) Paths::setData(*options->dataDir);
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         return 4;
     }
     Log::openFile(Paths::join(Paths::data(), "orvane.log"));
+    if (!sdlHeap) Log::info("SDL's small blocks are not recycled: SDL had handed out memory before start");
     int rc = options->screensDir ? runScreens(*options)
              : options->headless ? runHeadless(*options)
                                  : runWindowed(*options);

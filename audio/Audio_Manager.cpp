@@ -79,7 +79,8 @@ void Audio_Manager::playBGM() {
     BGM->Play();
 
     if (!text) return;
-    text->setText("♪" + track->name());
+    title_.assign("♪").append(track->name());
+    text->setText(title_);
     GameObject& title = text->gameObject();
     // A title still on screen starts over, so every track gets its whole animation.
     if (title.activeSelf()) title.SetActive(false);

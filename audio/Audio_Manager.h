@@ -54,6 +54,8 @@ private:
     bool present(const Ref<AudioSource>& source, bool& warned, const char* which);
     RoutineHandle fade_;
     bool warnedNoTracks_ = false;
+    // The title line, made in a buffer kept from one track to the next.
+    std::string title_;
     bool warnedNoBGM_ = false;
     bool warnedNoSE_ = false;
 };

@@ -1,10 +1,10 @@
 #pragma once
+#include "battle/AttackGachaList.h"
 #include "data/Chara_Status.h"
 #include "data/Game_Parameter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 #include "platform/tween/Tween.h"
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +20,7 @@ public:
 
     int32_t chara_number = 0;
     Ref<SpriteRenderer> child_sprite;
-    std::map<AttackType, float> attack_gacha_list;
+    AttackGachaList attack_gacha_list;
     TweenHandle attack_anim;
     Vector3 pos;
     Ref<EffectManager> effect_manager;

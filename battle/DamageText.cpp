@@ -1,5 +1,6 @@
 #include "battle/DamageText.h"
 #include "platform/render/RectTransformUtility.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
@@ -81,6 +82,9 @@ void DamageText::OnEnable() {
 void DamageText::LateUpdate() {
     if (placed_) return;
     placed_ = true;
+    // Where the label sits is for the eye alone (nothing in the game reads it): a run that draws nothing
+    // leaves it at the spot, which costs a burst of a hundred souls' hits nothing.
+    if (RenderSystem::visibilityOnly()) return;
     keepClear();
 }
 

@@ -4,6 +4,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchPlay.h"
 #include "game/GameManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlRenderer.h"
 #include "platform/core/Paths.h"
@@ -11,12 +12,16 @@
 #include "platform/core/Time.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "save/SaveManager.h"
 #include "scene/GameScene.h"
 #include "tools/lategame/LateGame.h"
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -29,13 +34,24 @@ constexpr int kW = 1080, kH = 1920;
 class SurfaceBackend : public HeadlessBackend {
 public:
     SurfaceBackend(SDL_Renderer* r) : HeadlessBackend(kW, kH), renderer(r) {}
-    void render(Scene&) override { renderer.draw(RenderSystem::frame()); }
+    void render(Scene&) override {
+        const size_t before = AllocationCounter::countOnThisThread();
+        renderer.draw(RenderSystem::frame());
+        drawAllocations += AllocationCounter::countOnThisThread() - before;
+    }
     SdlRenderer renderer;
+    // Heap blocks asked for while the SDL renderer draws the lists (SDL's own included).
+    size_t drawAllocations = 0;
 };
 
+// The target: RGBA32, or a window's usual order (XRGB8888: what an X11 window's surface is).
 struct Surface {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    explicit Surface(bool windowOrder = false)
+        : surface(SDL_CreateRGBSurfaceWithFormat(
+              0, kW, kH, 32, windowOrder ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
     ~Surface() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
@@ -151,23 +167,56 @@ static void LateGame_HourOneAndHourTwentyFour(benchmark::State& state) {
 BENCHMARK(LateGame_HourOneAndHourTwentyFour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One frame of the saved 66-soul game (auto, effects on) drawn on the software renderer at 1080 × 1920.
+// Arg 0: into an RGBA32 surface; arg 1: into a surface in a window's order (XRGB8888), the pictures kept
+// in that order as the renderer does for a window.
 static void LateGame_SoftwareFrame(benchmark::State& state) {
     TTF_Init();
-    Surface target;
+    Surface target(state.range(0) == 1);
     Game game(target.renderer, true, 1e9);
+    if (state.range(0) == 1) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
     for (auto _ : state)
         game.engine->step();
+    // ORVANE_FRAME_PNG=FILE keeps the last frame drawn, to look at.
+    if (const char* png = std::getenv("ORVANE_FRAME_PNG"))
+        if (SDL_Surface* s = game.drawn->renderer.readPixels()) {
+            IMG_SavePNG(s, png);
+            SDL_FreeSurface(s);
+        }
     state.counters["souls"] = game.souls();
+    state.counters["text_pictures"] = game.drawn->renderer.stats().textLayers;
+    state.counters["text_pictures_made"] = game.drawn->renderer.stats().textLayersMade;
     state.counters["copies"] = game.drawn->renderer.stats().copies;
+    state.counters["direct_copies"] = game.drawn->renderer.stats().directCopies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }
-BENCHMARK(LateGame_SoftwareFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The drawing alone: one fixed frame of the 66-soul game drawn again and again (no game step), so two
+// builds or two ways compare on the same picture. Arg 0: with the software renderer's short cuts (text
+// pictures, glow copies, opaque and hard-edged copies written straight in); arg 1: the long way.
+static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
+    TTF_Init();
+    Surface target;
+    Game game(target.renderer, true, 1e9);
+    SdlRenderer& r = game.drawn->renderer;
+    r.setTargetSurface(target.surface);
+    game.runFor(10);
+    const bool longWay = state.range(0) == 1;
+    r.setTextLayers(!longWay);
+    r.setSoftMagnifiedCopies(!longWay);
+    r.setOpaqueShortCuts(!longWay);
+    for (auto _ : state)
+        r.draw(RenderSystem::frame());
+    state.counters["copies"] = r.stats().copies;
+}
+BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
-// picture a frame, on the same renderer and surface.
+// picture a frame, on the same renderer and surface (arg as above).
 static void LateGame_BareFullScreenCopy(benchmark::State& state) {
-    Surface target;
+    Surface target(state.range(0) == 1);
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -184,21 +233,66 @@ static void LateGame_BareFullScreenCopy(benchmark::State& state) {
     }
     SDL_DestroyTexture(tex);
 }
-BENCHMARK(LateGame_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game. Arg 0: the save
-// store writes as the window does (every frame that asks); arg 1: its writes held back, the frame alone.
+// Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game, played as the window
+// plays it: drawn, the sound device open (the dummy driver where there is no sound card), the network time
+// asked of the settings' service (unreachable here, so it is retried every two seconds), and the save
+// store writing each asked-for file at most once a second on its writer thread, with syncs to disk.
+// Counted: every block asked of the heap by the main thread over 600 frames after N s of play (20: the
+// pools are still finding their high marks; 90: they have), and apart the blocks asked for while the SDL
+// renderer draws (SDL's software renderer's own temporary surfaces and copies among them). The other
+// threads' blocks (the save writer making the file text, the network worker, the sound mixer) are shown
+// apart. ORVANE_ALLOC_TRACE=1 prints the call stack of each main-thread allocation in the counted frames.
 static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     TTF_Init();
-    Surface target;
-    Game game(target.renderer, true, state.range(0) ? 1e9 : 0.0);
-    game.runFor(20, 6);
+    if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice::open();
+    Surface target(true); // the window's channel order
+    Game game(target.renderer, true, 1.0);
+    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
+    SaveManager::Instance()->store().setSyncToDisk(true);
+    game.runFor(double(state.range(0)), 6);
+    const bool trace = SDL_getenv("ORVANE_ALLOC_TRACE") != nullptr;
+    auto saveWrites = [] {
+        const SaveManager& s = *SaveManager::Instance();
+        return s.writes_param + s.writes_player + s.writes_enemy + s.writes_soul + s.writes_option;
+    };
     for (auto _ : state) {
-        const int frames0 = Time::frameCount();
-        const size_t before = AllocationCounter::count();
-        game.runFor(10, 6);
-        state.counters["allocations_per_frame"] =
-            double(AllocationCounter::count() - before) / double(Time::frameCount() - frames0);
+        constexpr int kFrames = 600;
+        size_t mainThread = 0, news = 0, flushFrames = 0, inFlushFrames = 0, worst = 0;
+        const size_t all0 = AllocationCounter::heapBlocks();
+        const size_t draw0 = game.drawn->drawAllocations;
+        double nextTap = Time::unscaledTimeAsDouble();
+        if (trace) AllocationCounter::traceThisThread(true);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (Time::unscaledTimeAsDouble() + 1e-9 >= nextTap) {
+                game.backend->tap(GameScene::battleFieldPoint());
+                nextTap += 1.0 / 6.0;
+            }
+            const int writes0 = saveWrites();
+            const size_t a0 = AllocationCounter::countOnThisThread();
+            const size_t n0 = AllocationCounter::newCountOnThisThread();
+            game.engine->step();
+            const size_t a = AllocationCounter::countOnThisThread() - a0;
+            mainThread += a;
+            news += AllocationCounter::newCountOnThisThread() - n0;
+            worst = std::max(worst, a);
+            if (saveWrites() != writes0) ++flushFrames, inFlushFrames += a;
+        }
+        if (trace) AllocationCounter::traceThisThread(false);
+        SaveManager::Instance()->waitForWrites();
+        state.counters["main_thread_allocations_per_frame"] = double(mainThread) / kFrames;
+        state.counters["main_thread_new_per_frame"] = double(news) / kFrames;
+        const size_t drawn = game.drawn->drawAllocations - draw0;
+        state.counters["main_thread_drawing_per_frame"] = double(drawn) / kFrames;
+        state.counters["main_thread_besides_drawing_per_frame"] = double(mainThread - drawn) / kFrames;
+        state.counters["main_thread_worst_frame"] = double(worst);
+        state.counters["flush_frames"] = double(flushFrames);
+        state.counters["allocations_per_flush_frame"] = flushFrames ? double(inFlushFrames) / flushFrames : 0;
+        state.counters["all_threads_allocations_per_frame"] =
+            double(AllocationCounter::heapBlocks() - all0) / kFrames;
     }
+    AudioDevice::close();
 }
-BENCHMARK(LateGame_TappedFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(LateGame_TappedFrameAllocations)->Arg(20)->Arg(90)->Unit(benchmark::kSecond)->Iterations(1);

@@ -5,6 +5,7 @@
 void OverrideSprite::prepare() {
     if (idMainTex < 0) idMainTex = PropertyToID("_MainTex");
     block.emplace();
+    changed_ = true;
     sr = GetComponent<SpriteRenderer>();
     if (sr) sr->GetPropertyBlock(*block);
 }
@@ -18,6 +19,7 @@ void OverrideSprite::setOverrideTexture(std::shared_ptr<Texture> t) {
     texture = std::move(t);
     if (!block) prepare();
     block->SetTexture(idMainTex, texture);
+    changed_ = true;
 }
 
 void OverrideSprite::LateUpdate() {
@@ -28,5 +30,10 @@ void OverrideSprite::LateUpdate() {
         warnedNoRenderer_ = true;
         return;
     }
-    sr->SetPropertyBlock(*block);
+    SpriteRenderer* r = sr.get();
+    if (!changed_ && r == appliedTo_ && r->propertyBlockEdits() == appliedEdits_) return;
+    r->SetPropertyBlock(*block);
+    appliedTo_ = r;
+    appliedEdits_ = r->propertyBlockEdits();
+    changed_ = false;
 }

@@ -10,7 +10,7 @@ class SpriteRenderer;
 
 // Makes the sprite renderer on its object draw another texture (a character's small picture) through a
 // per-renderer property block, leaving the shared material alone. Reapplied after every frame's updates,
-// so it holds whatever sprite the renderer is given.
+// so it holds whatever sprite the renderer is given. The block is changed through setOverrideTexture.
 class OverrideSprite : public Component {
 public:
     Ref<SpriteRenderer> sr;
@@ -28,4 +28,9 @@ protected:
 private:
     void prepare();
     bool warnedNoRenderer_ = false;
+    // The renderer the block was last handed to and its block's edit count just after: while both stay
+    // and the block is unchanged, the renderer still holds it and the frame has nothing to do.
+    const SpriteRenderer* appliedTo_ = nullptr;
+    uint64_t appliedEdits_ = 0;
+    bool changed_ = true;
 };

@@ -1,4 +1,5 @@
 #include "effects/SpriteSheetPlayer.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -7,10 +8,18 @@ void SpriteSheetPlayer::show(int f) {
     frame_ = f;
     if (frames.empty()) return;
     auto& s = frames[static_cast<size_t>(f) % frames.size()];
-    if (auto* sr = GetComponent<SpriteRenderer>())
-        sr->sprite = s;
-    else if (auto* img = GetComponent<Image>())
-        img->sprite = s;
+    // The picture components are looked up again only after the scene's components changed.
+    const uint64_t epoch = scene().componentEpoch();
+    if (epoch != lookedUp_) {
+        lookedUp_ = epoch;
+        renderer_ = GetComponent<SpriteRenderer>();
+        image_ = renderer_ ? nullptr : GetComponent<Image>();
+    }
+    if (renderer_) {
+        if (renderer_->sprite != s) renderer_->sprite = s;
+    } else if (image_) {
+        if (image_->sprite != s) image_->sprite = s;
+    }
 }
 
 void SpriteSheetPlayer::OnEnable() {

@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/core/Component.h"
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 struct Sprite;
+class Image;
+class SpriteRenderer;
 
 // Flips a sprite renderer through the frames of a sheet. A sheet that plays once hands its object back
 // (deactivates it) after the last frame, so effects taken from the pool return by themselves.
@@ -26,4 +29,8 @@ private:
     void show(int f);
     double time_ = 0; // a looping sheet can play for weeks: a float would stop counting
     int frame_ = 0;
+    // The picture component of the object, as found under the scene's component epoch `lookedUp_`.
+    uint64_t lookedUp_ = 0;
+    SpriteRenderer* renderer_ = nullptr;
+    Image* image_ = nullptr;
 };

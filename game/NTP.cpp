@@ -37,37 +37,51 @@ DateTime NTP::now() {
     return local_clock ? local_clock() : DateTime::Now();
 }
 
+// The waiting callback is kept in the fetcher, not in a routine's copy of it, so a retry every few
+// seconds while offline costs no new heap block.
 void NTP::GetTimestamp(std::function<void(std::optional<int64_t>)> callback) {
-    fetch([callback = std::move(callback)](std::optional<double> estimate) {
-        if (!estimate) return callback(std::nullopt);
-        callback(static_cast<int64_t>(*estimate)); // toward zero
-    });
+    on_seconds_ = std::move(callback);
+    on_date_ = nullptr;
+    fetch();
 }
 
 void NTP::GetTimestamp(std::function<void(std::optional<DateTime>)> callback) {
-    fetch([callback = std::move(callback)](std::optional<double> estimate) {
-        if (!estimate) return callback(std::nullopt);
-        callback(DateTime::FromUnixSeconds(*estimate).ToLocalTime());
-    });
+    on_date_ = std::move(callback);
+    on_seconds_ = nullptr;
+    fetch();
 }
 
-void NTP::fetch(std::function<void(std::optional<double>)> callback) {
-    cancel();
-    const int64_t sent = DateTimeExtension::Timestamp(now());
-    routine_ =
-        StartCoroutine(Get([this, sent, callback = std::move(callback)](std::optional<NictResponse> r) {
-            routine_ = {}; // done: a fetch started from the callback must not stop this routine
-            if (!r) return callback(std::nullopt);
-            const int64_t received = DateTimeExtension::Timestamp(now());
-            // The server answered about halfway through the round trip.
-            const double estimate = r->st + static_cast<double>(received - sent) * 0.5;
-            // Whole seconds from 1 up: 0 stands for "no time known" in the game state.
-            if (!(estimate >= 1 && estimate <= kLatestUnixSeconds)) {
-                Log::warning("network time: the local clock jumped during the fetch; no time taken");
-                return callback(std::nullopt);
-            }
-            callback(estimate);
-        }));
+void NTP::fetch() {
+    cancelRequest();
+    sent_ = DateTimeExtension::Timestamp(now());
+    routine_ = StartCoroutine(Get([this](std::optional<NictResponse> r) { fetched(r); }));
+}
+
+void NTP::fetched(const std::optional<NictResponse>& r) {
+    routine_ = {}; // done: a fetch started from the callback must not stop this routine
+    // Taken out first: the callback may start the next fetch, which sets a new one.
+    auto seconds = std::move(on_seconds_);
+    auto date = std::move(on_date_);
+    on_seconds_ = nullptr;
+    on_date_ = nullptr;
+    std::optional<double> estimate;
+    if (r) {
+        const int64_t received = DateTimeExtension::Timestamp(now());
+        // The server answered about halfway through the round trip.
+        estimate = r->st + static_cast<double>(received - sent_) * 0.5;
+        // Whole seconds from 1 up: 0 stands for "no time known" in the game state.
+        if (!(*estimate >= 1 && *estimate <= kLatestUnixSeconds)) {
+            Log::warning("network time: the local clock jumped during the fetch; no time taken");
+            estimate.reset();
+        }
+    }
+    if (seconds) {
+        if (!estimate) return seconds(std::nullopt);
+        seconds(static_cast<int64_t>(*estimate)); // toward zero
+    } else if (date) {
+        if (!estimate) return date(std::nullopt);
+        date(DateTime::FromUnixSeconds(*estimate).ToLocalTime());
+    }
 }
 
 bool NTP::isHttps(const std::string& url) {
@@ -98,19 +112,24 @@ Routine NTP::Get(std::function<void(std::optional<NictResponse>)> callback) {
         co_return;
     }
     if (!client_) client_ = std::make_unique<HttpClient>(http_settings);
-    auto reply = std::make_shared<std::optional<HttpResponse>>();
-    request_ = client_->get(NTP_URL, [reply](const HttpResponse& r) { *reply = r; });
-    // The wait holds a plain pointer: the frame's `reply` keeps the slot alive.
-    const std::optional<HttpResponse>* slot = reply.get();
-    co_await WaitUntil([slot] { return slot->has_value(); });
+    // One request at a time: the reply lands in the fetcher's own slot, whose text buffers are reused
+    // from one request to the next. The client (and so any reply still due) lives no longer than the
+    // fetcher; an earlier request still out is dropped so its reply cannot land in this one's slot.
+    if (request_) client_->cancel(request_);
+    replied_ = false;
+    request_ = client_->get(NTP_URL, [this](const HttpResponse& r) {
+        reply_ = r;
+        replied_ = true;
+    });
+    co_await WaitUntil([this] { return replied_; });
     request_ = 0;
-    callback(readReply(**reply));
+    callback(readReply(reply_));
 }
 
 std::optional<NictResponse> NTP::checkReply(const HttpResponse& r, std::string& why) {
     std::optional<NictResponse> out;
     if (r.isNetworkError) {
-        why = "no reply (" + r.error + ")";
+        why.assign("no reply (").append(r.error).append(")"); // in place: offline, this comes every retry
     } else if (r.status < 200 || r.status > 299) {
         why = "HTTP status " + std::to_string(r.status);
     } else if (r.body.size() > kMaxReplyBytes) {
@@ -124,7 +143,8 @@ std::optional<NictResponse> NTP::checkReply(const HttpResponse& r, std::string& 
 }
 
 std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
-    std::string why;
+    std::string& why = why_;
+    why.clear();
     std::optional<NictResponse> out = checkReply(r, why);
     if (!out) {
         // Retries come every few seconds while offline: one line per run of failures.
@@ -137,11 +157,17 @@ std::optional<NictResponse> NTP::readReply(const HttpResponse& r) {
     return out;
 }
 
-void NTP::cancel() {
+void NTP::cancelRequest() {
     if (request_ && client_) client_->cancel(request_);
     request_ = 0;
     if (routine_) StopCoroutine(routine_);
     routine_ = {};
+}
+
+void NTP::cancel() {
+    cancelRequest();
+    on_seconds_ = nullptr;
+    on_date_ = nullptr;
 }
 
 void NTP::OnDisable() {

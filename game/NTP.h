@@ -46,13 +46,26 @@ protected:
 
 private:
     static DateTime now();
-    void fetch(std::function<void(std::optional<double>)> callback);
+    // Starts a fetch for the callback set (dropping the one still waiting, not its callback).
+    void fetch();
+    void fetched(const std::optional<NictResponse>& r);
     std::optional<NictResponse> readReply(const HttpResponse& r);
+    // Stops the request and its routine.
+    void cancelRequest();
+    // ...and forgets the callback waiting for it.
     void cancel();
 
     std::unique_ptr<HttpClient> client_;
     HttpClient::RequestId request_ = 0;
     RoutineHandle routine_;
+    // The fetch waiting: whom to tell (one of the two forms), and when it was sent.
+    std::function<void(std::optional<int64_t>)> on_seconds_;
+    std::function<void(std::optional<DateTime>)> on_date_;
+    int64_t sent_ = 0;
+    // The last reply and why it was no time, kept so their text buffers are reused.
+    HttpResponse reply_;
+    bool replied_ = false;
+    std::string why_;
     // A run of failed fetches is logged once, and again when the service answers.
     bool failing_ = false;
     bool warned_no_url_ = false;

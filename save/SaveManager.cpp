@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <unistd.h>
 
 // A line per file write, before it starts and once it is complete, for the crash trials: with the
@@ -183,6 +184,8 @@ KvSchema SaveManager::schemaOf(const std::string& name) const {
 }
 
 KeyValueFile& SaveManager::file(const std::string& name) {
+    // The schema is only read when the file is first opened; later calls do not build it again.
+    if (KeyValueFile* f = store().opened(name)) return *f;
     return store().open(name, schemaOf(name));
 }
 
@@ -379,8 +382,14 @@ void SaveManager::writeLater(const std::string& name, KeyValueStore::Producer fi
 
 void SaveManager::writeFileLater(const std::string& name) {
     // The file's values are few; the copy goes to the writer, which checks them as the loader will.
-    writeLater(name, [copy = file(name), this, name](KeyValueFile& out) -> std::string {
-        if (name == file_game && copy.hasKey(key_now_stage))
+    const bool game = name == file_game;
+    if (!game && name != file_option) throw std::logic_error("SaveManager: no snapshot for " + name);
+    WriterSnapshot<KeyValueFile>& snapshot = game ? game_snapshot_ : option_snapshot_;
+    snapshot.next() = file(name);
+    snapshot.publish();
+    writeLater(name, [this, s = &snapshot](KeyValueFile& out) -> std::string {
+        const KeyValueFile& copy = s->take();
+        if (s == &game_snapshot_ && copy.hasKey(key_now_stage))
             if (std::string why = paramProblem(copy); !why.empty()) return why;
         out = copy;
         return {};
@@ -408,45 +417,60 @@ void SaveManager::_saveParam() {
     ++writes_param;
 }
 
-// The hero's and the monster's files: the record is copied here; its text is made on the writer thread.
-void SaveManager::writeRecordLater(const std::string& name, const std::string& statusKey,
-                                   const std::string& deadKey, const Chara_Status& status, bool dead) {
-    writeLater(name, [cs = status, dead, statusKey, deadKey](KeyValueFile& out) -> std::string {
+// The hero's and the monster's files: the record is copied here; its text is made on the writer thread,
+// which only reads the manager's key names (set once).
+void SaveManager::writeRecordLater(const std::string& name, WriterSnapshot<Record>& snapshot,
+                                   const Chara_Status& status, bool dead) {
+    Record& next = snapshot.next();
+    next.status = status;
+    next.dead = dead;
+    snapshot.publish();
+    writeLater(name, [this, s = &snapshot](KeyValueFile& out) -> std::string {
+        const bool hero = s == &player_snapshot_;
+        const std::string& statusKey = hero ? key_player_status : key_enemy_status;
+        const Record& r = s->take();
         std::string json;
-        if (std::string why = writableStatus(cs, json); !why.empty()) return statusKey + ": " + why;
+        if (std::string why = writableStatus(r.status, json); !why.empty()) return statusKey + ": " + why;
         out.set(statusKey, std::move(json));
-        out.set(deadKey, dead);
+        out.set(hero ? key_player_is_dead : key_enemy_is_dead, r.dead);
         return {};
     });
 }
 
 void SaveManager::_savePlayer() {
-    writeRecordLater(file_player, key_player_status, key_player_is_dead, player->status, player->isDead());
+    writeRecordLater(file_player, player_snapshot_, player->status, player->isDead());
     ++writes_player;
 }
 
 void SaveManager::_saveEnemy() {
-    writeRecordLater(file_enemy, key_enemy_status, key_enemy_is_dead, enemy->status, enemy->isDead());
+    writeRecordLater(file_enemy, enemy_snapshot_, enemy->status, enemy->isDead());
     ++writes_enemy;
 }
 
 void SaveManager::_saveSouls() {
     GameManager* gm = GameManager::Instance();
-    std::vector<std::pair<int32_t, Chara_Status>> souls;
-    souls.reserve(gm->soul_list_ids.size());
+    // Filled in place: the buffer's records keep their text and type lists' room from the last time.
+    auto& souls = soul_snapshot_.next();
+    size_t n = 0;
     for (int32_t id : gm->soul_list_ids) {
         auto it = gm->soul_list.find(id);
-        if (it != gm->soul_list.end() && it->second) souls.emplace_back(id, it->second->status);
+        if (it == gm->soul_list.end() || !it->second) continue;
+        if (n == souls.size()) souls.emplace_back();
+        souls[n].first = id;
+        souls[n].second = it->second->status;
+        ++n;
     }
-    writeLater(file_soul, [souls = std::move(souls), key = key_soul_list](KeyValueFile& out) -> std::string {
+    souls.resize(n);
+    soul_snapshot_.publish();
+    writeLater(file_soul, [s = &soul_snapshot_, key = &key_soul_list](KeyValueFile& out) -> std::string {
         IntStringMap map;
-        for (const auto& [id, cs] : souls) {
+        for (const auto& [id, cs] : s->take()) {
             std::string json;
             if (std::string why = writableStatus(cs, json); !why.empty())
-                return key + ", soul " + std::to_string(id) + ": " + why;
+                return *key + ", soul " + std::to_string(id) + ": " + why;
             map.set(id, std::move(json));
         }
-        out.set(key, std::move(map));
+        out.set(*key, std::move(map));
         return {};
     });
     ++writes_soul;

@@ -1,7 +1,9 @@
 #pragma once
+#include "data/Chara_Status.h"
 #include "data/SingletonComponent.h"
 #include "platform/core/Ref.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/WriterSnapshot.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +11,6 @@
 class CharaController;
 class MonsterController;
 class AutoButton;
-class Chara_Status;
 
 // Keeps the player's progress in five save files and restores it at start. Requests only mark a file;
 // the marked files are written once, after the frame's updates, with the values at the end of the frame.
@@ -123,9 +124,18 @@ private:
     KeyValueFile& file(const std::string& name);
     // Hands a write to the store's writer thread.
     void writeLater(const std::string& name, KeyValueStore::Producer fill);
+    // What each write hands to the writer thread, in buffers kept from one write to the next (a flush
+    // allocates nothing once they have grown to the roster's size).
+    struct Record {
+        Chara_Status status;
+        bool dead = false;
+    };
+    WriterSnapshot<KeyValueFile> game_snapshot_, option_snapshot_;
+    WriterSnapshot<Record> player_snapshot_, enemy_snapshot_;
+    WriterSnapshot<std::vector<std::pair<int32_t, Chara_Status>>> soul_snapshot_;
     // Writes a copy of the file's values in memory.
     void writeFileLater(const std::string& name);
-    void writeRecordLater(const std::string& name, const std::string& statusKey, const std::string& deadKey,
+    void writeRecordLater(const std::string& name, WriterSnapshot<Record>& snapshot,
                           const Chara_Status& status, bool dead);
     // The network-based time of this moment, for "KEY_PRE_TIME".
     int64_t lastSeenTime() const;

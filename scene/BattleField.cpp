@@ -159,7 +159,16 @@ void BattleField::buildSouls(SceneParts& p) {
     // Souls: figures of earlier lives around the hero.
     auto& souls = scene.CreateObject("Souls", &world);
     gm.soul_parent = Ref<GameObject>(souls);
-    gm.soul_template = Template("Soul", [dotFrames](GameObject& root) {
+    // One controller for every soul (each animator keeps its own state): a roster of a hundred reads
+    // the same states and clips each frame instead of a hundred copies.
+    auto ac = std::make_shared<AnimatorController>();
+    ac->addState("normal", SceneKit::spriteLoop("idle", dotFrames, 3));
+    auto attack = std::make_shared<AnimationClip>("attack");
+    attack->addCurve("", AnimProperty::RotationZ, {{0, 0}, {0.06f, 20}, {0.2f, 0}});
+    ac->addState("attack", attack);
+    ac->addTransition("Any", "attack", "ATTACK");
+    ac->addExitTransition("attack", "normal");
+    gm.soul_template = Template("Soul", [dotFrames, ac](GameObject& root) {
         auto& sr = root.AddComponent<SpriteRenderer>();
         sr.sprite = dotFrames.empty() ? nullptr : dotFrames[0];
         sr.setSortingLayerName("Chara");
@@ -167,13 +176,6 @@ void BattleField::buildSouls(SceneParts& p) {
         root.transform().setLocalScale(
             {BattleLayout::kPixelScale * 0.75f, BattleLayout::kPixelScale * 0.75f, 1});
         root.AddComponent<OverrideSprite>();
-        auto ac = std::make_shared<AnimatorController>();
-        ac->addState("normal", SceneKit::spriteLoop("idle", dotFrames, 3));
-        auto attack = std::make_shared<AnimationClip>("attack");
-        attack->addCurve("", AnimProperty::RotationZ, {{0, 0}, {0.06f, 20}, {0.2f, 0}});
-        ac->addState("attack", attack);
-        ac->addTransition("Any", "attack", "ATTACK");
-        ac->addExitTransition("attack", "normal");
         root.AddComponent<Animator>().controller = ac;
         root.AddComponent<SoulController>();
     });

@@ -177,10 +177,16 @@ void HouseAds::beginLoad(AdLoader& loader, HouseAdViews::Kind kind, std::functio
 
 void HouseAds::update() {
     const double now = Time::unscaledTimeAsDouble();
-    // A copy: an answer never adds or removes a loader, but a listener on this loop might.
-    std::vector<AdLoader*> loaders = loaders_;
+    // A copy: an answer never adds or removes a loader, but a listener on this loop might. The copy's
+    // buffer is kept from frame to frame (a nested update makes its own).
+    const bool outer = !updating_;
+    std::vector<AdLoader*> nested;
+    std::vector<AdLoader*>& loaders = outer ? updating_loaders_ : nested;
+    loaders.assign(loaders_.begin(), loaders_.end());
+    updating_ = true;
     for (AdLoader* l : loaders)
         if (std::find(loaders_.begin(), loaders_.end(), l) != loaders_.end()) l->update(now);
+    if (outer) updating_ = false;
     for (Banner* b : banners_)
         b->refresh();
 }

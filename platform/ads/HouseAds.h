@@ -50,5 +50,7 @@ private:
     int loads_started_ = 0;
     std::vector<AdLoader*> loaders_;
     std::vector<Banner*> banners_;
+    std::vector<AdLoader*> updating_loaders_;
+    bool updating_ = false;
     std::unique_ptr<Video> video_;
 };

@@ -61,7 +61,21 @@ void Animator::enter(int state, float normalizedTime) {
     float len = s && s->clip ? s->clip->length() : 0;
     time_ = static_cast<double>(normalizedTime) * len;
     fresh_ = true;
-    if (s && s->clip) s->clip->sample(gameObject(), time_);
+    if (s && s->clip) s->clip->sample(gameObject(), time_, cursor_);
+}
+
+double Animator::shownTime(double len) {
+    if (time_ < len) return time_;
+    if (time_ < 2 * len) return time_ - len; // exact (the two are within a factor of two)
+    // k·len is exact while k stays under 2^28 (a float's 24 bits times k fit a double's 53), so time_ − k·len
+    // is the remainder fmod gives. Past that (or for no number at all) fmod itself answers.
+    if (!(time_ < len * 268435456.0)) return std::fmod(time_, len);
+    if (!(double(laps_) * len <= time_ && time_ < double(laps_ + 2) * len)) laps_ = int64_t(time_ / len);
+    while (double(laps_) * len > time_)
+        --laps_;
+    while (double(laps_ + 1) * len <= time_)
+        ++laps_;
+    return time_ - double(laps_) * len;
 }
 
 void Animator::LateUpdate() {
@@ -128,15 +142,18 @@ void Animator::advance(float dt) {
     time_ += static_cast<double>(dt * speed * s->speed);
     float len = -1; // the current clip's length, once known
     if (s->clip) {
-        auto clip = s->clip; // an event may change the state; keep the clip alive
+        // An event, or an object the clip switches on or off, runs game code that may change the state:
+        // keep the clip alive then (most clips do neither, and a count shared between threads costs).
+        std::shared_ptr<AnimationClip> keep;
+        const AnimationClip* clip = s->clip.get();
+        if (clip->runsGameCode()) keep = s->clip;
         len = clip->length();
         double shown = time_;
-        // The remainder is exact either way; the first two laps need no division.
         if (clip->loop && len > 0)
-            shown = time_ < len ? time_ : time_ < 2 * len ? time_ - len : std::fmod(time_, double(len));
+            shown = shownTime(double(len));
         else if (len > 0)
             shown = std::min(time_, double(len));
-        clip->sample(gameObject(), static_cast<float>(shown));
+        clip->sample(gameObject(), static_cast<float>(shown), cursor_);
         if (!clip->events.empty()) {
             int stateBefore = state_;
             fireEvents(*clip, len, before, time_);

@@ -58,7 +58,13 @@ private:
     void fire(const std::string& function);
     const AnimatorController::State* current() const;
 
+    // The shown time of a looping clip that has run for many laps: time_ less whole laps, counted here
+    // so a frame needs no division (the result is the exact remainder either way).
+    double shownTime(double len);
+
     int state_ = -1;
+    int64_t laps_ = 0; // whole laps of the current clip behind time_, when shownTime last looked
+    AnimationClip::Cursor cursor_;
     // Seconds into the current state, in double: a looping state can run for weeks, and a float's steps
     // grow coarse after a day and swallow a frame's time after a week.
     double time_ = 0;

@@ -38,6 +38,8 @@ SdlBackend::SdlBackend(const Options& o) {
     if (!sdlRenderer_ && !o.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) return;
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::info("window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + rendererName());
     updateScreen();
     ScreenCapture::setReader([this] { return renderer_->readPixels(); });
@@ -361,7 +363,11 @@ double SdlBackend::realtime() {
 }
 
 void SdlBackend::render(Scene&) {
-    if (renderer_) renderer_->draw(RenderSystem::frame());
+    if (!renderer_) return;
+    // The software renderer draws into the window's surface: the renderer may write into it too. Asked
+    // each frame, after the events, since a resize makes a new one.
+    if (software_) renderer_->setTargetSurface(SDL_GetWindowSurface(window_));
+    renderer_->draw(RenderSystem::frame());
 }
 
 void SdlBackend::present() {

@@ -65,6 +65,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    bool software_ = false; // SDL's software renderer, drawing into the window's surface
     bool ownsVideo_ = false;
     bool quit_ = false;
     bool paused_ = false;

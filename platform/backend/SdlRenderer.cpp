@@ -11,7 +11,24 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+
+// Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
+struct SdlScaledCopy {
+    SDL_Rect src{};
+    int w = 0, h = 0, flip = 0;
+    SDL_Texture* tex = nullptr; // null: asked for once, made when asked again
+    int lastFrame = 0;
+    int streak = 0; // frames in a row it was asked for
+    size_t bytes = 0;
+    // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
+    // pixels in the texture's order, to be written straight into the target: only the opaque pixels
+    // are touched, which is what blending them gives.
+    std::vector<int> rowStart, runs;
+    std::vector<Uint32> px;
+};
 
 // The GPU copy kept in a Texture's or Font's slot. Textures belong to one SDL renderer; a copy made by a
 // renderer that is gone is never freed twice and is made again by the next one.
@@ -22,13 +39,18 @@ struct SdlTextureSlot {
     SDL_Surface* pixels = nullptr; // the picture's own surface (owned by it), for magnified copies
     bool opaque = false;           // every pixel fully opaque: drawn without blending, the same picture
     bool hardEdged = false;        // every pixel fully opaque or fully clear (pixel art)
-    // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
-    struct Scaled {
-        SDL_Rect src;
-        int w, h, flip;
-        SDL_Texture* tex; // null: asked for once, made when asked again
-        int lastFrame;
-    };
+    // Counts of pixels not fully opaque, summed over the rectangle from the top-left corner to each
+    // pixel ((w + 1) × (h + 1)), so a sliced frame's opaque middle is known opaque in four reads.
+    std::vector<int> seeThrough;
+    bool opaqueIn(const SDL_Rect& r) const {
+        if (opaque) return true;
+        if (seeThrough.empty() || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > w ||
+            r.y + r.h > h)
+            return false;
+        auto at = [&](int x, int y) { return seeThrough[size_t(y) * size_t(w + 1) + size_t(x)]; };
+        return at(r.x + r.w, r.y + r.h) - at(r.x, r.y + r.h) - at(r.x + r.w, r.y) + at(r.x, r.y) == 0;
+    }
+    using Scaled = SdlScaledCopy;
     std::vector<Scaled> scaled;
 };
 
@@ -49,7 +71,7 @@ void dropScaled(Gpu* g, bool destroy) {
     for (auto& sc : g->scaled)
         if (sc.tex) {
             if (destroy) SDL_DestroyTexture(sc.tex);
-            scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+            scaledBytes -= sc.bytes;
         }
     g->scaled.clear();
     std::erase(withScaled(), g);
@@ -61,6 +83,20 @@ void releaseGpu(void* p) {
     dropScaled(g, alive);
     if (g->tex && alive) SDL_DestroyTexture(g->tex);
     delete g;
+}
+
+// Where a picture is not fully opaque, summed from its top-left corner (see SdlTextureSlot::opaqueIn).
+void countSeeThrough(const SDL_Surface* s, std::vector<int>& sums) {
+    const size_t stride = size_t(s->w) + 1;
+    sums.assign(stride * size_t(s->h + 1), 0);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        int inRow = 0;
+        for (int x = 0; x < s->w; ++x) {
+            inRow += row[x * 4 + 3] != 255;
+            sums[size_t(y + 1) * stride + size_t(x + 1)] = sums[size_t(y) * stride + size_t(x + 1)] + inRow;
+        }
+    }
 }
 
 // Which alphas a picture holds: all 255 (opaque), only 0 and 255 (hard-edged), or soft ones too.
@@ -82,6 +118,10 @@ void readAlpha(const SDL_Surface* s, bool& opaque, bool& hardEdged) {
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+// The eight offsets of an outline, in outline widths.
+constexpr std::pair<float, float> kOutlineOffsets[] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
+                                                       {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
 SDL_Color sdlColor(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
@@ -89,9 +129,25 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Sends RGBA32 pixels to a texture, turned into the texture's own order when that differs.
+void updatePixels(SDL_Texture* tex, const SDL_Rect* area, const void* rgba, int pitch) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, &format, nullptr, &w, &h);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, area, rgba, pitch);
+        return;
+    }
+    if (area) w = area->w, h = area->h;
+    static std::vector<Uint32> turned;
+    turned.resize(size_t(w) * size_t(h));
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, turned.data(), w * 4) == 0)
+        SDL_UpdateTexture(tex, area, turned.data(), w * 4);
+}
+
 // Gets (or remakes) the GPU copy of a surface held in a slot.
-SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void*), int& slotVersion,
-                    int version, SDL_Surface* s, int& uploads) {
+SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (*&release)(void*),
+                    int& slotVersion, int version, SDL_Surface* s, int& uploads) {
     if (!s) return nullptr;
     auto* g = static_cast<Gpu*>(slot);
     if (g && g->gen != gen) { // made by an earlier renderer
@@ -111,7 +167,7 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
         g->tex = nullptr;
     }
     if (!g->tex) {
-        g->tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        g->tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
         if (!g->tex) {
             Log::error(std::string("cannot make a texture: ") + SDL_GetError());
             return nullptr;
@@ -128,8 +184,10 @@ SDL_Texture* upload(SDL_Renderer* r, int gen, void*& slot, void (*&release)(void
     g->pixels = s;
     g->opaque = g->hardEdged = false;
     if (rgba) {
-        SDL_UpdateTexture(g->tex, nullptr, rgba->pixels, rgba->pitch);
+        updatePixels(g->tex, nullptr, rgba->pixels, rgba->pitch);
         readAlpha(rgba, g->opaque, g->hardEdged);
+        g->seeThrough.clear();
+        if (!g->opaque) countSeeThrough(rgba, g->seeThrough);
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -152,7 +210,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     aliveGeneration = generation_;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer blends fast only between pictures in the same channel order; a window's
+    // surface is usually 0xAARRGGBB (XRGB8888), so its pictures are kept in that order too.
+    if (software_)
+        if (SDL_Window* w = SDL_RenderGetWindow(r_)) {
+            const Uint32 f = SDL_GetWindowPixelFormat(w);
+            if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888)
+                texFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        }
     verts_.reserve(8192);
+    layers_.reserve(1024);
     indices_.reserve(12288);
 }
 
@@ -163,7 +230,8 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::texture(Texture* t) {
     if (!t) return nullptr;
     SDL_Surface* s = t->surface();
-    return upload(r_, generation_, t->gpu, t->gpuRelease, t->gpuVersion, t->version, s, stats_.uploads);
+    return upload(r_, texFormat_, generation_, t->gpu, t->gpuRelease, t->gpuVersion, t->version, s,
+                  stats_.uploads);
 }
 
 SDL_Texture* SdlRenderer::atlas(Font& f) {
@@ -177,17 +245,19 @@ SDL_Texture* SdlRenderer::atlas(Font& f) {
         bottom = std::clamp(bottom, top, s->h);
         if (bottom > top) {
             SDL_Rect rows{0, top, s->w, bottom - top};
-            SDL_UpdateTexture(g->tex, &rows, static_cast<const Uint8*>(s->pixels) + top * s->pitch, s->pitch);
+            updatePixels(g->tex, &rows, static_cast<const Uint8*>(s->pixels) + top * s->pitch, s->pitch);
             ++stats_.uploads;
         }
         f.gpuVersion = f.atlasVersion();
         return g->tex;
     }
-    return upload(r_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s, stats_.uploads);
+    return upload(r_, texFormat_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s,
+                  stats_.uploads);
 }
 
 void SdlRenderer::flush() {
     if (indices_.empty()) return;
+    settleFills();
     if (batchTex_) {
         SDL_SetTextureBlendMode(batchTex_, blend_);
         SDL_SetTextureColorMod(batchTex_, 255, 255, 255); // the vertices carry the colour
@@ -219,7 +289,8 @@ void SdlRenderer::setBlend(SDL_BlendMode b) {
     blend_ = b;
 }
 
-SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip) {
+SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip,
+                                    const SdlTextureSlot::Scaled** made) {
     // A picture drawn at another size costs the software renderer a scaling pass over every pixel, each
     // frame; drawn from a copy already at that size it is one plain blit. Nearest sampling either way.
     // Sizes met in one frame only (a scale tween) are not worth a copy.
@@ -234,13 +305,26 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
         }
     if (!entry) {
         if (g.scaled.empty()) withScaled().push_back(&g);
-        g.scaled.push_back({src, w, h, flip, nullptr, frame_});
+        SdlScaledCopy& asked = g.scaled.emplace_back();
+        asked.src = src;
+        asked.w = w, asked.h = h, asked.flip = flip;
+        asked.tex = nullptr;
+        asked.lastFrame = frame_;
         return nullptr;
     }
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
-    if (entry->tex || seen < frame_ - 1) return entry->tex;
-    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (made) *made = entry;
+    if (entry->tex) return entry->tex;
+    if (seen < frame_ - 1)
+        entry->streak = 0;
+    else if (seen == frame_ - 1)
+        ++entry->streak;
+    // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
+    // only worth making for a size that stays (not each step of a breathing monster).
+    const int wanted = g.hardEdged && target_ ? 10 : 1;
+    if (entry->streak < wanted) return nullptr;
+    const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged && target_ ? 8 : 4);
     if (scaledBytes + bytes > kBudget) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -260,15 +344,118 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    SDL_Texture* t =
-        ok ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    SDL_Texture* t = ok ? SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
     if (t) {
-        SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch);
+        updatePixels(t, nullptr, out->pixels, out->pitch);
         entry->tex = t;
+        entry->bytes = bytes;
         scaledBytes += bytes;
+        if (g.hardEdged && target_) {
+            // Counted first, so the runs take one allocation (copies come and go with sizes).
+            auto alphaAt = [&](int x, int y) {
+                return static_cast<const Uint8*>(
+                    out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
+            };
+            size_t runs = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
+            entry->runs.resize(runs * 2);
+            entry->rowStart.resize(size_t(h) + 1);
+            entry->px.resize(size_t(w) * size_t(h));
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_,
+                              entry->px.data(), w * 4);
+            size_t n = 0;
+            for (int y = 0; y < h; ++y) {
+                entry->rowStart[size_t(y)] = int(n);
+                for (int x = 0; x < w;) {
+                    if (alphaAt(x, y) == 0) {
+                        ++x;
+                        continue;
+                    }
+                    const int from = x;
+                    while (x < w && alphaAt(x, y) != 0)
+                        ++x;
+                    entry->runs[n++] = from;
+                    entry->runs[n++] = x - from;
+                }
+            }
+            entry->rowStart[size_t(h)] = int(n);
+        }
     }
     SDL_FreeSurface(out);
     return t;
+}
+
+bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) {
+    // Straight into the target surface, when it is known and in the pictures' order: the opaque runs are
+    // copied, the clear pixels left, as SDL's blend does with alphas of 255 and 0, without its per-pixel
+    // work. Everything SDL still has queued is drawn first.
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
+        SDL_GetRenderTarget(r_))
+        return false;
+    const Uint32 f = t->format->format;
+    const bool sameOrder = texFormat_ == SDL_PIXELFORMAT_RGBA32
+                               ? f == SDL_PIXELFORMAT_RGBA32
+                               : f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+    if (!sameOrder) return false;
+    SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    SDL_RenderFlush(r_);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int sy = y - y0;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch));
+        const Uint32* in = copy.px.data() + size_t(sy) * size_t(copy.w);
+        const int left = area.x - x0, right = area.x + area.w - x0;
+        for (int i = copy.rowStart[size_t(sy)]; i < copy.rowStart[size_t(sy) + 1]; i += 2) {
+            const int a = std::max(copy.runs[size_t(i)], left);
+            const int b = std::min(copy.runs[size_t(i)] + copy.runs[size_t(i) + 1], right);
+            if (a < b) std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h) {
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) || SDL_GetRenderTarget(r_) || w <= 0 ||
+        h <= 0)
+        return false;
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false; // the words below are read little-endian
+    // The picture is RGBA32; a window's surface (XRGB8888) takes its red and blue the other way round.
+    const Uint32 f = t->format->format;
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                             (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    if (f != SDL_PIXELFORMAT_RGBA32 && !swapRedBlue) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > g.pixels->w || src.y + src.h > g.pixels->h) return false;
+    // Only whole: SDL moves the sampling of a cut scaled blit, which is not worth copying.
+    SDL_Rect area{x0, y0, w, h}, bounds{0, 0, t->w, t->h}, inside;
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    if (!SDL_IntersectRect(&area, &bounds, &inside)) return true;
+    if (!SDL_RectEquals(&inside, &area)) return false;
+    SDL_RenderFlush(r_);
+    // Nearest sampling in 16.16 steps from half a step in, as SDL's scaling blits do.
+    const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
+    int posy = incy / 2;
+    for (int y = 0; y < h; ++y, posy += incy) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
+                                            size_t(src.y + (posy >> 16)) * size_t(g.pixels->pitch)) +
+            src.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
+            x0;
+        int posx = incx / 2;
+        for (int x = 0; x < w; ++x, posx += incx) {
+            const Uint32 p = in[posx >> 16];
+            if (!(p & 0xff000000u)) continue; // RGBA32 keeps alpha in the top byte on little-endian
+            out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::dropUnusedCopies() {
@@ -280,7 +467,7 @@ void SdlRenderer::dropUnusedCopies() {
             if (sc.lastFrame >= frame_ - 30) return false;
             if (sc.tex) {
                 SDL_DestroyTexture(sc.tex);
-                scaledBytes -= size_t(sc.w) * size_t(sc.h) * 4;
+                scaledBytes -= sc.bytes;
             }
             return true;
         });
@@ -303,7 +490,10 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         int flip = (c[3].x < c[0].x) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0;
         if ((c[1].y > c[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
         if (!tex) {
-            SDL_SetRenderDrawBlendMode(r_, blend_);
+            // Opaque, a blended fill is a plain one (the same pixels, without the per-pixel blend).
+            const bool opaque = col.a == 255 && blend_ == SDL_BLENDMODE_BLEND;
+            settleFills();
+            SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : blend_);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(r_, &dst);
             return;
@@ -315,14 +505,31 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                      int(std::lround((vb - va) * th))};
         if (src.w <= 0 || src.h <= 0) return;
         // An opaque picture at full alpha looks the same blended or not; unblended it is a plain copy.
-        const SDL_BlendMode mode = slot && slot->opaque && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND
+        const SDL_BlendMode mode = slot && col.a == 255 && blend_ == SDL_BLENDMODE_BLEND &&
+                                           (slot->opaque || (skipCovered_ && slot->opaqueIn(src)))
                                        ? SDL_BLENDMODE_NONE
                                        : blend_;
         const int dw = int(right - left), dh = int(bottom - top);
+        if (mode == SDL_BLENDMODE_NONE) {
+            SDL_Rect cover{int(left), int(top), dw, dh};
+            if (clipOn_) SDL_IntersectRect(&cover, &clip_, &cover);
+            settleFills(&cover);
+        } else {
+            settleFills();
+        }
         // Only where blending is exact either way (SDL rounds soft alpha a shade differently when it
         // scales), so the frame is the same pixel for pixel.
-        if (slot && magnify_ && slot->hardEdged && col.a == 255 && (dw != src.w || dh != src.h || flip)) {
-            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip)) {
+        if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
+            (dw != src.w || dh != src.h || flip)) {
+            const SdlTextureSlot::Scaled* copy = nullptr;
+            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip, &copy)) {
+                if (copy && !copy->px.empty() && mode == SDL_BLENDMODE_BLEND && col.r == 255 &&
+                    col.g == 255 && col.b == 255 && writeRuns(*copy, int(left), int(top))) {
+                    ++stats_.copies;
+                    ++stats_.magnifiedCopies;
+                    ++stats_.directCopies;
+                    return;
+                }
                 SDL_SetTextureBlendMode(big, mode);
                 SDL_SetTextureColorMod(big, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(big, col.a);
@@ -331,6 +538,13 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                 ++stats_.magnifiedCopies;
                 return;
             }
+        }
+        // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it.
+        if (slot && slot->hardEdged && !flip && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 &&
+            col.b == 255 && col.a == 255 && writeScaled(*slot, src, int(left), int(top), dw, dh)) {
+            ++stats_.copies;
+            ++stats_.directCopies;
+            return;
         }
         SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
@@ -400,17 +614,62 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     setClip(nullptr);
     blend_ = SDL_BLENDMODE_BLEND;
     // Letterbox bars and anything no camera covers stay black.
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+    fillCount_ = 0;
+    SDL_Rect whole{0, 0, screenW_, screenH_};
+    pendFill(whole, {0, 0, 0, 255});
     for (auto& pass : frame.cameras)
         drawCamera(frame, pass);
-    SDL_Rect whole{0, 0, screenW_, screenH_};
     for (auto& item : frame.overlay)
         drawUi(item, nullptr, whole);
     flush();
+    settleFills();
     setClip(nullptr);
+    if (frame_ % 30 == 0) dropUnusedLayers();
     drawing_ = nullptr;
+}
+
+void SdlRenderer::pendFill(const SDL_Rect& r, SDL_Color c) {
+    if (!skipCovered_) {
+        fills_[0] = {r, c};
+        fillCount_ = 1;
+        settleFills();
+        return;
+    }
+    // A fill that covers an earlier one replaces it.
+    int kept = 0;
+    for (int i = 0; i < fillCount_; ++i) {
+        SDL_Rect both;
+        const bool hidden =
+            SDL_IntersectRect(&fills_[i].rect, &r, &both) && SDL_RectEquals(&both, &fills_[i].rect);
+        if (!hidden) fills_[kept++] = fills_[i];
+    }
+    fillCount_ = kept;
+    if (fillCount_ == int(std::size(fills_))) settleFills();
+    fills_[fillCount_++] = {r, c};
+}
+
+void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
+    if (fillCount_ == 0) return;
+    bool clipped = false;
+    for (int i = 0; i < fillCount_; ++i) {
+        const PendingFill& f = fills_[i];
+        SDL_Rect both;
+        if (opaqueCover && skipCovered_ && SDL_IntersectRect(&f.rect, opaqueCover, &both) &&
+            SDL_RectEquals(&both, &f.rect)) {
+            ++stats_.fillsSkipped;
+            continue;
+        }
+        if (!clipped) SDL_RenderSetClipRect(r_, nullptr);
+        clipped = true;
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, f.color.r, f.color.g, f.color.b, f.color.a);
+        if (f.rect.x == 0 && f.rect.y == 0 && f.rect.w == screenW_ && f.rect.h == screenH_)
+            SDL_RenderClear(r_); // the whole target: a clear, cheaper than a fill on a GPU
+        else
+            SDL_RenderFillRect(r_, &f.rect);
+    }
+    fillCount_ = 0;
+    if (clipped) SDL_RenderSetClipRect(r_, clipOn_ ? &clip_ : nullptr);
 }
 
 // A frame that brings new characters (the first one, a window opening) would otherwise send the glyph
@@ -446,9 +705,10 @@ void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSyste
     setClip(&clip);
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         SDL_Color c = sdlColor(cam.backgroundColor);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(r_, &clip);
+        c.a = 255;
+        SDL_Rect onScreen;
+        SDL_Rect whole{0, 0, screenW_, screenH_};
+        if (SDL_IntersectRect(&clip, &whole, &onScreen)) pendFill(onScreen, c);
     }
     for (auto& it : pass.items) {
         if (it.renderer) {
@@ -618,6 +878,12 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
     for (auto& g : glyphs)
         f.glyph(g.codepoint); // rasterise first, so the atlas is uploaded once
     if (f.atlasVersion() != atlasBefore) rasteriseFrameText();
+    const bool outlined = t.outline && t.outlineWidth > 0;
+    Color oc = t.outlineColor;
+    oc.a *= col.a;
+    if (software_ && textLayers_ &&
+        drawTextLayer(t, m, sdlColor(col), outlined ? sdlColor(oc) : SDL_Color{0, 0, 0, 0}, t.outlineWidth))
+        return;
     SDL_Texture* tex = atlas(f);
     if (!tex) return;
     SDL_Surface* a = f.atlas();
@@ -634,16 +900,146 @@ void SdlRenderer::drawText(Text& t, const Affine& m) {
             quad(tex, q, gi.atlasX / aw, gi.atlasY / ah, (gi.atlasX + gi.w) / aw, (gi.atlasY + gi.h) / ah, c);
         }
     };
-    if (t.outline && t.outlineWidth > 0) {
-        Color oc = t.outlineColor;
-        oc.a *= col.a;
+    if (outlined) {
         SDL_Color o = sdlColor(oc);
         float w = t.outlineWidth;
-        for (auto [dx, dy] :
-             {std::pair{-w, 0.0f}, {w, 0.0f}, {0.0f, -w}, {0.0f, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}})
-            pass(dx, dy, o);
+        for (auto [dx, dy] : kOutlineOffsets)
+            pass(dx * w, dy * w, o);
     }
     pass(0, 0, sdlColor(col));
+}
+
+bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Color outline, float ow) {
+    // Only upright, unflipped text: its glyphs would be blits one by one too (see quad), at the same
+    // whole pixels as here, so the picture puts every glyph where the blits would.
+    if (m.bx != 0 || m.ay != 0 || m.ax <= 0 || m.by >= 0) return false;
+    Font& f = t.font();
+    SDL_Surface* a = f.atlas();
+    if (!a) return false;
+    const float descent = float(f.descent());
+    pieces_.clear();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    auto pass = [&](float dx, float dy, bool isFill) {
+        for (auto& g : t.glyphs()) {
+            const Font::GlyphInfo& gi = f.glyph(g.codepoint);
+            if (gi.w == 0) continue;
+            const float baseline = g.box.y - descent;
+            const float gx0 = g.box.x + float(gi.minX) + dx, top = baseline + float(gi.maxY) + dy;
+            const SDL_FPoint lt = m.map(gx0, top), rb = m.map(gx0 + float(gi.w), top - float(gi.h));
+            const int l = int(std::round(lt.x)), r = int(std::round(rb.x));
+            const int tp = int(std::round(lt.y)), b = int(std::round(rb.y));
+            if (r <= l || b <= tp) continue;
+            pieces_.push_back({{l, tp, r - l, b - tp}, {gi.atlasX, gi.atlasY, gi.w, gi.h}, isFill});
+            x0 = std::min(x0, l), y0 = std::min(y0, tp), x1 = std::max(x1, r), y1 = std::max(y1, b);
+        }
+    };
+    if (outline.a > 0)
+        for (auto [dx, dy] : kOutlineOffsets)
+            pass(dx * ow, dy * ow, false);
+    if (fill.a > 0) pass(0, 0, true);
+    if (pieces_.empty()) return true;
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 4096 || h > 4096) return false; // a page of text: not worth a picture
+    for (auto& p : pieces_)
+        p.dst.x -= x0, p.dst.y -= y0;
+
+    TextLayer& layer = layers_[&t];
+    layer.lastFrame = frame_;
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto samePieces = [&] {
+        if (layer.pieces.size() != pieces_.size()) return false;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const TextPiece &p = pieces_[i], &q = layer.pieces[i];
+            if (p.fill != q.fill || !SDL_RectEquals(&p.dst, &q.dst) || !SDL_RectEquals(&p.src, &q.src))
+                return false;
+        }
+        return true;
+    };
+    if (!layer.tex || layer.font != &f || layer.atlas != a || layer.w != w || layer.h != h ||
+        !same(layer.fill, fill) || !same(layer.outline, outline) || !samePieces()) {
+        layer.font = &f;
+        layer.atlas = a;
+        layer.fill = fill;
+        layer.outline = outline;
+        layer.w = w;
+        layer.h = h;
+        layer.pieces.assign(pieces_.begin(), pieces_.end());
+        if (!layer.tex || layer.texW < w || layer.texH < h) {
+            if (layer.tex) SDL_DestroyTexture(layer.tex);
+            // Room to spare, so a number that grows a digit keeps its texture.
+            layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
+            layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
+            layer.tex = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, layer.texW, layer.texH);
+            if (!layer.tex) {
+                Log::error(std::string("cannot make a texture: ") + SDL_GetError());
+                layers_.erase(&t);
+                return false;
+            }
+            SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(layer.tex, SDL_ScaleModeNearest);
+        }
+        composeTextLayer(layer, a);
+        ++stats_.textLayersMade;
+    }
+    settleFills();
+    const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
+    SDL_RenderCopy(r_, layer.tex, &src, &dst);
+    ++stats_.textLayers;
+    ++stats_.copies;
+    return true;
+}
+
+void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
+    // The passes laid over each other as blending them onto the screen one by one would, but into a
+    // clear picture: colour and alpha kept apart (premultiplied while adding up), so that drawing the
+    // picture blended gives what the passes gave, up to rounding on the soft edge of a glyph.
+    const int w = layer.w, h = layer.h;
+    accum_.assign(size_t(w) * size_t(h) * 4, 0.0f);
+    for (const TextPiece& p : layer.pieces) {
+        const SDL_Color c = p.fill ? layer.fill : layer.outline;
+        const float cr = c.r / 255.0f, cg = c.g / 255.0f, cb = c.b / 255.0f, ca = c.a / 255.0f;
+        // Nearest sampling as SDL scales a blit: the source step in 16.16, starting half a step in.
+        const int incx = (p.src.w << 16) / p.dst.w, incy = (p.src.h << 16) / p.dst.h;
+        int posy = incy / 2;
+        for (int y = 0; y < p.dst.h; ++y, posy += incy) {
+            const Uint8* row =
+                static_cast<const Uint8*>(atlas->pixels) + (p.src.y + (posy >> 16)) * atlas->pitch;
+            float* out = &accum_[(size_t(p.dst.y + y) * size_t(w) + size_t(p.dst.x)) * 4];
+            int posx = incx / 2;
+            for (int x = 0; x < p.dst.w; ++x, posx += incx, out += 4) {
+                const Uint8* px = row + (p.src.x + (posx >> 16)) * 4;
+                if (px[3] == 0) continue;
+                const float sa = px[3] / 255.0f * ca, keep = 1 - sa;
+                out[0] = px[0] / 255.0f * cr * sa + out[0] * keep;
+                out[1] = px[1] / 255.0f * cg * sa + out[1] * keep;
+                out[2] = px[2] / 255.0f * cb * sa + out[2] * keep;
+                out[3] = sa + out[3] * keep;
+            }
+        }
+    }
+    layerPixels_.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < layerPixels_.size(); ++i) {
+        const float* px = &accum_[i * 4];
+        Uint8 rgba[4] = {0, 0, 0, 0};
+        if (px[3] > 0) {
+            for (int k = 0; k < 3; ++k)
+                rgba[k] = byte(px[k] / px[3]);
+            rgba[3] = byte(px[3]);
+        }
+        std::memcpy(&layerPixels_[i], rgba, 4);
+    }
+    const SDL_Rect area{0, 0, w, h};
+    updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
+}
+
+void SdlRenderer::dropUnusedLayers() {
+    // Pictures of texts not drawn for ten seconds are let go (a closed window, a number gone). Pooled
+    // numbers come back within that and find their picture, so a battle makes none.
+    std::erase_if(layers_, [this](auto& kv) {
+        if (kv.second.lastFrame >= frame_ - 600) return false;
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+        return true;
+    });
 }
 
 void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
@@ -745,6 +1141,7 @@ void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {
 
 SDL_Surface* SdlRenderer::readPixels() {
     flush();
+    settleFills();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -2,6 +2,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/RenderSystem.h"
 #include <SDL.h>
+#include <unordered_map>
 #include <vector>
 
 class Font;
@@ -14,6 +15,7 @@ class Camera;
 class Renderer;
 struct Sprite;
 struct SdlTextureSlot;
+struct SdlScaledCopy;
 
 // Draws a frame's lists with an SDL renderer. Every picture becomes textured triangles; consecutive ones
 // with the same texture, blend and clip go out as one SDL_RenderGeometry call. GPU copies of pictures
@@ -31,6 +33,21 @@ public:
     // Blits of pictures drawn at another size than their own come from copies kept at that size (on by
     // default; the same pixels, a fraction of the work on the software renderer).
     void setMagnifiedCopies(bool on) { magnify_ = on; }
+    // Pictures with soft alpha (glows, shadows) also drawn from copies kept at their size: SDL rounds a
+    // blend a shade differently when it scales, so an edge pixel may differ by one step (on by default).
+    void setSoftMagnifiedCopies(bool on) { magnifySoft_ = on; }
+    // Each text drawn from one picture of it, outline included, made again only when what it shows
+    // changes, instead of glyph by glyph and pass by pass (on by default, software renderer only).
+    void setTextLayers(bool on) { textLayers_ = on; }
+    // Pictures opaque where they are drawn are copied unblended, and a clear or a camera's background is
+    // left out when the first picture drawn over it hides all of it: the same pixels (on by default).
+    void setOpaqueShortCuts(bool on) { skipCovered_ = on; }
+    // The channel order textures are made in (RGBA32 or ARGB8888; by default the window's order on the
+    // software renderer, RGBA32 otherwise). Set before the first draw.
+    void setTextureFormat(Uint32 format) { texFormat_ = format; }
+    // The surface the software renderer draws into, when the caller knows it (a software renderer made
+    // on a surface, a window's surface): hard-edged copies are then written into it directly.
+    void setTargetSurface(SDL_Surface* s) { target_ = s; }
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -42,10 +59,31 @@ public:
         int uploads = 0;
         int copies = 0;          // upright rectangles blitted directly (software renderer)
         int magnifiedCopies = 0; // of which from a copy kept at the size drawn
+        int textLayers = 0;      // texts drawn from their picture
+        int textLayersMade = 0;  // of which (re)made this frame
+        int fillsSkipped = 0;    // clears and backgrounds hidden by what was drawn over them
+        int directCopies = 0;    // hard-edged copies written straight into the target surface
     };
     const Stats& stats() const { return stats_; }
 
 private:
+    // One piece of a text's picture: a glyph of the atlas drawn by one pass (outline or fill), in pixels.
+    struct TextPiece {
+        SDL_Rect dst, src;
+        bool fill;
+    };
+    // A text drawn once into a picture of its own, and what it was drawn from.
+    struct TextLayer {
+        const Font* font = nullptr;
+        const SDL_Surface* atlas = nullptr;
+        SDL_Color fill{}, outline{};
+        std::vector<TextPiece> pieces; // relative to the picture's top-left corner
+        int w = 0, h = 0;
+        SDL_Texture* tex = nullptr;
+        int texW = 0, texH = 0;
+        int lastFrame = 0;
+    };
+
     // Maps a local point of the element being drawn to SDL pixels (top-left origin).
     struct Affine {
         float ax, bx, cx; // x' = ax*x + bx*y + cx
@@ -58,6 +96,11 @@ private:
     void drawGraphic(Graphic& g, const Camera* cam);
     void drawImage(Image& im, const Affine& m);
     void drawText(Text& t, const Affine& m);
+    bool drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Color outline, float outlineWidth);
+    void composeTextLayer(TextLayer& layer, SDL_Surface* atlas);
+    // Clears wait until something is drawn: a blit that hides them all drops them.
+    void pendFill(const SDL_Rect& r, SDL_Color c);
+    void settleFills(const SDL_Rect* opaqueCover = nullptr);
     void rasteriseFrameText();
     void drawRenderer(Renderer& r, const Camera& cam);
 
@@ -70,8 +113,12 @@ private:
     // coordinates u0..u1, v0 (top) .. v1 (bottom).
     void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col,
               SdlTextureSlot* slot = nullptr);
-    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
+    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip,
+                           const SdlScaledCopy** made = nullptr);
+    bool writeRuns(const SdlScaledCopy& copy, int x0, int y0);
+    bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h);
     void dropUnusedCopies();
+    void dropUnusedLayers();
     void triangles(SDL_Texture* tex, const SDL_Vertex* v, int n);
     void flush();
 
@@ -89,5 +136,22 @@ private:
     int generation_;
     bool software_ = false;
     bool magnify_ = true;
+    bool magnifySoft_ = true;
+    bool textLayers_ = true;
+    bool skipCovered_ = true;
+    Uint32 texFormat_ = SDL_PIXELFORMAT_RGBA32; // the order pictures are kept in
+    SDL_Surface* target_ = nullptr;
     int frame_ = 0;
+
+    struct PendingFill {
+        SDL_Rect rect;
+        SDL_Color color;
+    };
+    PendingFill fills_[2];
+    int fillCount_ = 0;
+
+    std::unordered_map<const Text*, TextLayer> layers_;
+    std::vector<TextPiece> pieces_;
+    std::vector<float> accum_;
+    std::vector<Uint32> layerPixels_;
 };

@@ -52,6 +52,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -62,6 +63,7 @@ private:
     bool hearsLeavingView_ = false; // its class overrides OnBecameInvisible (set when added)
     bool inUpdaters_ = false, inLateUpdaters_ = false, inGuiUsers_ = false; // on the scene's hook lists
     bool ownerActive_ = false; // owner_->activeInHierarchy(), kept here so the frame loop reads one object
+    bool ranRoutines_ = false; // a routine was ever started for it: one that never did has none to stop
     size_t updateIndex_ = 0;
     uint64_t order_ = 0; // creation order in the scene
 };

@@ -1,4 +1,5 @@
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include <algorithm>
@@ -83,6 +84,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
+    if (owner) owner->ranRoutines_ = true;
     uint64_t id = nextId_++;
     h.promise().id = id;
     entries_.push_back({h, owner, id, false});
@@ -169,6 +171,8 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
+    // Every deactivation asks this of each component; most never ran a routine.
+    if (owner && !owner->ranRoutines_) return;
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].h && entries_[i].owner == owner) stopIndex(i);
 }

@@ -102,7 +102,7 @@ std::string_view HttpResponse::text() const {
 // runs them all at once.
 struct HttpClient::Worker {
     struct Request {
-        RequestId id;
+        RequestId id = 0;
         std::string url;
     };
 
@@ -111,34 +111,48 @@ struct HttpClient::Worker {
     CURLM* multi = nullptr;
 
     std::mutex mutex;
+    // The first `incomingCount` entries are requests handed over; the lists swap with the worker's own
+    // between rounds, so the entries' address buffers are reused rather than made again.
     std::vector<Request> incoming;
+    size_t incomingCount = 0;
     std::vector<RequestId> cancelled;
     bool stopping = false;
+
+    // Main thread, under the lock.
+    void hand(RequestId id, const std::string& url) {
+        if (incomingCount == incoming.size()) incoming.emplace_back();
+        incoming[incomingCount].id = id;
+        incoming[incomingCount].url.assign(url);
+        ++incomingCount;
+    }
 
     void deliver(RequestId id, HttpResponse r) {
         MainThread::post([main = main, id, r = std::move(r)] {
             auto side = main.lock();
             if (!side) return; // the client is gone
-            auto it = side->callbacks.find(id);
-            if (it == side->callbacks.end()) return; // cancelled
-            Callback done = std::move(it->second);
-            side->callbacks.erase(it);
+            Callback done;
+            if (!side->take(id, done)) return; // cancelled
             if (done) done(r);
         });
     }
 
     void run() {
         std::map<RequestId, std::unique_ptr<Transfer>> active;
+        std::vector<Request> starts;
+        size_t startCount = 0;
+        std::vector<RequestId> stops;
         while (true) {
-            std::vector<Request> starts;
-            std::vector<RequestId> stops;
             {
                 std::lock_guard lock(mutex);
                 if (stopping) break;
                 starts.swap(incoming);
+                startCount = incomingCount;
+                incomingCount = 0;
                 stops.swap(cancelled);
+                cancelled.clear();
             }
-            for (auto& req : starts) {
+            for (size_t i = 0; i < startCount; ++i) {
+                const Request& req = starts[i];
                 auto t = std::make_unique<Transfer>();
                 t->id = req.id;
                 t->easy = makeEasy(req.url, *t, settings);
@@ -206,24 +220,33 @@ void HttpClient::startWorker() {
     thread_ = std::thread([w = worker_.get()] { w->run(); });
 }
 
-HttpClient::RequestId HttpClient::get(std::string url, Callback done) {
+HttpClient::RequestId HttpClient::get(const std::string& url, Callback done) {
     if (!worker_) startWorker();
     RequestId id = nextId_++;
-    main_->callbacks.emplace(id, std::move(done));
+    main_->callbacks.emplace_back(id, std::move(done));
     if (!worker_->multi) {
         worker_->deliver(id, notStarted());
         return id;
     }
     {
         std::lock_guard lock(worker_->mutex);
-        worker_->incoming.push_back({id, std::move(url)});
+        worker_->hand(id, url);
     }
     curl_multi_wakeup(worker_->multi);
     return id;
 }
 
+bool HttpClient::MainSide::take(RequestId id, Callback& out) {
+    auto it = std::find_if(callbacks.begin(), callbacks.end(), [id](const auto& c) { return c.first == id; });
+    if (it == callbacks.end()) return false;
+    out = std::move(it->second);
+    callbacks.erase(it); // keeps the order of the rest and the list's room
+    return true;
+}
+
 void HttpClient::cancel(RequestId id) {
-    if (main_->callbacks.erase(id) == 0 || !worker_ || !worker_->multi) return;
+    Callback dropped;
+    if (!main_->take(id, dropped) || !worker_ || !worker_->multi) return;
     {
         std::lock_guard lock(worker_->mutex);
         worker_->cancelled.push_back(id);

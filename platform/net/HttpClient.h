@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // The outcome of one GET.
 struct HttpResponse {
@@ -58,8 +59,10 @@ public:
 
     const Settings& settings() const { return settings_; }
 
-    // Starts a GET; done gets the result on the main thread, unless cancelled first.
-    RequestId get(std::string url, Callback done);
+    // Starts a GET; done gets the result on the main thread, unless cancelled first. Once a few requests
+    // have been made, starting one takes no new heap block on the calling thread (a retry loop stays
+    // allocation-free) as long as `done` fits std::function's own room (a lambda holding a pointer or two).
+    RequestId get(const std::string& url, Callback done);
     // The request's callback will not run; a transfer still going is stopped.
     void cancel(RequestId id);
     // Requests started whose callback has not run yet.
@@ -70,9 +73,12 @@ public:
 
 private:
     struct Worker;
-    // Main-thread side: the callbacks still due. Results posted after the client is gone find it expired.
+    // Main-thread side: the callbacks still due (a handful at most, so a plain list whose room is kept).
+    // Results posted after the client is gone find it expired.
     struct MainSide {
-        std::unordered_map<RequestId, Callback> callbacks;
+        std::vector<std::pair<RequestId, Callback>> callbacks;
+        // Moves the request's callback out of the list into `out`; false when it is not there (cancelled).
+        bool take(RequestId id, Callback& out);
     };
     void startWorker();
 

@@ -31,7 +31,10 @@ const std::string& Font::defaultPath() {
 std::shared_ptr<Font> Font::get(const std::string& path, int pixelSize) {
     const std::string& p = path.empty() ? defaultPath() : path;
     if (pixelSize < 1) pixelSize = 1;
-    std::string key = p + "#" + std::to_string(pixelSize);
+    // The key is made in a buffer kept for the next call: a text taking a size it had before (a pooled
+    // number) finds its font without a heap block.
+    static thread_local std::string key;
+    key.assign(p).append("#").append(std::to_string(pixelSize));
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
     auto f = std::make_shared<Font>(p, pixelSize);

@@ -25,8 +25,13 @@ public:
 
     // Overrides hand their block over every frame; one that did not change is not copied again.
     void SetPropertyBlock(const MaterialPropertyBlock& b) {
-        if (!block_.sameAs(b)) block_ = b;
+        if (block_.sameAs(b)) return;
+        block_ = b;
+        ++blockEdits_;
     }
+    // Goes up whenever the block changes: an override that set it last and sees the same count knows it
+    // still holds.
+    uint64_t propertyBlockEdits() const { return blockEdits_; }
     void GetPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
@@ -47,6 +52,7 @@ private:
     std::string sortingLayerName_ = "Default";
     std::shared_ptr<Material> ownMaterial_;
     MaterialPropertyBlock block_;
+    uint64_t blockEdits_ = 0;
     bool visible_ = false;
     int candidateFrame_ = -10; // the last prepared frame in which it was active and enabled
 };

@@ -195,6 +195,11 @@ KeyValueFile& KeyValueStore::open(const std::string& name, const KvSchema& schem
     return e.file;
 }
 
+KeyValueFile* KeyValueStore::opened(const std::string& name) {
+    auto it = files_.find(name);
+    return it != files_.end() && it->second->loaded ? &it->second->file : nullptr;
+}
+
 KeyValueStore::Source KeyValueStore::source(const std::string& name) {
     open(name);
     return entry(name).source;

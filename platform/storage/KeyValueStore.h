@@ -56,6 +56,8 @@ public:
     // caller will read: a file that lacks a required one, or holds one as another kind, counts as
     // unreadable.
     KeyValueFile& open(const std::string& name, const KvSchema& schema = {});
+    // The file's values in memory if it has been opened already, else null (reads nothing).
+    KeyValueFile* opened(const std::string& name);
     // Writes the file's values in memory to disk, after any background writes still under way. False,
     // with one log line, when the disk refused; the values stay in memory and the old file stays as it was.
     bool flush(const std::string& name);

@@ -72,6 +72,35 @@ TEST(SaveManager, WithAFlushIntervalRequestsWaitForItAndAPauseWritesThemAtOnce) 
     EXPECT_EQ(savedStatus(g, "0001.kvf", "KEY_PLAYER_STATUS"), g.hero().status);
 }
 
+// The writer thread reads each file's values from buffers the frame refills for the next write: writes
+// handed over faster than the disk takes them still leave the newest values of every file, whole.
+TEST(SaveManager, WritesHandedOverFasterThanTheDiskLeaveTheNewestValuesOfEachFile) {
+    GameFixture g;
+    g.frames(2);
+    GameManager& gm = g.manager();
+    for (int id : {5, 12, 20})
+        gm.setNewSoul(id, master(g).getCharaStatus(id));
+    for (int round = 1; round <= 25; ++round) {
+        g.hero().status.level = round;
+        g.monster().status.hp = 100.0 + round;
+        gm.soul_list[12]->status.break_through = round;
+        if (round == 13) gm.setNewSoul(30, master(g).getCharaStatus(30)); // the roster grows mid-way
+        gm.diamond_num = round;
+        g.save().saveAll();
+        g.save().flushNow();
+    }
+    g.save().waitForWrites();
+    EXPECT_EQ(savedStatus(g, "0001.kvf", "KEY_PLAYER_STATUS"), g.hero().status);
+    EXPECT_EQ(savedStatus(g, "0002.kvf", "KEY_ENEMY_STATUS"), g.monster().status);
+    EXPECT_EQ(savefiles::values(g.dataDir() / "0000.kvf").get<int32_t>("KEY_DIAMOND_NUM"), 25);
+    const auto souls = savefiles::values(g.dataDir() / "0003.kvf").get<IntStringMap>("KEY_SOUL_LIST");
+    ASSERT_EQ(souls.size(), gm.soul_list_ids.size());
+    for (int32_t id : gm.soul_list_ids) {
+        ASSERT_TRUE(souls.contains(id)) << "soul " << id;
+        EXPECT_EQ(Chara_Status::FromJson(*souls.find(id)), gm.soul_list[id]->status) << "soul " << id;
+    }
+}
+
 TEST(SaveManager, AFirstLaunchStartsFromTheFirstHeroAndWritesNoParametersUntilAsked) {
     GameFixture g;
     g.frames(3);

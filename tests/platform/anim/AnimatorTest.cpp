@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -186,4 +187,64 @@ TEST(Animator, AWeekIntoALoopingStateItsFramesStillStep) {
         last = sr.sprite;
     }
     EXPECT_EQ(changes, 8);
+}
+
+// A clip remembers where each track stood for its player; any order of times (on, back, a jump past the
+// end, before the start) gives what a search from the first key gives.
+TEST(AnimationClip, ACursorFindsTheSameKeysAsASearchFromTheStart) {
+    const std::vector<AnimationClip::Key> keys{{0, 1}, {0.1f, 4}, {0.1f, 6}, {0.3f, -2}, {0.7f, 3}};
+    uint32_t cursor = 0;
+    for (float t :
+         {-1.0f, 0.0f, 0.05f, 0.1f, 0.2f, 0.3f, 0.69f, 0.7f, 5.0f, 0.15f, 0.0f, 0.71f, 0.3f, 0.29f}) {
+        for (bool stepped : {false, true}) {
+            uint32_t c = cursor;
+            EXPECT_EQ(AnimationClip::evaluate(keys, t, stepped, c), AnimationClip::evaluate(keys, t, stepped))
+                << "t " << t << (stepped ? " stepped" : "");
+            if (stepped) cursor = c;
+        }
+    }
+
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("flip");
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    std::vector<std::shared_ptr<Sprite>> s;
+    for (int i = 0; i < 4; ++i)
+        s.push_back(std::make_shared<Sprite>());
+    AnimationClip clip("flip", true);
+    clip.addSprites("", {{0, s[0]}, {0.25f, s[1]}, {0.5f, s[2]}, {0.75f, s[3]}});
+    AnimationClip::Cursor kept;
+    for (float t : {0.0f, 0.3f, 0.6f, 0.8f, 0.1f, 0.76f, 0.2f, 0.5f}) {
+        clip.sample(o, t, kept);
+        auto withCursor = sr.sprite;
+        clip.sample(o, t);
+        EXPECT_EQ(withCursor, sr.sprite) << "t " << t;
+    }
+    // Another hand changed the picture between keys: the next frame puts the clip's back.
+    sr.sprite = s[0];
+    clip.sample(o, 0.52f, kept);
+    EXPECT_EQ(sr.sprite, s[2]);
+}
+
+// Laps are counted rather than divided out, and a looping clip shows the exact remainder fmod gives, from
+// the first frames to a month of play.
+TEST(Animator, ALoopingClipShowsTheRemainderOfItsLapsAtAnyAge) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("idle");
+    const std::vector<AnimationClip::Key> keys{{0, 0}, {1.3f, 1.3f}}; // x follows the shown time
+    auto clip = std::make_shared<AnimationClip>("idle", true);
+    clip->addCurve("", AnimProperty::PositionX, keys);
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("idle", clip);
+    auto& a = o.AddComponent<Animator>();
+    a.controller = c;
+    const double len = 1.3f;
+    double time = 0;
+    for (float dt : {0.0f, 0.5f, 0.9f, 1.0f, 2.7f, 1.3f, 3600.0f, 0.01f, 86400.0f * 30, 1.0f / 60, 7.0f}) {
+        a.advance(dt);
+        time += static_cast<double>(dt);
+        const double want = time < len ? time : std::fmod(time, len);
+        EXPECT_EQ(o.transform().localPosition().x,
+                  AnimationClip::evaluate(keys, static_cast<float>(want), false))
+            << "at " << time;
+    }
 }

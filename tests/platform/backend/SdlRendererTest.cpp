@@ -9,6 +9,7 @@
 #include "tests/platform/HeadlessEngine.h"
 #include <SDL.h>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -219,7 +220,8 @@ TEST(SdlRenderer, TheFrameCanBeReadBackAsACapture) {
 
 // Pictures drawn at another size than their own are blitted from copies kept at that size: the frame
 // must be the same, pixel for pixel, as scaling them each frame (magnified, flipped, tinted, see-through,
-// cut by the screen's edge, with soft alpha), in the first frame (no copy yet) and in later ones.
+// cut by the screen's edge, with soft alpha), in the first frame (no copy yet) and in later ones, also
+// when the hard-edged ones are written straight into the target surface.
 TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     // Pixel art has hard edges (alpha 0 or 255); a glow has soft ones, which are scaled each frame.
     auto patterned = [](bool soft) {
@@ -238,6 +240,7 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     auto pictureOf = [&](bool magnify, int frames) {
         Fixture f;
         f.renderer.setMagnifiedCopies(magnify);
+        if (magnify) f.renderer.setTargetSurface(f.surface);   // hard-edged copies written straight in
         auto& under = f.sprite({0, 0, 0}, {0.2f, 0.3f, 0.9f}); // opaque, magnified, under the rest
         under.transform().setLocalScale({2.5f, 2.5f, 1});
         const auto hard = patterned(false), soft = patterned(true);
@@ -267,6 +270,7 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
         for (int i = 0; i < frames; ++i)
             f.draw();
         EXPECT_EQ(f.renderer.stats().magnifiedCopies > 0, magnify && frames > 1);
+        EXPECT_EQ(f.renderer.stats().directCopies > 0, magnify); // scaled straight in, then from copies
         return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
                                   static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
     };
@@ -284,5 +288,61 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     };
     const auto scaledEachFrame = pictureOf(false, 3);
     EXPECT_EQ(differing(pictureOf(true, 1), scaledEachFrame), 0) << "first frame";
-    EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "from the copies";
+    EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "hard-edged ones scaled straight in";
+    EXPECT_EQ(differing(pictureOf(true, 12), scaledEachFrame), 0) << "from the copies";
+}
+
+// A text is drawn from a picture of it, outline included, made again only when what it shows changes; the
+// ink lands where the glyph-by-glyph drawing puts it.
+TEST(SdlRenderer, TextPicturesAreMadeAgainOnlyWhenTheTextChanges) {
+    Fixture f;
+    auto& c = f.overlay();
+    auto& label = f.h.scene().CreateObject("label", &c.gameObject(), true);
+    label.transform().rect().sizeDelta = {200, 60};
+    auto& t = label.AddComponent<Text>();
+    t.fontSize = 32;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.setColor({1, 1, 0.5f, 1});
+    t.outline = true;
+    t.outlineWidth = 3;
+    t.setText("123");
+    auto frame = [&] {
+        f.draw();
+        return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
+                                  static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+    };
+    f.renderer.setTextLayers(false);
+    const auto glyphByGlyph = frame();
+    f.renderer.setTextLayers(true);
+    const auto fromPicture = frame();
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 1);
+    int far = 0;
+    for (size_t i = 0; i < fromPicture.size(); ++i)
+        far += std::abs(int(fromPicture[i]) - int(glyphByGlyph[i])) > 8;
+    EXPECT_EQ(far, 0);
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayers, 1);
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
+    label.transform().rect().anchoredPosition = {7, -11}; // moved whole pixels: the same picture
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
+    for (auto change : std::initializer_list<std::function<void()>>{[&] { t.setText("124"); },
+                                                                    [&] {
+                                                                        t.setColor({1, 0, 0, 1});
+                                                                    },
+                                                                    [&] {
+                                                                        t.outlineColor = {0, 0, 1, 1};
+                                                                    },
+                                                                    [&] {
+                                                                        t.setColor({1, 0, 0, 0.5f});
+                                                                    },
+                                                                    [&] { t.fontSize = 40; }}) {
+        change();
+        frame();
+        EXPECT_EQ(f.renderer.stats().textLayersMade, 1);
+    }
+    label.transform().setLocalEulerAngles({0, 0, 30}); // turned: glyph by glyph, as triangles
+    frame();
+    EXPECT_EQ(f.renderer.stats().textLayers, 0);
+    EXPECT_GT(f.renderer.stats().geometryCalls, 0);
 }
