@@ -110,7 +110,7 @@ bool HeadlessPlayer::buyLimitBreak(double now) {
         nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
         return true;
     };
-    if (f.diamond_num < kDiamondCost + keep || f.hero_dead || f.is_game_wait) {
+    if (f.diamond_num < kDiamondCost + keep || f.hero_dead) {
         // Nothing to buy: close the menu window this player opened, back to the battle.
         if (menuOpened_ && press(GameScene::tapPoint(TapTarget::MenuClose))) {
             menuOpened_ = false;
@@ -123,6 +123,9 @@ bool HeadlessPlayer::buyLimitBreak(double now) {
     const auto soul = GameScene::tapPoint(TapTarget::SoulLimitBreak);
     const int soulBreaks = GameScene::soulLimitBreakCount();
     if (soul && soulBreaks >= 0 && soulBreaks <= f.hero_break_through) return press(soul);
+    // While the battle waits (a monster's death routine, the gacha after a reincarnation) the rows in
+    // view stay pressable when the list is shown; the tabs and the hero's button wait for the battle.
+    if (f.is_game_wait) return false;
     if (!lookedAtSouls_) {
         lookedAtSouls_ = true; // the soul list is open now (its tab is not pressable then), or opens
         if (press(GameScene::tapPoint(TapTarget::SoulListTab))) {
