@@ -459,12 +459,13 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
 }
 
 void SdlRenderer::dropUnusedCopies() {
-    // Copies not drawn for half a second are let go (a window that closed, a sprite that changed size).
+    // Copies not drawn for ten seconds are let go (a window that closed, a sprite that changed size); kept
+    // that long, a late-game battle meets the sizes it uses again without making new copies each time.
     for (size_t i = withScaled().size(); i-- > 0;) {
         Gpu* g = withScaled()[i];
         if (g->gen != generation_) continue;
         std::erase_if(g->scaled, [this](const SdlTextureSlot::Scaled& sc) {
-            if (sc.lastFrame >= frame_ - 30) return false;
+            if (sc.lastFrame >= frame_ - 600) return false;
             if (sc.tex) {
                 SDL_DestroyTexture(sc.tex);
                 scaledBytes -= sc.bytes;

@@ -19,6 +19,10 @@ void GameObject::setHearsLeavingView(Component& c, bool hears) {
     c.hearsLeavingView_ = hears;
 }
 
+uint64_t GameObject::sceneTreeEpoch() const {
+    return scene_.treeEpoch();
+}
+
 void GameObject::componentsChanged() {
     typeCache_.clear();
     hearsLeavingView_ = false;
@@ -57,6 +61,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     Quaternion wr = transform_.rotation();
     Vector3 ws = transform_.lossyScale();
     if (parent_) std::erase(parent_->children_, this);
+    Transform::moved();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     scene_.bumpTreeEpoch();

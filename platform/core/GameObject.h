@@ -2,6 +2,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -90,6 +91,10 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // The same answer, remembered on each object of the way while the scene's tree keeps its shape
+    // (Scene::treeEpoch): for callers that ask it of every UI element every frame, such as the nearest
+    // canvas.
+    template <class T> T* GetComponentInParentCached() const { return nearestUp<T>(sceneTreeEpoch()); }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool isPendingDestroy() const { return pendingDestroy_; }
@@ -118,6 +123,25 @@ private:
         return typeCache_.back().hits;
     }
     void componentsChanged();
+    uint64_t sceneTreeEpoch() const;
+    template <class T> T* nearestUp(uint64_t epoch) const {
+        const std::type_info* key = &typeid(T);
+        UpHit* e = nullptr;
+        for (auto& u : upCache_)
+            if (u.type == key) e = &u;
+        if (e && e->epoch == epoch) return static_cast<T*>(e->hit);
+        T* hit = GetComponent<T>();
+        if (!hit && parent_) hit = parent_->nearestUp<T>(epoch);
+        if (!e) e = &upCache_.emplace_back();
+        *e = {key, epoch, hit};
+        return hit;
+    }
+    struct UpHit {
+        const std::type_info* type = nullptr;
+        uint64_t epoch = 0;
+        void* hit = nullptr;
+    };
+    mutable std::vector<UpHit> upCache_;
     struct TypeHits {
         const std::type_info* type;
         std::vector<void*> hits;

@@ -12,7 +12,9 @@ bool isIdentity(const Quaternion& q) {
 }
 } // namespace
 
+// Handed out for writing: whatever is written next may move things.
 RectTransform& Transform::rect() {
+    moved();
     if (!rect_) makeRect();
     return *rect_;
 }
@@ -23,6 +25,7 @@ const RectTransform& Transform::rect() const {
 }
 
 void Transform::makeRect() {
+    moved();
     if (!rect_) rect_ = std::make_unique<RectTransform>();
 }
 
@@ -30,6 +33,12 @@ Vector2 Transform::rectSize() const {
     if (rootSize_.x != 0 || rootSize_.y != 0) return rootSize_;
     const Transform* p = parent();
     if (rect_ && p && p->isRect()) return rect_->size(p->rectSize());
+    return rect_ ? rect_->sizeDelta : Vector2{};
+}
+
+[[gnu::always_inline]] inline Vector2 Transform::rectSizeUnder(const Transform* p, Vector2 parentSize) const {
+    if (rootSize_.x != 0 || rootSize_.y != 0) return rootSize_;
+    if (rect_ && p && p->isRect()) return rect_->size(parentSize);
     return rect_ ? rect_->sizeDelta : Vector2{};
 }
 
@@ -52,7 +61,21 @@ Vector3 Transform::localPosition() const {
     return {p.x, p.y, localPosition_.z};
 }
 
+// localPosition() and localRect() with the parent's rectangle size already known: the same sums.
+[[gnu::always_inline]] inline Vector3 Transform::localPositionUnder(const Transform* p,
+                                                                    Vector2 parentSize) const {
+    if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) return localPosition_;
+    Rect pr{};
+    if (p && p->isRect()) {
+        const Vector2 pv = p->rect_ ? p->rect_->pivot : Vector2{0.5f, 0.5f};
+        pr = {-pv.x * parentSize.x, -pv.y * parentSize.y, parentSize.x, parentSize.y};
+    }
+    Vector2 q = rect_->pivotInParent(pr.min(), {pr.width, pr.height});
+    return {q.x, q.y, localPosition_.z};
+}
+
 void Transform::setLocalPosition(Vector3 p) {
+    moved();
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
         localPosition_ = p;
         return;
@@ -73,6 +96,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(Quaternion q) {
+    moved();
     const Transform* p = parent();
     localRotation_ = p ? p->rotation().inverse() * q : q;
 }
@@ -100,10 +124,20 @@ Vector3 toLocal(const Vector3& p, const Quaternion& r, const Vector3& sc, Vector
 
 // The world placement in one walk down from the root; most objects are not rotated, so the rotation
 // arithmetic is skipped where it would change nothing.
-void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale) const {
+void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const {
+    if (stillDepth_ > 0) {
+        const Kept& k = keptWorld();
+        pos = k.pos;
+        rot = k.rot;
+        scale = k.scale;
+        if (size) *size = k.size;
+        return;
+    }
+    if (rect_) return rectWorld(pos, rot, scale, size);
     const Transform* p = parent();
+    if (size) *size = rectSize();
     if (!p) {
-        pos = localPosition();
+        pos = localPosition_;
         rot = localRotation_;
         scale = localScale_;
         return;
@@ -111,9 +145,65 @@ void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale) const {
     Vector3 pp, ps;
     Quaternion pr;
     p->world(pp, pr, ps);
-    pos = toWorld(pp, pr, ps, localPosition());
+    pos = toWorld(pp, pr, ps, localPosition_);
     rot = isIdentity(pr) ? localRotation_ : (isIdentity(localRotation_) ? pr : pr * localRotation_);
     scale = Vector3::Scale(ps, localScale_);
+}
+
+// A UI object's local position depends on its parent's rectangle, whose size depends on the
+// grandparent's and so on up the UI objects: the sizes are carried down the walk rather than asked for
+// again at every step. The same sums as localPosition() and rectSize() make.
+void Transform::rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const {
+    constexpr int kChain = 48;
+    const Transform* chain[kChain];
+    int n = 0;
+    const Transform* above = this;
+    while (above && above->rect_ && n < kChain) {
+        chain[n++] = above;
+        above = above->parent();
+    }
+    Vector2 s;
+    int i = n - 1;
+    if (above) {
+        above->world(pos, rot, scale, &s);
+    } else {
+        const Transform* top = chain[i--];
+        pos = top->localPosition();
+        rot = top->localRotation_;
+        scale = top->localScale_;
+        s = top->rectSize();
+    }
+    for (; i >= 0; --i) {
+        const Transform* t = chain[i];
+        const Transform* p = i == n - 1 ? above : chain[i + 1];
+        pos = toWorld(pos, rot, scale, t->localPositionUnder(p, s));
+        rot = isIdentity(rot) ? t->localRotation_
+                              : (isIdentity(t->localRotation_) ? rot : rot * t->localRotation_);
+        scale = Vector3::Scale(scale, t->localScale_);
+        s = t->rectSizeUnder(p, s);
+    }
+    if (size) *size = s;
+}
+
+// Inside a StillScope: the parent's placement is asked for (and kept) first, then this one is made from
+// it by the same sums as the walks above.
+const Transform::Kept& Transform::keptWorld() const {
+    if (kept_.stamp == stamp_) return kept_;
+    if (const Transform* p = parent()) {
+        const Kept& pk = p->keptWorld();
+        kept_.pos = toWorld(pk.pos, pk.rot, pk.scale, localPositionUnder(p, pk.size));
+        kept_.rot = isIdentity(pk.rot) ? localRotation_
+                                       : (isIdentity(localRotation_) ? pk.rot : pk.rot * localRotation_);
+        kept_.scale = Vector3::Scale(pk.scale, localScale_);
+        kept_.size = rectSizeUnder(p, pk.size);
+    } else {
+        kept_.pos = localPosition();
+        kept_.rot = localRotation_;
+        kept_.scale = localScale_;
+        kept_.size = rectSize();
+    }
+    kept_.stamp = stamp_;
+    return kept_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -131,10 +221,23 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
     return toLocal(p, r, sc, w);
 }
 
-Vector3 Transform::InverseTransformPointAtOwnDepth(Vector2 w) const {
+Vector3 Transform::InverseTransformPointAtOwnDepth(Vector2 w, Rect* ownRect) const {
+    if (stillDepth_ > 0) { // the hit test asks this of every element under a finger: straight from the kept
+        const Kept& k = keptWorld();
+        if (ownRect) {
+            const Vector2 pv = rect_ ? rect_->pivot : Vector2{0.5f, 0.5f};
+            *ownRect = {-pv.x * k.size.x, -pv.y * k.size.y, k.size.x, k.size.y};
+        }
+        return toLocal(k.pos, k.rot, k.scale, {w.x, w.y, k.pos.z});
+    }
     Vector3 p, sc;
     Quaternion r;
-    world(p, r, sc);
+    Vector2 s;
+    world(p, r, sc, &s);
+    if (ownRect) {
+        const Vector2 pv = rect_ ? rect_->pivot : Vector2{0.5f, 0.5f};
+        *ownRect = {-pv.x * s.x, -pv.y * s.y, s.x, s.y}; // localRect(), from the size the walk found
+    }
     return toLocal(p, r, sc, {w.x, w.y, p.z});
 }
 

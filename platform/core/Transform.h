@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/RectTransform.h"
+#include <cstdint>
 #include <memory>
 
 class GameObject;
@@ -10,6 +11,20 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    // While one lives, nothing in the scene moves (a raycast, the building of the drawing lists): world
+    // placements worked out meanwhile are kept and shared by everything below them, instead of each
+    // asking walking up from the root again. Opening one forgets what an earlier one kept, and so does
+    // any change of a placement.
+    class StillScope {
+    public:
+        StillScope() {
+            if (stillDepth_++ == 0) moved();
+        }
+        ~StillScope() { --stillDepth_; }
+        StillScope(const StillScope&) = delete;
+        StillScope& operator=(const StillScope&) = delete;
+    };
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
@@ -22,23 +37,29 @@ public:
     Vector3 setPositionXY(float x, float y);
 
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalRotation(Quaternion q) {
+        moved();
+        localRotation_ = q;
+    }
     Quaternion rotation() const;
     void setRotation(Quaternion q);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
 
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        moved();
+        localScale_ = s;
+    }
     Vector3 lossyScale() const;
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     // InverseTransformPoint of (x, y) at this transform's own world depth, walking up the parents once
-    // (the UI hit test asks it for every element under a finger).
-    Vector3 InverseTransformPointAtOwnDepth(Vector2 world) const;
+    // (the UI hit test asks it for every element under a finger); with `ownRect`, also localRect().
+    Vector3 InverseTransformPointAtOwnDepth(Vector2 world, Rect* ownRect = nullptr) const;
 
     // UI rectangle, present on objects made as UI objects.
     bool isRect() const { return rect_ != nullptr; }
@@ -52,15 +73,39 @@ public:
     // The size of this object's rectangle (the canvas for a root UI object).
     Vector2 rectSize() const;
 
-    void setParentRectSizeOverride(Vector2 size) { rootSize_ = size; }
+    void setParentRectSizeOverride(Vector2 size) {
+        moved();
+        rootSize_ = size;
+    }
 
 private:
+    friend class GameObject; // re-parenting moves things too
+    static void moved() { ++stamp_; }
     Rect parentLocalRect() const;
-    void world(Vector3& pos, Quaternion& rot, Vector3& scale) const;
+    Vector2 rectSizeUnder(const Transform* parent, Vector2 parentSize) const;
+    Vector3 localPositionUnder(const Transform* parent, Vector2 parentSize) const;
+    // With `size`, also this rectangle's size, worked out on the way.
+    void world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size = nullptr) const;
+    void rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const;
+
     GameObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     std::unique_ptr<RectTransform> rect_;
     Vector2 rootSize_{0, 0}; // a canvas sets the size of its own rectangle here
+
+    static inline int stillDepth_ = 0;
+    static inline uint64_t stamp_ = 1; // bumped by every change of a placement
+    // The world placement and rectangle size kept while a StillScope lives (valid when its stamp is the
+    // current one).
+    struct Kept {
+        uint64_t stamp = 0;
+        Vector3 pos;
+        Quaternion rot;
+        Vector3 scale;
+        Vector2 size;
+    };
+    mutable Kept kept_;
+    const Kept& keptWorld() const;
 };

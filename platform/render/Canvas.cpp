@@ -8,9 +8,7 @@
 #include <cmath>
 
 Canvas* canvasOf(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->GetComponent<Canvas>()) return c;
-    return nullptr;
+    return o.GetComponentInParentCached<Canvas>();
 }
 
 void Canvas::Awake() {

@@ -20,10 +20,17 @@ Rect Graphic::screenRect() const {
 
 bool Graphic::hitTest(Vector2 screen) const {
     const Transform& t = transform();
-    if (!RectTransformUtility::RectangleContainsScreenPoint(t, screen, RectTransformUtility::cameraFor(t)))
-        return false;
+    if (!rectContainsScreenPoint(screen, RectTransformUtility::cameraFor(t))) return false;
     for (const GameObject* p = gameObject().parent(); p; p = p->parent())
         if (auto* m = p->GetComponent<RectMask2D>(); m && m->enabled() && !m->screenRect().contains(screen))
             return false;
     return true;
+}
+
+bool Graphic::rectContainsScreenPoint(Vector2 screen, const Camera* cam) const {
+    return RectTransformUtility::RectangleContainsScreenPoint(transform(), screen, cam);
+}
+
+bool Graphic::rectContainsWorldPoint(Vector2 world) const {
+    return RectTransformUtility::RectangleContainsWorldPoint(transform(), world);
 }

@@ -40,9 +40,18 @@ bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, c
 }
 
 bool RectangleContainsScreenPoint(const Transform& rect, Vector2 screen, const Camera* cam) {
-    Vector2 local;
-    if (!ScreenPointToLocalPointInRectangle(rect, screen, cam, local)) return false;
-    return rect.localRect().contains(local);
+    return RectangleContainsWorldPoint(rect, ScreenToWorldPoint(cam, screen));
+}
+
+Vector2 ScreenToWorldPoint(const Camera* cam, Vector2 screen) {
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+bool RectangleContainsWorldPoint(const Transform& rect, Vector2 world) {
+    // As ScreenPointToLocalPointInRectangle then localRect(), with one walk up the parents for both.
+    Rect own;
+    const Vector2 local = rect.InverseTransformPointAtOwnDepth(world, &own).xy();
+    return own.contains(local);
 }
 
 Rect screenRectOf(const Transform& t) {

@@ -17,6 +17,11 @@ bool ScreenPointToWorldPointInRectangle(const Transform& rect, Vector2 screen, c
 bool ScreenPointToLocalPointInRectangle(const Transform& rect, Vector2 screen, const Camera* cam,
                                         Vector2& local);
 bool RectangleContainsScreenPoint(const Transform& rect, Vector2 screen, const Camera* cam);
+// The world (x, y) a camera shows at a screen point, and whether a rectangle holds a world (x, y) at its
+// own depth: RectangleContainsScreenPoint in two steps, for callers that test many rectangles under one
+// point.
+Vector2 ScreenToWorldPoint(const Camera* cam, Vector2 screen);
+bool RectangleContainsWorldPoint(const Transform& rect, Vector2 world);
 // The rectangle's screen box (the bounds of its corners), through its canvas's camera.
 Rect screenRectOf(const Transform& t);
 // The camera that shows a UI object's canvas (null for overlay or no canvas).

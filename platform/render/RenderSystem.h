@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include <cstdint>
 #include <vector>
 
 class Camera;
@@ -30,10 +31,13 @@ public:
         RectMask2D* mask;
         int parent;
     };
-    // A mask's clip as it stands: what it and the masks around it leave (clipped: some mask is on).
+    // A mask's clip as it stands: what it and the masks around it leave (clipped: some mask is on), and
+    // its own rectangle (on: the mask itself is on).
     struct MaskClip {
         Rect rect;
         bool clipped;
+        Rect own{};
+        bool on = false;
     };
     struct UiList {
         Canvas* canvas;
@@ -70,13 +74,19 @@ public:
     // With uiOnly, the canvases alone (the UI hit test): the world renderers are left out, which keeps the
     // canvases' order among themselves (their ties are broken by creation, after every renderer).
     static void collect(Scene& scene, Frame& out, bool uiOnly = false);
+    // The same lists by walking every canvas now, not from the kept ones (what those are checked against).
+    static void collectByWalking(Scene& scene, Frame& out);
     // The canvases alone, also the elements, canvases and masks switched off now (for the UI hit test,
     // which keeps the lists while the tree keeps its shape and asks at each raycast what is on). Among
     // the elements that are on, the order is collect()'s.
     static void collectAllUi(Scene& scene, Frame& out);
     // Each mask's clip as it stands now (screen pixels), worked out as collect() does, for lists kept
-    // while things move; masks switched off clip nothing.
+    // while things move; masks switched off, or on objects switched off, clip nothing.
     static void maskClips(const Frame& frame, std::vector<MaskClip>& out);
+    // What the kept canvas lists depend on besides what is switched on and where things are: the tree's
+    // shape, the cameras, the canvases' sorting fields and switches and the root canvases (plain fields,
+    // so they are read and compared). Few values, cheap to gather.
+    static void uiListKey(const Scene& scene, std::vector<uint64_t>& key);
     static int preparedFrames();
     // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
     // view: the draw lists are then not built each frame, and isVisible() is kept only for objects with
@@ -85,7 +95,7 @@ public:
     static bool visibilityOnly() { return visibilityOnly_; }
 
 private:
-    static void collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything);
+    static void collectLists(Scene& scene, Frame& out, bool uiOnly, bool everything, bool walk);
     static inline bool visibilityOnly_ = false;
 
 public:

@@ -6,6 +6,8 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/RectTransformUtility.h"
 #include "platform/render/RenderSystem.h"
 #include <bit>
 
@@ -15,21 +17,40 @@ EventSystem*& currentSystem() {
     return s;
 }
 
-// `clips`: the masks' clip rectangles as they stand now (the list may be older than this frame's moves).
-bool hits(const RenderSystem::UiItem& it, const std::vector<RenderSystem::MaskClip>& clips, Vector2 p) {
+// Whether an element of the kept hit list is under `p`: Graphic::hitTest's answer, with its canvas's
+// camera and the masks above it taken from the list. `clips`: the masks' clip rectangles as they stand now
+// (the list may be older than this frame's moves). `ownMasks`: the masks above the element are all in the
+// list (none stands above a root canvas), so their rectangles, worked out once per raycast, serve every
+// element.
+// `world`: the point as the element's canvas camera sees it.
+[[gnu::always_inline]] inline bool hits(const RenderSystem::UiItem& it, const RenderSystem::Frame& frame,
+                                        const std::vector<RenderSystem::MaskClip>& clips, Vector2 world,
+                                        bool ownMasks, Vector2 p) {
     Graphic* g = it.graphic;
     if (!g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) return false;
     if (it.mask >= 0 && clips[it.mask].clipped && !clips[it.mask].rect.contains(p)) return false;
     const GameObject& o = g->gameObject();
     if (o.layer == LayerMask::kIgnoreRaycast) return false;
-    return g->hitTest(p) && CanvasGroup::blocksRaycastsOf(o); // most elements miss: the walk up comes last
+    // Most elements miss: the walk up to the canvas groups comes last.
+    if (!ownMasks) return g->hitTest(p) && CanvasGroup::blocksRaycastsOf(o);
+    if (!g->rectContainsWorldPoint(world)) return false;
+    for (int m = it.mask; m >= 0; m = frame.masks[m].parent) // the masks above, as hitTest walks them
+        if (clips[m].on && !clips[m].own.contains(p) && &frame.masks[m].mask->gameObject() != &o)
+            return false;
+    return CanvasGroup::blocksRaycastsOf(o);
 }
 
-// The nearest component up the hierarchy that takes events of type H.
+// The nearest component up the hierarchy that takes events of type H (the objects know theirs by type,
+// so only the few that are one are cast back).
 template <class H> Component* handlerFor(GameObject* o) {
-    for (; o; o = o->parent())
-        for (auto& c : o->components())
-            if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+    for (; o; o = o->parent()) {
+        Component* found = nullptr;
+        o->ForEachComponent<H>([&](H* h) {
+            auto* c = found ? nullptr : dynamic_cast<Component*>(h);
+            if (c && c->alive() && c->isActiveAndEnabled()) found = c;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -52,63 +73,52 @@ void EventSystem::OnDestroy() {
 }
 
 namespace {
-// What the UI hit list depends on besides the tree's shape: the cameras, the canvases' sorting fields and
-// switches (plain fields, so they are read and compared) and the root canvases. Few values, cheap to gather.
-void listKey(const Scene& scene, std::vector<uint64_t>& key) {
-    key.clear();
-    key.push_back(reinterpret_cast<uintptr_t>(&scene));
-    key.push_back(scene.treeEpoch());
-    for (Camera* cam : Camera::allCameras()) {
-        key.push_back(reinterpret_cast<uintptr_t>(cam));
-        key.push_back(static_cast<uint32_t>(cam->cullingMask));
-    }
-    scene.ForEachObjectOfType<Canvas>(
-        [&](Canvas* c) {
-            key.push_back(reinterpret_cast<uintptr_t>(c));
-            key.push_back(c->enabled() | (c->overrideSorting << 1));
-            key.push_back(static_cast<uint32_t>(c->sortingOrder));
-        },
-        true);
-    for (Canvas* root : Canvas::rootCanvases()) {
-        key.push_back(reinterpret_cast<uintptr_t>(root));
-        key.push_back(static_cast<uint64_t>(root->renderMode));
-        key.push_back(reinterpret_cast<uintptr_t>(root->eventCamera()));
-        key.push_back(static_cast<uint32_t>(SortingLayer::rank(root->sortingLayerName)));
-        key.push_back(static_cast<uint32_t>(root->gameObject().layer));
-        key.push_back(std::bit_cast<uint32_t>(root->transform().position().z));
-    }
-}
+struct UiHitList {
+    RenderSystem::Frame frame;
+    bool masksAboveCanvases = false; // some root canvas has a RectMask2D above it, outside the lists
+};
 
 // The canvases' elements in drawing order, those switched off too. Building it walks and sorts every
 // canvas, and each pointer and wheel event asks for it, so it is kept while its key stands; what is
 // switched on, positions, sizes and clips are read at each raycast.
-const RenderSystem::Frame& uiHitList(Scene& scene) {
-    static RenderSystem::Frame frame;
+const UiHitList& uiHitList(Scene& scene) {
+    static UiHitList list;
     static std::vector<uint64_t> key, now;
-    listKey(scene, now);
+    RenderSystem::uiListKey(scene, now);
     if (now != key) {
-        RenderSystem::collectAllUi(scene, frame); // the world's renderers take no touches
+        RenderSystem::collectAllUi(scene, list.frame); // the world's renderers take no touches
+        list.masksAboveCanvases = false;
+        for (Canvas* root : Canvas::rootCanvases())
+            for (const GameObject* o = root->gameObject().parent(); o; o = o->parent())
+                if (o->GetComponent<RectMask2D>()) list.masksAboveCanvases = true;
         key.swap(now);
     }
-    return frame;
+    return list;
 }
 
 // Calls f with each UI object under `p`, top first, until f returns true.
 template <class F> void eachUiHit(Vector2 p, F&& f) {
     Scene* scene = Scene::current();
     if (!scene) return;
-    const RenderSystem::Frame& frame = uiHitList(*scene);
+    // Nothing moves during a raycast: the elements' rows, lists and windows are placed once for all of
+    // them.
+    Transform::StillScope still;
+    const UiHitList& list = uiHitList(*scene);
+    const RenderSystem::Frame& frame = list.frame;
+    const bool ownMasks = !list.masksAboveCanvases;
     static std::vector<RenderSystem::MaskClip> clips;
     RenderSystem::maskClips(frame, clips);
+    // Overlay canvases, and camera canvases without their camera, draw in screen pixels.
     for (auto it = frame.overlay.rbegin(); it != frame.overlay.rend(); ++it)
-        if (hits(*it, clips, p) && f(&it->graphic->gameObject())) return;
+        if (hits(*it, frame, clips, p, ownMasks, p) && f(&it->graphic->gameObject())) return;
     for (auto pass = frame.cameras.rbegin(); pass != frame.cameras.rend(); ++pass) {
         if (!pass->camera->pixelRect().contains(p)) continue;
         for (auto w = pass->items.rbegin(); w != pass->items.rend(); ++w) {
             if (w->canvasList < 0) continue;
-            auto& items = frame.canvasLists[w->canvasList].items;
-            for (auto it = items.rbegin(); it != items.rend(); ++it)
-                if (hits(*it, clips, p) && f(&it->graphic->gameObject())) return;
+            const RenderSystem::UiList& canvas = frame.canvasLists[w->canvasList];
+            const Vector2 world = RectTransformUtility::ScreenToWorldPoint(canvas.canvas->eventCamera(), p);
+            for (auto it = canvas.items.rbegin(); it != canvas.items.rend(); ++it)
+                if (hits(*it, frame, clips, world, ownMasks, p) && f(&it->graphic->gameObject())) return;
         }
     }
 }

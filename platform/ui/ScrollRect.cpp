@@ -34,6 +34,7 @@ Rect ScrollRect::viewRect() const {
 Rect ScrollRect::contentRectInView() const {
     GameObject* c = content.get();
     if (!c) return {};
+    Transform::StillScope still; // four corners of one rectangle into another: each placed once
     const Transform& view = viewObject()->transform();
     Vector3 corners[4];
     RectTransformUtility::GetWorldCorners(c->transform(), corners);
@@ -92,7 +93,8 @@ void ScrollRect::setContentPosition(Vector2 p) {
     if (!vertical) p.y = now.y;
     if (p == now) return;
     c->transform().setAnchoredPosition(p);
-    onValueChanged.Invoke(normalizedPosition());
+    // Working the position out costs a walk over both rectangles: only when someone listens.
+    if (onValueChanged.listenerCount() > 0) onValueChanged.Invoke(normalizedPosition());
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {

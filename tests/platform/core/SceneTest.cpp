@@ -266,3 +266,166 @@ TEST(Transform, MovingInXAndYMatchesTheFullWorldMove) {
         EXPECT_EQ(t.localPosition(), expectedLocal);
     }
 }
+
+// A UI placement is found in one walk down the rectangles (each one's size from its parent's), and inside
+// a StillScope it is kept and shared: both must give exactly what the rectangles say, and a kept
+// placement must never outlive a move, a new anchor, a new size or a new parent.
+TEST(Transform, KeptPlacementsMatchTheWalkAndForgetEveryMove) {
+    HeadlessEngine h;
+    auto& canvas = h.scene().CreateObject("Canvas", nullptr, true);
+    canvas.transform().setParentRectSizeOverride({1080, 1920});
+    canvas.transform().setLocalPosition({540, 960, 0});
+    auto& panel = h.scene().CreateObject("panel", &canvas, true);
+    auto& pr = panel.transform().rect();
+    pr.setStretch();
+    pr.sizeDelta = {-100, -100}; // 980 × 1820
+    auto& row = h.scene().CreateObject("row", &panel, true);
+    auto& rr = row.transform().rect();
+    rr.anchorMin = rr.anchorMax = {0, 1}; // top left
+    rr.pivot = {0, 1};
+    rr.sizeDelta = {100, 50};
+    rr.anchoredPosition = {10, -10};
+    auto& label = h.scene().CreateObject("label", &row, true);
+    label.transform().rect().setStretch();
+    auto& spark = h.scene().CreateObject("spark", &label); // a world object under the UI
+    spark.transform().setLocalPosition({1, 2, 3});
+    auto& sheet = h.scene().CreateObject("sheet", nullptr, true); // a second tree to move things into
+    sheet.transform().setParentRectSizeOverride({400, 400});
+
+    // By hand: the panel's rectangle is (-490, -910) 980 × 1820; the row's pivot sits at its top left.
+    EXPECT_EQ(row.transform().position(), (Vector3{60, 1860, 0}));
+    EXPECT_EQ(label.transform().position(), (Vector3{110, 1835, 0}));
+    EXPECT_EQ(spark.transform().position(), (Vector3{111, 1837, 3}));
+    EXPECT_EQ(label.transform().rectSize(), (Vector2{100, 50}));
+
+    Transform* all[] = {&canvas.transform(), &panel.transform(), &row.transform(), &label.transform(),
+                        &spark.transform()};
+    struct Seen {
+        Vector3 pos;
+        Vector3 local;
+        Rect rect;
+    };
+    auto look = [&] {
+        std::vector<Seen> out;
+        for (Transform* t : all) {
+            Rect r;
+            Vector3 local = t->InverseTransformPointAtOwnDepth({300, 1700}, &r);
+            out.push_back({t->position(), local, r});
+            EXPECT_EQ(r, t->localRect()) << t->gameObject().name;
+        }
+        return out;
+    };
+    auto same = [&](const std::vector<Seen>& a, const std::vector<Seen>& b, const char* what) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].pos, b[i].pos) << what << ": " << all[i]->gameObject().name;
+            EXPECT_EQ(a[i].local, b[i].local) << what << ": " << all[i]->gameObject().name;
+            EXPECT_EQ(a[i].rect, b[i].rect) << what << ": " << all[i]->gameObject().name;
+        }
+    };
+    {
+        const auto walked = look();
+        Transform::StillScope still;
+        same(walked, look(), "kept");
+        same(walked, look(), "kept, asked again");
+    }
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves = true;
+    } changes[] = {
+        {"moved",
+         [&] {
+             row.transform().setAnchoredPosition({30, -40});
+         }},
+        {"re-anchored",
+         [&] {
+             rr.anchorMin = rr.anchorMax = {1, 0};
+         }},
+        {"new pivot",
+         [&] {
+             row.transform().rect().pivot = {0.5f, 0.5f};
+         }},
+        {"parent resized",
+         [&] {
+             panel.transform().rect().sizeDelta = {-300, -20};
+         }},
+        {"root resized",
+         [&] {
+             canvas.transform().setParentRectSizeOverride({720, 1280});
+         }},
+        {"root moved",
+         [&] {
+             canvas.transform().setLocalPosition({360, 640, 5});
+         }},
+        {"scaled",
+         [&] {
+             panel.transform().setLocalScale({2, 0.5f, 1});
+         }},
+        {"turned",
+         [&] {
+             row.transform().setLocalEulerAngles({0, 0, 30});
+         }},
+        {"world child moved",
+         [&] {
+             spark.transform().setPosition({-4, 5, 6});
+         }},
+        {"re-parented", [&] { row.SetParent(&sheet, false); }},
+        {"re-parented keeping its place", [&] { row.SetParent(&panel, true); }, false},
+    };
+    for (auto& c : changes) {
+        std::vector<Seen> before;
+        {
+            Transform::StillScope still;
+            before = look(); // kept, then the change below happens while they are kept
+            c.apply();
+            const auto kept = look();
+            Transform::StillScope inner; // nested: still forgets nothing it must not
+            same(kept, look(), c.change);
+        }
+        const auto walked = look();
+        {
+            Transform::StillScope still;
+            same(walked, look(), c.change);
+        }
+        bool moved = false;
+        for (size_t i = 0; i < before.size(); ++i)
+            moved |= !(before[i].pos == walked[i].pos);
+        EXPECT_EQ(moved, c.moves) << c.change;
+    }
+    // A rectangle written through a reference kept from before (as a layout component may) shows in the
+    // next scope.
+    auto& kept = label.transform().rect();
+    Vector3 first;
+    {
+        Transform::StillScope still;
+        first = label.transform().position();
+    }
+    kept.anchoredPosition = {7, 7};
+    const Vector3 walked = label.transform().position();
+    EXPECT_FALSE(walked == first);
+    Transform::StillScope still;
+    EXPECT_EQ(label.transform().position(), walked);
+}
+
+// The nearest component up the tree, remembered while the tree keeps its shape.
+TEST(GameObject, ARememberedLookupUpTheTreeFollowsNewComponentsAndParents) {
+    struct Marker : Component {};
+    HeadlessEngine h;
+    auto& top = h.scene().CreateObject("top");
+    auto& mid = h.scene().CreateObject("mid", &top);
+    auto& leaf = h.scene().CreateObject("leaf", &mid);
+    auto& other = h.scene().CreateObject("other");
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), nullptr);
+    auto& onTop = top.AddComponent<Marker>();
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), &onTop);
+    auto& onMid = mid.AddComponent<Marker>();
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), &onMid);
+    EXPECT_EQ(mid.GetComponentInParentCached<Marker>(), &onMid);
+    leaf.SetParent(&other);
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), nullptr);
+    leaf.SetParent(&mid);
+    h.scene().Destroy(&onMid);
+    h.frames(1);
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), &onTop);
+    EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), leaf.GetComponentInParent<Marker>());
+}

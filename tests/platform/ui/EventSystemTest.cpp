@@ -118,6 +118,20 @@ TEST(EventSystem, ChangesAfterARaycastShowInTheNext) {
          },
          {-50, 0},
          &front},
+        {"re-anchored",
+         [&] {
+             auto& r = front.transform().rect();
+             r.anchorMin = r.anchorMax = {1, 0.5f}; // its centre on the canvas's right edge
+         },
+         {530, 0},
+         &front},
+        {"anchored back",
+         [&] {
+             auto& r = front.transform().rect();
+             r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+         },
+         {0, 0},
+         &front},
         {"drawn first", [&] { front.SetAsFirstSibling(); }, {0, 0}, &back},
         {"own order",
          [&] {
@@ -137,6 +151,18 @@ TEST(EventSystem, ChangesAfterARaycastShowInTheNext) {
          },
          {300, 180}, // clipped before the move
          &row},
+        {"parent scaled",
+         [&] {
+             view.transform().setLocalScale({0.5f, 0.5f, 1});
+         },
+         {300, 140},
+         &row},
+        {"scaled back",
+         [&] {
+             view.transform().setLocalScale({1, 1, 1});
+         },
+         {300, 140},
+         nullptr},
         {"re-parented", [&] { row.SetParent(&back, false); }, {0, 150}, &row},
         {"destroyed", [&] { ui.h.scene().Destroy(&row); }, {0, 150}, &back},
     };
@@ -146,4 +172,20 @@ TEST(EventSystem, ChangesAfterARaycastShowInTheNext) {
     }
     auto& made = ui.box("made", {0, 0}, {50, 50});
     EXPECT_EQ(at({0, 0}), &made);
+}
+
+// A mask above a canvas (outside every canvas) still clips what the canvas shows.
+TEST(EventSystem, AMaskAboveACanvasClipsItsTouches) {
+    UiFixture ui;
+    auto& frame = ui.h.scene().CreateObject("frame", nullptr, true);
+    frame.transform().setLocalPosition({540, 960, 0});
+    frame.transform().rect().sizeDelta = {200, 200}; // the screen's middle, 200 pixels a side
+    auto& mask = frame.AddComponent<RectMask2D>();
+    auto& inner = ui.h.scene().CreateObject("inner canvas", &frame, true);
+    inner.AddComponent<Canvas>().sortingOrder = 1;
+    auto& panel = ui.box("panel", {0, 0}, {600, 600}, &inner);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({0, 0})), &panel);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({200, 0})), nullptr);
+    mask.setEnabled(false);
+    EXPECT_EQ(EventSystem::RaycastUI(ui.screen({200, 0})), &panel);
 }
