@@ -100,16 +100,17 @@ bool HeadlessPlayer::forceTensei(double now) {
 bool HeadlessPlayer::buyLimitBreak(double now) {
     if (!profile_.buyLimitBreaks || now < nextBuyAt_) return false;
     const GameFigures f = GameScene::figures();
-    // A stalled life keeps its diamonds for the forced reincarnation.
+    // A stalled life keeps what the forced reincarnation costs and spends the rest.
     const bool saving =
         profile_.forceTenseiAfterStall > 0 && now - stageSince_ >= profile_.forceTenseiAfterStall * 0.5;
+    const int keep = saving ? kDiamondCost : 0;
     auto press = [&](std::optional<Vector2> p) {
         if (!p) return false;
         backend_.tap(*p, kUiFinger);
         nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
         return true;
     };
-    if (f.diamond_num < kDiamondCost || saving || f.hero_dead || f.is_game_wait) {
+    if (f.diamond_num < kDiamondCost + keep || f.hero_dead) {
         // Nothing to buy: close the menu window this player opened, back to the battle.
         if (menuOpened_ && press(GameScene::tapPoint(TapTarget::MenuClose))) {
             menuOpened_ = false;
@@ -122,6 +123,9 @@ bool HeadlessPlayer::buyLimitBreak(double now) {
     const auto soul = GameScene::tapPoint(TapTarget::SoulLimitBreak);
     const int soulBreaks = GameScene::soulLimitBreakCount();
     if (soul && soulBreaks >= 0 && soulBreaks <= f.hero_break_through) return press(soul);
+    // While the battle waits (a monster's death routine, the gacha after a reincarnation) the rows in
+    // view stay pressable when the list is shown; the tabs and the hero's button wait for the battle.
+    if (f.is_game_wait) return false;
     if (!lookedAtSouls_) {
         lookedAtSouls_ = true; // the soul list is open now (its tab is not pressable then), or opens
         if (press(GameScene::tapPoint(TapTarget::SoulListTab))) {

@@ -44,6 +44,33 @@ TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation
     EXPECT_EQ(g.manager().now_stage <= 3, true) << "the new life starts again from stage 1";
 }
 
+TEST(HeadlessPlayer, AStalledLifeKeepsWhatTheForcedReincarnationCostsAndSpendsTheRest) {
+    GameFixture g(3);
+    GameScene::setAutoMode(true);
+    PlayerProfile p;
+    p.name = "test";
+    p.autoMode = true;
+    p.buyLimitBreaks = true;
+    p.forceTenseiAfterStall = 20;
+    HeadlessPlayer player(g.engine().backend(), p, 3);
+    play(g, player, 120);
+    ASSERT_FALSE(g.manager().is_tutorial);
+    const int stage = g.manager().now_stage;
+    for (int i = 0; i < 6000 && g.manager().now_stage == stage; ++i)
+        play(g, player, 1.0 / 60);
+    ASSERT_NE(g.manager().now_stage, stage);
+    g.monster().status.hp = g.monster().status.max_hp = 1e12;
+    g.monster().status.atk = 0;
+    play(g, player, 12); // stalled past half the limit: the player now saves for the forced reincarnation
+    ASSERT_EQ(g.manager().forced_tensei_num, 0);
+    const int bought = g.manager().limit_breaks_bought;
+    g.manager().diamond_num = 25;
+    play(g, player, 30);
+    EXPECT_EQ(g.manager().limit_breaks_bought, bought + 1) << "15 diamonds were more than it had to keep";
+    EXPECT_EQ(g.manager().forced_tensei_num, 1);
+    EXPECT_EQ(g.manager().diamond_num, 5);
+}
+
 TEST(HeadlessPlayer, WithoutDiamondsAStalledLifeWaitsAndBattleTapsKeepTheirRate) {
     GameFixture g(4);
     PlayerProfile p;

@@ -26,8 +26,11 @@ struct Tuning {
     // No defence per level: a hero whose defence grew with its level outgrew the monsters' attack after a
     // few days, stopped dying and stopped reincarnating. Defence now comes from the character's base, its
     // limit breaks and the souls' defence skills; hit points and attack carry the levels.
+    // Less growth per level (half or a quarter, with two or three times the base to keep the first life
+    // near stage 40) only scales the week down: the highest stage still climbs about as the square root
+    // of the time played, since the curve's shape comes from the experience and monster formulas.
     double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 0;
-    double next_def_min = 0; // no character gains less defence per level than this
+    double next_def_min = 0;  // no character gains less defence per level than this
     double spd = 3.5;         // roulette wait in seconds, the mean of the star1 characters
     double spd_step = 0.1;    // the mean wait is this much shorter for each rarity above star1
     double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
