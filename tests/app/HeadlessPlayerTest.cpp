@@ -13,6 +13,16 @@ void play(GameFixture& g, HeadlessPlayer& player, double seconds) {
         g.frames(1);
     }
 }
+
+// Right after a new stage, a monster the hero cannot beat: the stage stands still from now on.
+void stallTheLife(GameFixture& g, HeadlessPlayer& player) {
+    const int stage = g.manager().now_stage;
+    for (int i = 0; i < 6000 && g.manager().now_stage == stage; ++i)
+        play(g, player, 1.0 / 60);
+    ASSERT_NE(g.manager().now_stage, stage);
+    g.monster().status.hp = g.monster().status.max_hp = 1e12;
+    g.monster().status.atk = 0;
+}
 } // namespace
 
 TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation) {
@@ -26,13 +36,7 @@ TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation
     play(g, player, 120); // the tutorial life ends by itself, and auto mode starts the next
     ASSERT_FALSE(g.manager().is_tutorial);
     const int lives = g.manager().tensei_num;
-    // Right after a new stage, a monster the hero cannot beat: the stage stands still from now on.
-    const int stage = g.manager().now_stage;
-    for (int i = 0; i < 6000 && g.manager().now_stage == stage; ++i)
-        play(g, player, 1.0 / 60);
-    ASSERT_NE(g.manager().now_stage, stage);
-    g.monster().status.hp = g.monster().status.max_hp = 1e12;
-    g.monster().status.atk = 0;
+    ASSERT_NO_FATAL_FAILURE(stallTheLife(g, player));
     g.manager().diamond_num = 15;
     play(g, player, 18);
     EXPECT_EQ(g.manager().forced_tensei_num, 0) << "not stalled long enough yet";
@@ -55,12 +59,7 @@ TEST(HeadlessPlayer, AStalledLifeKeepsWhatTheForcedReincarnationCostsAndSpendsTh
     HeadlessPlayer player(g.engine().backend(), p, 3);
     play(g, player, 120);
     ASSERT_FALSE(g.manager().is_tutorial);
-    const int stage = g.manager().now_stage;
-    for (int i = 0; i < 6000 && g.manager().now_stage == stage; ++i)
-        play(g, player, 1.0 / 60);
-    ASSERT_NE(g.manager().now_stage, stage);
-    g.monster().status.hp = g.monster().status.max_hp = 1e12;
-    g.monster().status.atk = 0;
+    ASSERT_NO_FATAL_FAILURE(stallTheLife(g, player));
     play(g, player, 12); // stalled past half the limit: the player now saves for the forced reincarnation
     ASSERT_EQ(g.manager().forced_tensei_num, 0);
     const int bought = g.manager().limit_breaks_bought;
