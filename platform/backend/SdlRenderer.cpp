@@ -146,8 +146,10 @@ void updatePixels(SDL_Texture* tex, const SDL_Rect* area, const void* rgba, int 
 }
 
 // Gets (or remakes) the GPU copy of a surface held in a slot.
+// `countClear`: also sum the see-through pixels, which only the blitting path reads (to copy opaque parts
+// unblended); a GPU renderer and the glyph atlas skip that pass over every pixel.
 SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (*&release)(void*),
-                    int& slotVersion, int version, SDL_Surface* s, int& uploads) {
+                    int& slotVersion, int version, SDL_Surface* s, int& uploads, bool countClear) {
     if (!s) return nullptr;
     auto* g = static_cast<Gpu*>(slot);
     if (g && g->gen != gen) { // made by an earlier renderer
@@ -187,7 +189,7 @@ SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (
         updatePixels(g->tex, nullptr, rgba->pixels, rgba->pitch);
         readAlpha(rgba, g->opaque, g->hardEdged);
         g->seeThrough.clear();
-        if (!g->opaque) countSeeThrough(rgba, g->seeThrough);
+        if (!g->opaque && countClear) countSeeThrough(rgba, g->seeThrough);
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -231,7 +233,7 @@ SDL_Texture* SdlRenderer::texture(Texture* t) {
     if (!t) return nullptr;
     SDL_Surface* s = t->surface();
     return upload(r_, texFormat_, generation_, t->gpu, t->gpuRelease, t->gpuVersion, t->version, s,
-                  stats_.uploads);
+                  stats_.uploads, software_);
 }
 
 SDL_Texture* SdlRenderer::atlas(Font& f) {
@@ -252,7 +254,7 @@ SDL_Texture* SdlRenderer::atlas(Font& f) {
         return g->tex;
     }
     return upload(r_, texFormat_, generation_, f.gpu, f.gpuRelease, f.gpuVersion, f.atlasVersion(), s,
-                  stats_.uploads);
+                  stats_.uploads, false);
 }
 
 void SdlRenderer::flush() {
