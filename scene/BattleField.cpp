@@ -19,9 +19,9 @@
 #include "scene/BattlePrefabs.h"
 #include "scene/SceneKit.h"
 #include "scene/ShapeLayout.h"
-#include "screen/AspectMonsterPosition.h"
-#include "screen/AspectScale.h"
-#include "screen/AspectWidth.h"
+#include "screen/RatioMonsterPosition.h"
+#include "screen/RatioScale.h"
+#include "screen/RatioWidth.h"
 #include <algorithm>
 
 namespace {
@@ -71,7 +71,7 @@ void BattleField::build(SceneParts& p) {
     auto& bg = SceneKit::worldSprite(scene, &world, "BackGround", stageSprites.getSprite(0), {0, 0, 50}, 0,
                                      "Background");
     // Covers the view of every shape (the camera shows more on the tall and the wide ones).
-    setRates(bg.gameObject().AddComponent<AspectScale>(), ShapeLayout::kBackgroundScale);
+    setRates(bg.gameObject().AddComponent<RatioScale>(), ShapeLayout::kBackgroundScale);
 
     // Floor and walls keep balls and diamonds inside the battle field.
     auto wall = [&](const char* name, Vector3 at, Vector2 size) -> GameObject& {

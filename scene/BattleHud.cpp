@@ -17,9 +17,9 @@
 #include "scene/BattlePrefabs.h"
 #include "scene/SceneKit.h"
 #include "scene/ShapeLayout.h"
-#include "screen/AspectPositionUI.h"
-#include "screen/AspectScale.h"
-#include "screen/AspectWidth.h"
+#include "screen/RatioPositionUI.h"
+#include "screen/RatioScale.h"
+#include "screen/RatioWidth.h"
 #include "screen/iOSSafeAreaChangeY.h"
 #include <utility>
 
@@ -111,7 +111,7 @@ void BattleHud::build(SceneParts& p) {
     // The HUD that stands beside the fighters, in world units whatever the shape: the canvas is always
     // 1920 units high, the camera shows more of the world on tall shapes, and this layer scales back.
     GameObject& fieldHud = SceneKit::fill(canvasObj, "FieldHud");
-    setRates(fieldHud.AddComponent<AspectScale>(), ShapeLayout::kFieldHudScale);
+    setRates(fieldHud.AddComponent<RatioScale>(), ShapeLayout::kFieldHudScale);
 
     auto& heroGacha = roulette(scene, world, fieldHud, "PlayerGacha",
                                {BattleLayout::kHeroAt.x, BattleLayout::kRouletteY, 0}, ShapeLayout::kHeroX,

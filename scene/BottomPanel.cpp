@@ -12,8 +12,8 @@
 #include "platform/ui/Button.h"
 #include "scene/SceneKit.h"
 #include "scene/ShapeLayout.h"
-#include "screen/AspectFooter.h"
-#include "screen/AspectMenuFooter.h"
+#include "screen/RatioFooter.h"
+#include "screen/RatioMenuFooter.h"
 #include "screen/iOSSafeAreaFooter.h"
 
 void BottomPanel::build(SceneParts& p) {

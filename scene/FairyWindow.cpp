@@ -12,7 +12,7 @@
 #include "scene/SceneKit.h"
 #include "scene/SceneParts.h"
 #include "scene/ShapeLayout.h"
-#include "screen/AspectScale.h"
+#include "screen/RatioScale.h"
 #include "services/admob.h"
 #include "ui/WindowLayer.h"
 #include "ui/windowAnimation.h"
@@ -57,7 +57,7 @@ void FairyWindow::build(SceneParts& p) {
     // Scaled with the battle field's HUD, so on every shape she flies at the same height over the field,
     // below the fighters' bars.
     GameObject& field = SceneKit::fill(canvasObj, "FairyField");
-    setRates(field.AddComponent<AspectScale>(), ShapeLayout::kFieldHudScale);
+    setRates(field.AddComponent<RatioScale>(), ShapeLayout::kFieldHudScale);
     GameObject& managerObj = SceneKit::ui(field, "FairyManager", {0.5f, 0.5f}, {0, 560}, {1080, 400});
     GameObject& fairyObj = SceneKit::ui(managerObj, "Fairy", {0.5f, 0.5f}, {-400, -160}, {192, 192});
     Image& look = fairyObj.AddComponent<Image>();

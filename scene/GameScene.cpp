@@ -44,7 +44,7 @@
 #include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
 #include "scene/StatusWindowBuilder.h"
-#include "screen/AspectCamera.h"
+#include "screen/RatioCamera.h"
 #include "screen/CameraConfig.h"
 #include "screen/ScreenShapeWatcher.h"
 #include "services/AdConfig.h"

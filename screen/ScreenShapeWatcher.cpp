@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "screen/AspectParent.h"
 #include "screen/CameraConfig.h"
+#include "screen/RatioParent.h"
 #include <string>
 
 void ScreenShapeWatcher::Awake() {

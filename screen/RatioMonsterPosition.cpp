@@ -1,4 +1,4 @@
-#include "screen/AspectMonsterPosition.h"
+#include "screen/RatioMonsterPosition.h"
 
 void AspectMonsterPosition::apply(float v) {
     Vector3 p = transform().localPosition();

@@ -1,8 +1,8 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Sets the local position of its object for the shape (z 0).
-class AspectPosition : public AspectValues<Vector2> {
+class AspectPosition : public RatioValues<Vector2> {
 private:
     void apply(Vector2 v) override;
 };

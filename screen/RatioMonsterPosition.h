@@ -1,8 +1,8 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Sets the local x of the monster's place for the shape (y kept, z 0).
-class AspectMonsterPosition : public AspectValues<float> {
+class AspectMonsterPosition : public RatioValues<float> {
 private:
     void apply(float v) override;
 };

@@ -1,4 +1,4 @@
-#include "screen/AspectWidth.h"
+#include "screen/RatioWidth.h"
 
 void AspectWidth::apply(float v) {
     Vector3 p = transform().localPosition();

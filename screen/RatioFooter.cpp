@@ -1,4 +1,4 @@
-#include "screen/AspectFooter.h"
+#include "screen/RatioFooter.h"
 #include "game/GameManager.h"
 #include "platform/core/Screen.h"
 

@@ -4,6 +4,7 @@
 // Base of the layout adapters: each sets one value of its object (a camera size, a position, a height) to
 // the value the scene holds for the screen's shape. The shape code is the game state's aspect_ratio,
 // which the game state works out on its own creation, before any adapter's.
+// The adapters live in screen/Ratio<Name>.h, each holding the class Aspect<Name>.
 class AspectParent : public Component {
 public:
     // Lays the object out again for the screen's present shape (the window changed shape while the game

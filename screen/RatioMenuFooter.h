@@ -1,9 +1,9 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Moves a menu bar up (or down) by the shape's value on tall screens, where the banner is at its
 // largest; elsewhere the bar stays where the scene put it.
-class AspectMenuFooter : public AspectValues<float> {
+class AspectMenuFooter : public RatioValues<float> {
 protected:
     void remember() override;
     void layout() override;

@@ -1,4 +1,4 @@
-#include "screen/AspectCamera.h"
+#include "screen/RatioCamera.h"
 
 void AspectCamera::remember() {
     if (auto* cam = GetComponent<Camera>()) c = Ref<Camera>(*cam);

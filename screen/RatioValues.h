@@ -1,9 +1,9 @@
 #pragma once
-#include "screen/AspectParent.h"
+#include "screen/RatioParent.h"
 
 // An adapter that holds one value of type T for each screen shape and applies the present shape's value:
 // the six shape operations all come down to `apply` with that shape's field.
-template <typename T> class AspectValues : public AspectParent {
+template <typename T> class RatioValues : public AspectParent {
 public:
     // One value a shape, set by the scene.
     T rate_16_9{};

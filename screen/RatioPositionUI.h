@@ -1,8 +1,8 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Sets the anchored position of its UI rectangle for the shape.
-class AspectPositionUI : public AspectValues<Vector2> {
+class AspectPositionUI : public RatioValues<Vector2> {
 private:
     void apply(Vector2 v) override;
 };

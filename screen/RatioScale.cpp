@@ -1,6 +1,6 @@
-#include "screen/AspectScale.h"
+#include "screen/RatioScale.h"
 
-void AspectScale::apply(float v) {
+void RatioScale::apply(float v) {
     const float z = transform().localScale().z;
     transform().setLocalScale({v, v, z});
 }

@@ -1,4 +1,4 @@
-#include "screen/AspectSizeUI.h"
+#include "screen/RatioSizeUI.h"
 
 void AspectSizeUI::apply(float v) {
     transform().rect().sizeDelta.y = v;

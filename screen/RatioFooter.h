@@ -1,9 +1,9 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Sets the height of a bottom bar: on a screen that reports its density, room for the banner below it
 // (twice the banner height and a margin); elsewhere the shape's own height.
-class AspectFooter : public AspectValues<float> {
+class AspectFooter : public RatioValues<float> {
 protected:
     void layout() override;
 

@@ -1,4 +1,4 @@
-#include "screen/AspectMenuFooter.h"
+#include "screen/RatioMenuFooter.h"
 #include "game/GameManager.h"
 
 void AspectMenuFooter::remember() {

@@ -1,8 +1,8 @@
 #pragma once
-#include "screen/AspectValues.h"
+#include "screen/RatioValues.h"
 
 // Sets the height of its UI rectangle for the shape (width kept).
-class AspectSizeUI : public AspectValues<float> {
+class AspectSizeUI : public RatioValues<float> {
 private:
     void apply(float v) override;
 };

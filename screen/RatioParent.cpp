@@ -1,4 +1,4 @@
-#include "screen/AspectParent.h"
+#include "screen/RatioParent.h"
 #include "data/Game_Parameter.h"
 #include "game/GameManager.h"
 

@@ -1,4 +1,4 @@
-#include "screen/AspectPositionUI.h"
+#include "screen/RatioPositionUI.h"
 
 void AspectPositionUI::apply(Vector2 v) {
     transform().rect().anchoredPosition = v;
