@@ -145,6 +145,18 @@ void updatePixels(SDL_Texture* tex, const SDL_Rect* area, const void* rgba, int 
         SDL_UpdateTexture(tex, area, turned.data(), w * 4);
 }
 
+// One blit of a picture (or a part of it) with its blend, tint and flip.
+void copyTinted(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
+                SDL_BlendMode mode, SDL_Color col, int flip) {
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    if (flip)
+        SDL_RenderCopyExF(r, tex, src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else
+        SDL_RenderCopyF(r, tex, src, &dst);
+}
+
 // Gets (or remakes) the GPU copy of a surface held in a slot.
 // `countClear`: also sum the see-through pixels, which only the blitting path reads (to copy opaque parts
 // unblended); a GPU renderer and the glyph atlas skip that pass over every pixel.
@@ -534,10 +546,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                     ++stats_.directCopies;
                     return;
                 }
-                SDL_SetTextureBlendMode(big, mode);
-                SDL_SetTextureColorMod(big, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(big, col.a);
-                SDL_RenderCopyF(r_, big, nullptr, &dst);
+                copyTinted(r_, big, nullptr, dst, mode, col, 0);
                 ++stats_.copies;
                 ++stats_.magnifiedCopies;
                 return;
@@ -550,13 +559,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
             ++stats_.directCopies;
             return;
         }
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
-        if (flip)
-            SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-        else
-            SDL_RenderCopyF(r_, tex, &src, &dst);
+        copyTinted(r_, tex, &src, dst, mode, col, flip);
         ++stats_.copies;
         return;
     }
