@@ -28,6 +28,11 @@ struct SdlScaledCopy {
     // are touched, which is what blending them gives.
     std::vector<int> rowStart, runs;
     std::vector<Uint32> px;
+    // What it holds of the heap, kept as a spare: the texture and the lists.
+    size_t spareBytes() const {
+        return size_t(w) * size_t(h) * 4 + (rowStart.capacity() + runs.capacity()) * sizeof(int) +
+               px.capacity() * sizeof(Uint32);
+    }
 };
 
 // The GPU copy kept in a Texture's or Font's slot. Textures belong to one SDL renderer; a copy made by a
@@ -56,6 +61,8 @@ struct SdlTextureSlot {
 
 namespace {
 using Gpu = SdlTextureSlot;
+// Spare text pictures and copies kept at most (their lists are reserved at this size).
+constexpr size_t kMaxSpares = 256;
 int aliveGeneration = 0;
 int lastGeneration = 0;
 // Slots holding magnified copies, so the renderer can let go of the ones no longer drawn.
@@ -235,10 +242,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     verts_.reserve(8192);
     layers_.reserve(1024);
     indices_.reserve(12288);
+    spareLayers_.reserve(kMaxSpares);
+    spareCopies_.reserve(kMaxSpares);
 }
 
 SdlRenderer::~SdlRenderer() {
     if (aliveGeneration == generation_) aliveGeneration = 0;
+    // The textures go with the SDL renderer; the surface is ours.
+    if (scratch_) SDL_FreeSurface(scratch_);
 }
 
 SDL_Texture* SdlRenderer::texture(Texture* t) {
@@ -341,13 +352,21 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     if (entry->streak < wanted) return nullptr;
     const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged && target_ ? 8 : 4);
     if (scaledBytes + bytes > kBudget) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return nullptr;
+    if (scaledBytes + spareCopyBytes_ + bytes > kBudget)
+        trimSpareCopies(kBudget > scaledBytes + bytes ? kBudget - scaledBytes - bytes : 0);
+    if (!scratch_ || scratch_->w < w || scratch_->h < h) {
+        const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(h, scratch_ ? scratch_->h : 0);
+        if (scratch_) SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!scratch_) return nullptr;
+    }
+    // Scaled into the scratch picture's top-left corner: the same pixels as into a picture of that size.
+    SDL_Surface* out = scratch_;
     SDL_BlendMode was = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(g.pixels, &was);
     SDL_SetSurfaceBlendMode(g.pixels, SDL_BLENDMODE_NONE);
-    SDL_Rect from = src;
-    const bool ok = SDL_BlitScaled(g.pixels, &from, out, nullptr) == 0;
+    SDL_Rect from = src, into{0, 0, w, h};
+    const bool ok = SDL_BlitScaled(g.pixels, &from, out, &into) == 0;
     SDL_SetSurfaceBlendMode(g.pixels, was);
     if (ok && (flip & SDL_FLIP_HORIZONTAL))
         for (int y = 0; y < h; ++y) {
@@ -359,7 +378,22 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    SDL_Texture* t = ok ? SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    // A spare copy of this size gives its texture and its lists (a background that comes back, an
+    // effect played again after a while).
+    SDL_Texture* t = nullptr;
+    if (ok)
+        for (size_t i = spareCopies_.size(); i-- > 0;) {
+            SdlScaledCopy& spare = spareCopies_[i];
+            if (spare.w != w || spare.h != h) continue;
+            t = spare.tex;
+            spareCopyBytes_ -= spare.spareBytes();
+            entry->rowStart.swap(spare.rowStart);
+            entry->runs.swap(spare.runs);
+            entry->px.swap(spare.px);
+            spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    if (ok && !t) t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t) {
         updatePixels(t, nullptr, out->pixels, out->pitch);
         entry->tex = t;
@@ -398,7 +432,6 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
             entry->rowStart[size_t(h)] = int(n);
         }
     }
-    SDL_FreeSurface(out);
     return t;
 }
 
@@ -476,19 +509,50 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
 void SdlRenderer::dropUnusedCopies() {
     // Copies not drawn for ten seconds are let go (a window that closed, a sprite that changed size); kept
     // that long, a late-game battle meets the sizes it uses again without making new copies each time.
+    // Their textures and lists wait as spares for the next copy of their size.
     for (size_t i = withScaled().size(); i-- > 0;) {
         Gpu* g = withScaled()[i];
         if (g->gen != generation_) continue;
-        std::erase_if(g->scaled, [this](const SdlTextureSlot::Scaled& sc) {
-            if (sc.lastFrame >= frame_ - 600) return false;
-            if (sc.tex) {
-                SDL_DestroyTexture(sc.tex);
-                scaledBytes -= sc.bytes;
+        auto& copies = g->scaled;
+        size_t kept = 0;
+        for (size_t k = 0; k < copies.size(); ++k) {
+            SdlScaledCopy& sc = copies[k];
+            if (sc.lastFrame >= frame_ - 600) {
+                if (kept != k) copies[kept] = std::move(sc);
+                ++kept;
+                continue;
             }
-            return true;
-        });
-        if (g->scaled.empty()) withScaled().erase(withScaled().begin() + std::ptrdiff_t(i));
+            if (sc.tex) {
+                scaledBytes -= sc.bytes;
+                keepSpareCopy(std::move(sc));
+            }
+        }
+        copies.erase(copies.begin() + std::ptrdiff_t(kept), copies.end());
+        if (copies.empty()) withScaled().erase(withScaled().begin() + std::ptrdiff_t(i));
     }
+}
+
+void SdlRenderer::keepSpareCopy(SdlScaledCopy&& copy) {
+    if (spareCopies_.size() == kMaxSpares) { // the oldest makes room
+        spareCopyBytes_ -= spareCopies_.front().spareBytes();
+        SDL_DestroyTexture(spareCopies_.front().tex);
+        spareCopies_.erase(spareCopies_.begin());
+    }
+    copy.lastFrame = frame_;
+    spareCopyBytes_ += copy.spareBytes();
+    spareCopies_.push_back(std::move(copy));
+    copy.tex = nullptr;
+    trimSpareCopies(kSpareCopyBytes);
+}
+
+void SdlRenderer::trimSpareCopies(size_t bound) {
+    size_t n = 0; // the oldest go first
+    while (n < spareCopies_.size() && spareCopyBytes_ > bound) {
+        SdlScaledCopy& old = spareCopies_[n++];
+        spareCopyBytes_ -= old.spareBytes();
+        SDL_DestroyTexture(old.tex);
+    }
+    spareCopies_.erase(spareCopies_.begin(), spareCopies_.begin() + std::ptrdiff_t(n));
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1,
@@ -950,7 +1014,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
     for (auto& p : pieces_)
         p.dst.x -= x0, p.dst.y -= y0;
 
-    TextLayer& layer = layers_[&t];
+    TextLayer& layer = layerFor(t, w, h);
     layer.lastFrame = frame_;
     auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     auto samePieces = [&] {
@@ -1041,12 +1105,51 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
 
 void SdlRenderer::dropUnusedLayers() {
     // Pictures of texts not drawn for ten seconds are let go (a closed window, a number gone). Pooled
-    // numbers come back within that and find their picture, so a battle makes none.
-    std::erase_if(layers_, [this](auto& kv) {
-        if (kv.second.lastFrame >= frame_ - 600) return false;
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-        return true;
-    });
+    // numbers come back within that and find their picture, so a battle makes none; the rest wait as
+    // spares for the next new text.
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        auto here = it++;
+        if (here->second.lastFrame >= frame_ - 600) continue;
+        if (spareLayers_.size() == kMaxSpares || !here->second.tex) {
+            if (here->second.tex) SDL_DestroyTexture(here->second.tex);
+            layers_.erase(here);
+            continue;
+        }
+        const TextLayer& l = here->second;
+        spareLayerBytes_ += size_t(l.texW) * size_t(l.texH) * 4;
+        spareLayers_.push_back(layers_.extract(here));
+    }
+    // The oldest go first.
+    size_t n = 0;
+    while (n < spareLayers_.size() && spareLayerBytes_ > kSpareLayerBytes) {
+        TextLayer& l = spareLayers_[n++].mapped();
+        spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+        SDL_DestroyTexture(l.tex);
+    }
+    spareLayers_.erase(spareLayers_.begin(), spareLayers_.begin() + std::ptrdiff_t(n));
+}
+
+SdlRenderer::TextLayer& SdlRenderer::layerFor(const Text& t, int w, int h) {
+    if (auto it = layers_.find(&t); it != layers_.end()) return it->second;
+    if (spareLayers_.empty()) return layers_[&t];
+    // The smallest spare texture that holds the text; failing that the smallest, made again larger.
+    size_t best = 0;
+    bool fits = false;
+    size_t bestArea = SIZE_MAX;
+    for (size_t i = 0; i < spareLayers_.size(); ++i) {
+        const TextLayer& l = spareLayers_[i].mapped();
+        const bool f = l.texW >= w && l.texH >= h;
+        const size_t area = size_t(l.texW) * size_t(l.texH);
+        if ((f && !fits) || (f == fits && area < bestArea)) best = i, fits = f, bestArea = area;
+    }
+    LayerMap::node_type node = std::move(spareLayers_[best]);
+    spareLayers_.erase(spareLayers_.begin() + std::ptrdiff_t(best));
+    TextLayer& l = node.mapped();
+    spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+    l.font = nullptr; // drawn afresh
+    l.atlas = nullptr;
+    node.key() = &t;
+    return layers_.insert(std::move(node)).position->second;
 }
 
 void SdlRenderer::drawRenderer(Renderer& r, const Camera& cam) {

@@ -122,6 +122,9 @@ private:
     bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h);
     void dropUnusedCopies();
     void dropUnusedLayers();
+    TextLayer& layerFor(const Text& t, int w, int h);
+    void keepSpareCopy(SdlScaledCopy&& copy);
+    void trimSpareCopies(size_t bound);
     void triangles(SDL_Texture* tex, const SDL_Vertex* v, int n);
     void flush();
 
@@ -153,7 +156,21 @@ private:
     PendingFill fills_[2];
     int fillCount_ = 0;
 
-    std::unordered_map<const Text*, TextLayer> layers_;
+    using LayerMap = std::unordered_map<const Text*, TextLayer>;
+    LayerMap layers_;
+    // Pictures of texts let go, kept with their textures and piece lists (at most kSpareLayerBytes of
+    // textures, the oldest let go first): a new text takes the smallest that fits, so numbers and banners
+    // that come back after a while ask nothing of the heap.
+    static constexpr size_t kSpareLayerBytes = size_t(16) << 20;
+    std::vector<LayerMap::node_type> spareLayers_;
+    size_t spareLayerBytes_ = 0;
+    // Magnified copies let go, kept with their textures and pixel lists for the next copy of the same size
+    // (at most kSpareCopyBytes, the oldest let go first; within the copies' own budget).
+    static constexpr size_t kSpareCopyBytes = size_t(48) << 20;
+    std::vector<SdlScaledCopy> spareCopies_;
+    size_t spareCopyBytes_ = 0;
+    // The picture a copy is scaled into before it goes to its texture; kept at the largest size made.
+    SDL_Surface* scratch_ = nullptr;
     std::vector<TextPiece> pieces_;
     std::vector<float> accum_;
     std::vector<Uint32> layerPixels_;

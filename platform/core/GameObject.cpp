@@ -24,7 +24,8 @@ uint64_t GameObject::sceneTreeEpoch() const {
 }
 
 void GameObject::componentsChanged() {
-    typeCache_.clear();
+    inlineTypes_ = 0;
+    moreTypes_.clear();
     hearsLeavingView_ = false;
     for (auto& c : components_)
         hearsLeavingView_ |= c->hearsLeavingView_;

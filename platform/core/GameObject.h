@@ -2,6 +2,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,20 +56,21 @@ public:
     bool hearsLeavingView() const { return hearsLeavingView_; }
     // Lookups by type are cached per object (a type test walks the class tree, which is slow); the
     // cache is dropped whenever the object's components change.
-    template <class T> T* GetComponent() const {
-        const auto& hits = lookup<T>();
-        return hits.empty() ? nullptr : static_cast<T*>(hits.front());
-    }
+    template <class T> T* GetComponent() const { return static_cast<T*>(lookup<T>().first); }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (void* p : lookup<T>())
-            out.push_back(static_cast<T*>(p));
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
     }
     // Calls f(T*) for each component that is a T, without allocating.
     template <class T, class F> void ForEachComponent(F&& f) const {
-        for (void* p : lookup<T>())
-            f(static_cast<T*>(p));
+        const TypeHits hits = lookup<T>();
+        if (!hits.first) return;
+        f(static_cast<T*>(hits.first));
+        for (uint64_t rest = hits.rest; rest; rest &= rest - 1)
+            f(dynamic_cast<T*>(components_[size_t(std::countr_zero(rest))].get()));
+        for (size_t i = kHitBits; i < components_.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get()); t && t != hits.first) f(t);
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -111,16 +113,38 @@ private:
     static void setHearsLeavingView(Component& c, bool hears);
     friend class Scene;
     friend class Component;
-    // The components that are a T, as T* stored without their type.
-    template <class T> const std::vector<void*>& lookup() const {
+    // The components that are a T: the first as T* stored without its type, the others as their places in
+    // components_ (an object with more components than kHitBits has the rest searched each time). Kept
+    // in place for the first kInlineTypes types asked, so a lookup asks nothing of the heap.
+    static constexpr size_t kHitBits = 64;
+    static constexpr size_t kInlineTypes = 8;
+    struct TypeHits {
+        const std::type_info* type = nullptr;
+        void* first = nullptr;
+        uint64_t rest = 0;
+    };
+    template <class T> TypeHits lookup() const {
         const std::type_info* key = &typeid(T);
-        for (auto& e : typeCache_)
-            if (e.type == key) return e.hits;
-        TypeHits e{key, {}};
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) e.hits.push_back(static_cast<void*>(t));
-        typeCache_.push_back(std::move(e));
-        return typeCache_.back().hits;
+        for (size_t i = 0; i < inlineTypes_; ++i)
+            if (typeCache_[i].type == key) return typeCache_[i];
+        for (auto& e : moreTypes_)
+            if (e.type == key) return e;
+        TypeHits e{key, nullptr, 0};
+        for (size_t i = 0; i < components_.size() && i < kHitBits; ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get())) {
+                if (!e.first)
+                    e.first = static_cast<void*>(t);
+                else
+                    e.rest |= uint64_t(1) << i;
+            }
+        if (!e.first)
+            for (size_t i = kHitBits; i < components_.size() && !e.first; ++i)
+                if (auto* t = dynamic_cast<T*>(components_[i].get())) e.first = static_cast<void*>(t);
+        if (inlineTypes_ < kInlineTypes)
+            typeCache_[inlineTypes_++] = e;
+        else
+            moreTypes_.push_back(e);
+        return e;
     }
     void componentsChanged();
     uint64_t sceneTreeEpoch() const;
@@ -142,11 +166,9 @@ private:
         void* hit = nullptr;
     };
     mutable std::vector<UpHit> upCache_;
-    struct TypeHits {
-        const std::type_info* type;
-        std::vector<void*> hits;
-    };
-    mutable std::vector<TypeHits> typeCache_;
+    mutable TypeHits typeCache_[kInlineTypes];
+    mutable size_t inlineTypes_ = 0;
+    mutable std::vector<TypeHits> moreTypes_;
     void attach(std::unique_ptr<Component> c);
     void markDestroyed() { markDead(); }
 

@@ -130,8 +130,8 @@ private:
         if (list->epoch != componentEpoch_) {
             list->items.clear();
             for (auto& o : objects_)
-                for (void* t : o->template lookup<T>())
-                    list->items.emplace_back(o.get(), t);
+                o->template ForEachComponent<T>(
+                    [&](T* t) { list->items.emplace_back(o.get(), static_cast<void*>(t)); });
             list->epoch = componentEpoch_;
         }
         return list->items;
