@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@ struct SdlScaledCopy {
     SDL_Rect src{};
     int w = 0, h = 0, flip = 0;
     SDL_Texture* tex = nullptr; // null: asked for once, made when asked again
+    int texW = 0, texH = 0;     // the texture's size: the copy fills its top-left w × h
     int lastFrame = 0;
     int streak = 0; // frames in a row it was asked for
     size_t bytes = 0;
@@ -30,7 +32,7 @@ struct SdlScaledCopy {
     std::vector<Uint32> px;
     // What it holds of the heap, kept as a spare: the texture and the lists.
     size_t spareBytes() const {
-        return size_t(w) * size_t(h) * 4 + (rowStart.capacity() + runs.capacity()) * sizeof(int) +
+        return size_t(texW) * size_t(texH) * 4 + (rowStart.capacity() + runs.capacity()) * sizeof(int) +
                px.capacity() * sizeof(Uint32);
     }
 };
@@ -63,6 +65,13 @@ namespace {
 using Gpu = SdlTextureSlot;
 // Spare text pictures and copies kept at most (their lists are reserved at this size).
 constexpr size_t kMaxSpares = 256;
+// A copy's texture is made a little larger than the copy (up to an eighth more each way), so that when it
+// is let go it can hold the next copy of a near size.
+int sizeClass(int n) {
+    if (n <= 64) return (n + 15) / 16 * 16;
+    const int step = 1 << (std::bit_width(unsigned(n)) - 4);
+    return (n + step - 1) / step * step;
+}
 int aliveGeneration = 0;
 int lastGeneration = 0;
 // Slots holding magnified copies, so the renderer can let go of the ones no longer drawn.
@@ -350,7 +359,9 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     // between two hits, which would make a surface and a texture each time).
     const int wanted = g.hardEdged && target_ ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
-    const size_t bytes = size_t(w) * size_t(h) * (g.hardEdged && target_ ? 8 : 4);
+    const bool hard = g.hardEdged && target_;
+    const int texW = sizeClass(w), texH = sizeClass(h);
+    const size_t bytes = (size_t(texW) * size_t(texH) + (hard ? size_t(w) * size_t(h) : 0)) * 4;
     if (scaledBytes + bytes > kBudget) return nullptr;
     if (scaledBytes + spareCopyBytes_ + bytes > kBudget)
         trimSpareCopies(kBudget > scaledBytes + bytes ? kBudget - scaledBytes - bytes : 0);
@@ -378,28 +389,48 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    // A spare copy of this size gives its texture and its lists (a background that comes back, an
-    // effect played again after a while).
+    // A spare copy gives its texture and its lists (a background that comes back, an effect played again
+    // after a while, a button's new look): the smallest whose texture holds this one, up to four times its
+    // size, a hard-edged one's lists first for a hard-edged copy.
     SDL_Texture* t = nullptr;
-    if (ok)
-        for (size_t i = spareCopies_.size(); i-- > 0;) {
-            SdlScaledCopy& spare = spareCopies_[i];
-            if (spare.w != w || spare.h != h) continue;
+    if (ok) {
+        size_t best = SIZE_MAX, bestArea = SIZE_MAX;
+        bool bestLists = false;
+        const size_t area = size_t(texW) * size_t(texH);
+        for (size_t i = 0; i < spareCopies_.size(); ++i) {
+            const SdlScaledCopy& spare = spareCopies_[i];
+            const size_t a = size_t(spare.texW) * size_t(spare.texH);
+            if (spare.texW < w || spare.texH < h || a > 4 * area) continue;
+            const bool lists =
+                hard && spare.px.capacity() >= size_t(w) * size_t(h) && spare.rowStart.capacity() > size_t(h);
+            if ((lists && !bestLists) || (lists == bestLists && a < bestArea))
+                best = i, bestArea = a, bestLists = lists;
+        }
+        if (best != SIZE_MAX) {
+            SdlScaledCopy& spare = spareCopies_[best];
             t = spare.tex;
+            entry->texW = spare.texW;
+            entry->texH = spare.texH;
             spareCopyBytes_ -= spare.spareBytes();
             entry->rowStart.swap(spare.rowStart);
             entry->runs.swap(spare.runs);
             entry->px.swap(spare.px);
-            spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(i));
-            break;
+            spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(best));
         }
-    if (ok && !t) t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    }
+    if (ok && !t) {
+        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
+        ++stats_.texturesMade;
+        entry->texW = texW;
+        entry->texH = texH;
+    }
     if (t) {
-        updatePixels(t, nullptr, out->pixels, out->pitch);
+        const SDL_Rect filled{0, 0, w, h};
+        updatePixels(t, &filled, out->pixels, out->pitch);
         entry->tex = t;
         entry->bytes = bytes;
         scaledBytes += bytes;
-        if (g.hardEdged && target_) {
+        if (hard) {
             // Counted first, so the runs take one allocation (copies come and go with sizes).
             auto alphaAt = [&](int x, int y) {
                 return static_cast<const Uint8*>(
@@ -610,7 +641,8 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                     ++stats_.directCopies;
                     return;
                 }
-                copyTinted(r_, big, nullptr, dst, mode, col, 0);
+                const SDL_Rect filled{0, 0, copy->w, copy->h};
+                copyTinted(r_, big, &filled, dst, mode, col, 0);
                 ++stats_.copies;
                 ++stats_.magnifiedCopies;
                 return;
@@ -1041,6 +1073,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
             layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
             layer.tex = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, layer.texW, layer.texH);
+            ++stats_.texturesMade;
             if (!layer.tex) {
                 Log::error(std::string("cannot make a texture: ") + SDL_GetError());
                 layers_.erase(&t);

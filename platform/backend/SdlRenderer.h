@@ -66,6 +66,7 @@ public:
         int textLayersMade = 0;  // of which (re)made this frame
         int fillsSkipped = 0;    // clears and backgrounds hidden by what was drawn over them
         int directCopies = 0;    // hard-edged copies written straight into the target surface
+        int texturesMade = 0;    // for copies and text pictures, when no spare one held them
     };
     const Stats& stats() const { return stats_; }
 

@@ -347,3 +347,73 @@ TEST(SdlRenderer, TextPicturesAreMadeAgainOnlyWhenTheTextChanges) {
     EXPECT_EQ(f.renderer.stats().textLayers, 0);
     EXPECT_GT(f.renderer.stats().geometryCalls, 0);
 }
+
+// Text pictures and copies not drawn for ten seconds wait as spares; a new text or copy that fits takes one
+// instead of a new texture and draws the same pixels as a fresh one.
+TEST(SdlRenderer, SparePicturesAreTakenAgainAndDrawTheSame) {
+    auto soft = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, Uint8(x * 36), Uint8(y * 60), 90, Uint8(40 + x * 30));
+        auto sp = std::make_shared<Sprite>();
+        sp->texture = std::make_shared<Texture>(s, "glow");
+        return sp;
+    };
+    struct Drawn {
+        std::vector<Uint8> pixels;
+        int texturesMade = 0, layersMade = 0, copies = 0;
+    };
+    auto pictureOf = [&](bool afterOthers) {
+        Fixture f;
+        auto& c = f.overlay();
+        auto label = [&](const char* text, Vector2 at) -> GameObject& {
+            auto& o = f.h.scene().CreateObject("label", &c.gameObject(), true);
+            o.transform().rect().sizeDelta = {200, 60};
+            o.transform().rect().anchoredPosition = at;
+            auto& t = o.AddComponent<Text>();
+            t.fontSize = 32;
+            t.outline = true;
+            t.outlineWidth = 2;
+            t.setText(text);
+            return o;
+        };
+        auto glow = [&](Vector3 scale) -> GameObject& {
+            auto& o = f.h.scene().CreateObject("glow");
+            o.transform().setLocalScale(scale);
+            o.AddComponent<SpriteRenderer>().sprite = soft();
+            return o;
+        };
+        Drawn d;
+        if (afterOthers) {
+            auto& oldLabel = label("1234567", {0, 100});
+            auto& oldGlow = glow({20, 30, 1});
+            for (int i = 0; i < 3; ++i)
+                f.draw();
+            oldLabel.SetActive(false);
+            oldGlow.SetActive(false);
+            for (int i = 0; i < 660; ++i) // let go after ten seconds
+                f.draw();
+        }
+        label("89", {0, -50});
+        glow({18, 27, 1});
+        for (int i = 0; i < 3; ++i) {
+            f.draw();
+            d.texturesMade += f.renderer.stats().texturesMade;
+            d.layersMade += f.renderer.stats().textLayersMade;
+            d.copies += f.renderer.stats().magnifiedCopies;
+        }
+        d.pixels.assign(static_cast<Uint8*>(f.surface->pixels),
+                        static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+        return d;
+    };
+    const Drawn fresh = pictureOf(false), again = pictureOf(true);
+    EXPECT_EQ(fresh.layersMade, 1);
+    EXPECT_GT(fresh.copies, 0);
+    EXPECT_EQ(fresh.texturesMade, 2);
+    EXPECT_EQ(again.layersMade, 1);
+    EXPECT_EQ(again.copies, fresh.copies);
+    EXPECT_EQ(again.texturesMade, 0) << "both taken from the spares";
+    EXPECT_TRUE(again.pixels == fresh.pixels);
+}
