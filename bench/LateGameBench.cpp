@@ -38,10 +38,13 @@ public:
         const size_t before = AllocationCounter::countOnThisThread();
         renderer.draw(RenderSystem::frame());
         drawAllocations += AllocationCounter::countOnThisThread() - before;
+        texturesMade += size_t(renderer.stats().texturesMade);
     }
     SdlRenderer renderer;
     // Heap blocks asked for while the SDL renderer draws the lists (SDL's own included).
     size_t drawAllocations = 0;
+    // Textures made for copies and text pictures that no spare held (a picture first seen at a size).
+    size_t texturesMade = 0;
 };
 
 // The target: RGBA32, or a window's usual order (XRGB8888: what an X11 window's surface is).
@@ -240,7 +243,8 @@ BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // asked of the settings' service (unreachable here, so it is retried every two seconds), and the save
 // store writing each asked-for file at most once a second on its writer thread, with syncs to disk.
 // Counted: every block asked of the heap by the main thread over 600 frames after N s of play (20: the
-// pools are still finding their high marks; 90: they have), and apart the blocks asked for while the SDL
+// pools are still finding their high marks and glyphs are met for the first time; 90: the pools have their
+// high marks, and the skill is ready for the first time), and apart the blocks asked for while the SDL
 // renderer draws (SDL's software renderer's own temporary surfaces and copies among them). The other
 // threads' blocks (the save writer making the file text, the network worker, the sound mixer) are shown
 // apart. ORVANE_ALLOC_TRACE=1 prints the call stack of each main-thread allocation in the counted frames.
@@ -261,6 +265,7 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         constexpr int kFrames = 600;
         size_t mainThread = 0, news = 0, flushFrames = 0, inFlushFrames = 0, worst = 0;
+        size_t texFrames = 0, inTexFrames = 0;
         const size_t all0 = AllocationCounter::heapBlocks();
         const size_t draw0 = game.drawn->drawAllocations;
         double nextTap = Time::unscaledTimeAsDouble();
@@ -273,12 +278,14 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
             const int writes0 = saveWrites();
             const size_t a0 = AllocationCounter::countOnThisThread();
             const size_t n0 = AllocationCounter::newCountOnThisThread();
+            const size_t t0 = game.drawn->texturesMade;
             game.engine->step();
             const size_t a = AllocationCounter::countOnThisThread() - a0;
             mainThread += a;
             news += AllocationCounter::newCountOnThisThread() - n0;
             worst = std::max(worst, a);
             if (saveWrites() != writes0) ++flushFrames, inFlushFrames += a;
+            if (game.drawn->texturesMade != t0) ++texFrames, inTexFrames += a;
         }
         if (trace) AllocationCounter::traceThisThread(false);
         SaveManager::Instance()->waitForWrites();
@@ -290,6 +297,10 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
         state.counters["main_thread_worst_frame"] = double(worst);
         state.counters["flush_frames"] = double(flushFrames);
         state.counters["allocations_per_flush_frame"] = flushFrames ? double(inFlushFrames) / flushFrames : 0;
+        // Frames that drew a picture at a size for the first time (no spare texture held it), and what
+        // the other frames asked for.
+        state.counters["texture_making_frames"] = double(texFrames);
+        state.counters["main_thread_in_other_frames_per_frame"] = double(mainThread - inTexFrames) / kFrames;
         state.counters["all_threads_allocations_per_frame"] =
             double(AllocationCounter::heapBlocks() - all0) / kFrames;
     }
