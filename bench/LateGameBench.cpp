@@ -254,7 +254,9 @@ static void LateGame_TappedFrameAllocations(benchmark::State& state) {
     AudioDevice::open();
     Surface target(true); // the window's channel order
     Game game(target.renderer, true, 1.0);
-    game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
+    // As the window's renderer: pictures kept in the window's order, and its surface known.
+    game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    game.drawn->renderer.setTargetSurface(target.surface);
     SaveManager::Instance()->store().setSyncToDisk(true);
     game.runFor(double(state.range(0)), 6);
     const bool trace = SDL_getenv("ORVANE_ALLOC_TRACE") != nullptr;

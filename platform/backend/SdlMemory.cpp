@@ -49,6 +49,10 @@ bool SdlMemory::install() {
     if (SDL_GetNumAllocations() != 0) return false; // blocks of the default heap must not reach ours
     if (SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree) != 0) return false;
     isInstalled = true;
+    // The free list starts with room (64 KiB): the small blocks live at once grow with the pictures drawn
+    // (SDL keeps one per picture blitted to the screen), and a battle's late firsts then find one spare.
+    for (size_t i = 0; i < kReservedSmallBlocks; ++i)
+        if (void* block = fromHeap(kSmallBlock)) release(block);
     return true;
 }
 

@@ -22,4 +22,6 @@ public:
     static size_t spare();
     // Sizes up to this are recycled.
     static constexpr size_t kSmallBlock = 48;
+    // Small blocks put on the free list when installed.
+    static constexpr size_t kReservedSmallBlocks = 1024;
 };
