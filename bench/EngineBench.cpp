@@ -82,7 +82,8 @@ BENCHMARK(Engine_StartRoutineAndTweenAllocations);
 
 // Balls falling the way a battle drops them (one launch force, a floor, 2-4 s in the air and on the
 // ground, then taken out of the simulation and dropped again): the physics cost of a frame per ball.
-// The battle keeps about six such balls awake; this is the share of a headless hour that physics takes.
+// A young battle keeps about six such balls in the air; with 100 souls about fifty are out at once, forty
+// of them awake.
 static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     auto engine = makeEngine();
@@ -124,4 +125,4 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * balls);
 }
-BENCHMARK(Engine_PhysicsFrameWithFallingBalls)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_PhysicsFrameWithFallingBalls)->Arg(0)->Arg(1)->Arg(6)->Arg(50)->Unit(benchmark::kMicrosecond);

@@ -28,6 +28,9 @@ Vector2 PhysicsWorld::gravity() const {
 void PhysicsWorld::remove(Rigidbody2D* b) {
     std::erase(bodies2D_, b);
 }
+void PhysicsWorld::removeStatic(b2Body* b) {
+    std::erase(statics2D_, b);
+}
 void PhysicsWorld::remove(Rigidbody* b) {
     std::erase(bodies3D_, b);
 }
@@ -45,14 +48,17 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::fixedStep(float h) {
-    for (auto* b : bodies2D_)
-        b->pushTransform();
     // A world where nothing moves is not stepped (the step has a fixed cost of its own).
     bool moving = false;
-    for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
-        moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
+    for (auto* b : bodies2D_) {
+        b->pushTransform();
+        b->fitShape();
+        const b2Body* body = b->body();
+        moving = moving || (body && body->GetType() != b2_staticBody && body->IsAwake());
+    }
     if (moving) {
-        world_->Step(h, 6, 2); // clears the forces of the step itself (the world's default)
+        // Clears the forces of the step itself (the world's default).
+        world_->Step(h, velocityIterations, positionIterations);
         for (auto* b : bodies2D_) {
             b->settle(h, timeToSleep);
             b->pullTransform();
