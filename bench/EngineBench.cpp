@@ -104,6 +104,7 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
         auto& rb = o.AddComponent<Rigidbody2D>();
         rb.size = {28, 28};
         rb.group = 1;
+        rb.touchesStaticOnly = true;
         rb.bounciness = 0.35f;
         rb.freezeRotation = true;
         list.push_back({&rb, 0});
