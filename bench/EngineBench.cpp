@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/Tweens.h"
 #include <benchmark/benchmark.h>
@@ -94,6 +95,8 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     fb.bodyType = BodyType2D::Static;
     fb.shape = Shape2D::Box;
     fb.size = {3000, 40};
+    if (auto* physics = PhysicsWorld::current())
+        physics->velocityIterations = 2; // as the battle field sets it
     struct Ball {
         Rigidbody2D* body;
         int framesLeft;
@@ -126,4 +129,9 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * balls);
 }
-BENCHMARK(Engine_PhysicsFrameWithFallingBalls)->Arg(0)->Arg(1)->Arg(6)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_PhysicsFrameWithFallingBalls)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);

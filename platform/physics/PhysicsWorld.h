@@ -5,6 +5,7 @@
 
 class b2World;
 class b2Body;
+struct b2AABB;
 class Rigidbody2D;
 class Rigidbody;
 
@@ -41,10 +42,12 @@ public:
     // The 2D bodies in the simulation (enabled and simulated), stepped in the order they came in.
     void add(Rigidbody2D* b) { bodies2D_.push_back(b); }
     void remove(Rigidbody2D* b);
-    // The static Box2D bodies, for the bodies that touch nothing else.
-    void addStatic(b2Body* b) { statics2D_.push_back(b); }
+    // The static Box2D bodies, and the boxes around their shapes (Box2D units) for the bodies that touch
+    // nothing else.
+    void addStatic(b2Body* b);
     void removeStatic(b2Body* b);
-    const std::vector<b2Body*>& statics2D() const { return statics2D_; }
+    void staticsMoved() { staticBoxesMade_ = false; }
+    const std::vector<b2AABB>& staticBoxes();
     void add(Rigidbody* b) { bodies3D_.push_back(b); }
     void remove(Rigidbody* b);
     size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies2D_;
     std::vector<b2Body*> statics2D_;
+    std::vector<b2AABB> staticBoxes_;
+    bool staticBoxesMade_ = false;
     std::vector<Rigidbody*> bodies3D_;
     float accumulator_ = 0;
 };

@@ -132,9 +132,8 @@ bool Rigidbody2D::nearStatic(float margin) const {
     const b2Vec2 p = body_->GetPosition();
     const b2Vec2 reach{std::max(hx, r) + margin, std::max(hy, r) + margin};
     const b2AABB a{p - reach, p + reach};
-    for (const b2Body* s : w->statics2D())
-        for (const b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext())
-            if (b2TestOverlap(a, f->GetAABB(0))) return true;
+    for (const b2AABB& s : w->staticBoxes())
+        if (b2TestOverlap(a, s)) return true;
     return false;
 }
 
@@ -144,9 +143,8 @@ bool Rigidbody2D::touching() const {
     return false;
 }
 
-void Rigidbody2D::fitShape() {
-    if (!touchesStaticOnly || !body_ || bodyType == BodyType2D::Static) return;
-    if (!body_->IsAwake()) {
+void Rigidbody2D::fitShape(bool awake) {
+    if (!awake) {
         if (fixture_) dropShape();
     } else if (!fixture_) {
         if (nearStatic(kShapeNear)) makeShape();
@@ -227,40 +225,43 @@ void Rigidbody2D::setSimulated(bool s) {
     destroyBody();
 }
 
-void Rigidbody2D::pushTransform() {
-    ensureBody();
-    if (!body_) return;
+bool Rigidbody2D::beforeStep() {
+    if (!body_) {
+        ensureBody();
+        if (!body_) return false;
+    }
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.
     if (!(p == lastPosition_)) {
         body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
         lastPosition_ = p;
+        if (bodyType == BodyType2D::Static) PhysicsWorld::current()->staticsMoved();
     }
+    if (bodyType == BodyType2D::Static) return false;
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+    const bool awake = body_->IsAwake();
+    if (touchesStaticOnly) fitShape(awake);
+    return awake;
 }
 
-void Rigidbody2D::pullTransform() {
+void Rigidbody2D::afterStep(float h, float timeToSleep) {
     if (!body_ || bodyType == BodyType2D::Static) return;
     // A body that slept through the step did not move; the step that put it to sleep still counts.
-    const bool awake = body_->IsAwake();
-    if (!awake && !awakeAtLastPull_) return;
-    awakeAtLastPull_ = awake;
-    b2Vec2 bp = body_->GetPosition();
+    if (!body_->IsAwake()) {
+        restTime_ = 0;
+        if (!awakeAtLastPull_) return;
+    } else if (bodyType == BodyType2D::Dynamic) {
+        // At rest by Box2D's own measure (its sleep tolerances), only sooner.
+        const b2Vec2 v = body_->GetLinearVelocity();
+        const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
+                           std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
+        restTime_ = still ? restTime_ + h : 0;
+        if (restTime_ >= timeToSleep) {
+            body_->SetAwake(false);
+            restTime_ = 0;
+        }
+    }
+    awakeAtLastPull_ = body_->IsAwake();
+    const b2Vec2 bp = body_->GetPosition();
     lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
-}
-
-void Rigidbody2D::settle(float h, float timeToSleep) {
-    if (!body_ || bodyType != BodyType2D::Dynamic || !body_->IsAwake()) {
-        restTime_ = 0;
-        return;
-    }
-    // At rest by Box2D's own measure (its sleep tolerances), only sooner.
-    const b2Vec2 v = body_->GetLinearVelocity();
-    const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
-                       std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
-    restTime_ = still ? restTime_ + h : 0;
-    if (restTime_ >= timeToSleep) {
-        body_->SetAwake(false);
-        restTime_ = 0;
-    }
 }

@@ -41,14 +41,12 @@ public:
     // Out of the simulation the Box2D body is removed (its velocity is kept for its return).
     void setSimulated(bool s);
 
-    // Called by the world.
-    void pushTransform();
-    void pullTransform();
-    // Counts the time the body has been at rest and puts it to sleep once that reaches timeToSleep.
-    void settle(float h, float timeToSleep);
-    // Gives a body that touches static bodies only its shape when it comes close to one, and takes the
-    // shape away when it is asleep or well clear of them all.
-    void fitShape();
+    // Called by the world around each step. Before: the body follows an object moved by game code, and one
+    // that touches static bodies only gets or loses its shape; returns whether the body is awake and
+    // moves. After: a body at rest is put to sleep once it has rested timeToSleep, and the object
+    // follows the body.
+    bool beforeStep();
+    void afterStep(float h, float timeToSleep);
     b2Body* body() const { return body_; }
     bool hasShape() const { return fixture_ != nullptr; }
 
@@ -64,6 +62,7 @@ private:
     void makeShape();
     void dropShape();
     void setMass();
+    void fitShape(bool awake);
     bool nearStatic(float margin) const;
     bool touching() const;
     b2Body* body_ = nullptr;
