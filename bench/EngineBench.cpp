@@ -96,7 +96,7 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     fb.shape = Shape2D::Box;
     fb.size = {3000, 40};
     if (auto* physics = PhysicsWorld::current())
-        physics->velocityIterations = 2; // as the battle field sets it
+        physics->velocityIterations = 3; // as the battle field sets it
     struct Ball {
         Rigidbody2D* body;
         int framesLeft;

@@ -1,3 +1,4 @@
+#include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -156,6 +157,52 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
     h.seconds(2);
     EXPECT_NEAR(b.transform().position().x, -100, 1e-3f);
     EXPECT_NEAR(b.transform().position().y, -90 + 14, 1.5f);
+}
+
+// The battle field steps its balls with three velocity iterations: a ball on the floor or in the corner
+// against a wall lands, bounces and slides as with six (two change the bounce in the corner, one leaves
+// out the friction of every landing).
+TEST(Physics, ThreeVelocityIterationsLandBallsAsSixDo) {
+    auto flights = [](int iterations) {
+        HeadlessEngine h(5);
+        PhysicsWorld::current()->velocityIterations = iterations;
+        for (auto [at, size] : {std::pair{Vector3{0, -340, 0}, Vector2{3000, 40}},
+                                {Vector3{480, 300, 0}, Vector2{40, 1400}},
+                                {Vector3{-480, 300, 0}, Vector2{40, 1400}}}) {
+            auto& o = h.scene().CreateObject("wall");
+            o.transform().setPosition(at);
+            auto& rb = o.AddComponent<Rigidbody2D>();
+            rb.bodyType = BodyType2D::Static;
+            rb.shape = Shape2D::Box;
+            rb.size = size;
+        }
+        std::vector<Rigidbody2D*> balls;
+        for (int i = 0; i < 60; ++i) {
+            auto& o = h.scene().CreateObject("ball");
+            o.transform().setPosition({float(Random::Range(-300, 300)), float(Random::Range(-200, 300)), 0});
+            auto& rb = o.AddComponent<Rigidbody2D>();
+            rb.size = {28, 28};
+            rb.group = 1;
+            rb.bounciness = 0.35f;
+            rb.freezeRotation = true;
+            rb.touchesStaticOnly = true;
+            rb.AddForce({float(Random::Range(-7000, 16000)), float(Random::Range(15000, 40000))});
+            balls.push_back(&rb);
+        }
+        std::vector<Vector3> path;
+        for (int f = 0; f < 240; ++f) {
+            h.frames(1);
+            for (auto* b : balls)
+                path.push_back(b->transform().position());
+        }
+        return path;
+    };
+    const auto six = flights(6), three = flights(3);
+    ASSERT_EQ(six.size(), three.size());
+    float worst = 0;
+    for (size_t i = 0; i < six.size(); ++i)
+        worst = std::max({worst, std::abs(six[i].x - three[i].x), std::abs(six[i].y - three[i].y)});
+    EXPECT_LT(worst, 0.01f) << "scene units";
 }
 
 TEST(Physics, ThreeDBodiesSpinAndDriftWithoutGravity) {
