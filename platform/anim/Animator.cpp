@@ -169,8 +169,18 @@ void Animator::catchUp() {
     replaying_ = true;
     scene().forEachStep(Scene::Hook::LateUpdate, synced_, target, [this](float dt, float udt, uint64_t n) {
         const float step = useUnscaledTime ? udt : dt;
-        for (uint64_t i = 0; i < n; ++i)
+        while (n > 0) {
+            // Where no transition can be taken (no trigger waits, none leaves on time), a frame only adds
+            // its step, and its sample is overwritten by the next one: the frames left add up alone.
+            const auto* s = current();
+            if (s && !fresh_ && triggers_.empty() && !controller->hasExitTimeFrom(state_)) {
+                const double d = static_cast<double>(step * speed * s->speed);
+                for (; n > 1; --n)
+                    time_ += d;
+            }
             advance(step);
+            --n;
+        }
     });
     synced_ = target;
     flushSample();

@@ -91,6 +91,24 @@ void Transform::setLocalPosition(Vector3 p) {
     localPosition_.z = p.z;
 }
 
+void Transform::setLocalPositionAxis(int axis, float v) {
+    need(kPosition);
+    moved();
+    if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
+        (&localPosition_.x)[axis] = v;
+        return;
+    }
+    // localPosition() and setLocalPosition() worked out from the same corner of the parent's rectangle
+    // (the anchored position goes through the same sums even when z alone changes).
+    const Rect pr = parentLocalRect();
+    const Vector2 q = rect_->pivotInParent(pr.min(), {pr.width, pr.height});
+    Vector2 p = q;
+    if (axis < 2) (axis == 0 ? p.x : p.y) = v;
+    const Vector2 base = q - rect_->anchoredPosition;
+    rect_->anchoredPosition = p - base;
+    if (axis == 2) localPosition_.z = v;
+}
+
 // Rotation and scale alone, by the same steps as world() takes for them: a UI position up the chain
 // costs a walk over the rectangles, which these do not need.
 Quaternion Transform::rotation() const {

@@ -47,6 +47,9 @@ public:
 
     Vector3 localPosition() const;
     void setLocalPosition(Vector3 p);
+    // One coordinate (0 x, 1 y, 2 z) of the local position set to v, the others kept: the same as reading
+    // the local position and writing it back changed, with the parent's rectangle looked at once.
+    void setLocalPositionAxis(int axis, float v);
     Vector3 position() const;
     void setPosition(Vector3 p);
     // Moves the world position to (x, y), keeping its z, and returns the world position it then has.
