@@ -58,12 +58,15 @@ void SpriteSheetPlayer::catchUp() {
     if (asleep()) {
         const uint64_t target = std::min(until_, scene().passesReached(*this, Scene::Hook::Update));
         if (target > synced_ && !frames.empty() && fps > 0) {
+            const int64_t before = static_cast<int64_t>(time_ * static_cast<double>(fps));
             scene().forEachStep(Scene::Hook::Update, synced_, target, [this](float dt, float, uint64_t n) {
                 for (uint64_t i = 0; i < n; ++i)
                     time_ += static_cast<double>(dt);
             });
-            const int shown = shownAt(static_cast<int64_t>(time_ * static_cast<double>(fps)));
-            if (shown != frame_) frame_ = shown, stale_ = true;
+            // The count only grows: if it moved, some frame changed the picture, the last to this one
+            // (a whole lap back to the same frame included).
+            const int64_t f = static_cast<int64_t>(time_ * static_cast<double>(fps));
+            if (f != before) frame_ = shownAt(f), stale_ = true;
         }
         synced_ = std::max(synced_, target);
     }
@@ -80,10 +83,10 @@ void SpriteSheetPlayer::Update() {
         return;
     }
     const int shown = shownAt(f);
-    if (RenderSystem::visibilityOnly() && !gameObject().hearsLeavingView()) {
-        // Nobody looks at the picture: count the frame, leave the picture for whoever asks.
+    if (loop && RenderSystem::visibilityOnly() && !gameObject().hearsLeavingView()) {
+        // Nobody looks at the picture and a loop hands nothing back: sleep until someone asks.
         if (shown != frame_) frame_ = shown, stale_ = true;
-        if (loop && isActiveAndEnabled()) {
+        if (isActiveAndEnabled()) {
             synced_ = scene().passesReached(*this, Scene::Hook::Update);
             Scene::setSleepRule(&RenderSystem::visibilityOnly);
             sleep(true);

@@ -11,10 +11,10 @@ class SpriteRenderer;
 // Flips a sprite renderer through the frames of a sheet. A sheet that plays once hands its object back
 // (deactivates it) after the last frame, so effects taken from the pool return by themselves.
 //
-// In a run that draws nothing the pictures are left for later: the frame is counted every frame but the
-// picture is set only when someone asks (frame(), switching off), and a looping sheet, which never hands
-// anything back, sleeps: it counts its frames only then, with the same steps, so the frame and picture
-// asked for are those every frame would have made. A sheet that plays once keeps its end on time.
+// In a run that draws nothing a looping sheet, which never hands anything back, sleeps: it counts its
+// frames only when someone asks (frame(), or the window drawing again), with the same steps, so the frame
+// and picture then are those every frame would have made. A sheet that plays once runs every frame, so
+// its end comes on time.
 class SpriteSheetPlayer : public Component {
 public:
     std::vector<std::shared_ptr<Sprite>> frames;
