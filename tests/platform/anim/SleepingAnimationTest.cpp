@@ -125,6 +125,13 @@ Seen play(const Case& c, bool drawn) {
             for (int t : c.triggers)
                 if (t == f) anim.SetTrigger("ATTACK");
             h.frames(1);
+            if (c.readEvery > 0 && f % 3 == 0) {
+                // The turn read straight from the placement, before anything asks the animator; the
+                // soul's own position does not depend on it.
+                const float z = soul.transform().eulerAngles().z;
+                const Vector3 at = soul.transform().position();
+                seen.log.push_back("turn read " + std::to_string(f) + " " + bits(z) + " " + bits(at.x));
+            }
             seen.animatorSlept |= anim.asleep();
             seen.sheetSlept |= sheet.asleep();
             seen.onceSlept |= once.asleep();
