@@ -429,3 +429,48 @@ TEST(GameObject, ARememberedLookupUpTheTreeFollowsNewComponentsAndParents) {
     EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), &onTop);
     EXPECT_EQ(leaf.GetComponentInParentCached<Marker>(), leaf.GetComponentInParent<Marker>());
 }
+
+namespace {
+struct Shape : Component {};
+struct Square : Shape {};
+struct Tagged { // an interface beside Component: found by a cross-cast
+    virtual ~Tagged() = default;
+};
+struct TaggedSquare : Square, Tagged {};
+template <int N> struct Kind : Component {};
+} // namespace
+
+// Lookups by type are remembered per object: the answers (and their order) are those of a walk over the
+// components, for more types than are kept in place, for several components of one type and for an
+// interface, and they follow components added later.
+TEST(GameObject, LookupsByTypeAnswerAsAWalkOverTheComponents) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("o");
+    auto& first = o.AddComponent<Square>();
+    o.AddComponent<Kind<1>>();
+    auto& tagged = o.AddComponent<TaggedSquare>();
+    auto& shape = o.AddComponent<Shape>();
+    auto askAll = [&] { // eleven types, more than an object keeps in place
+        EXPECT_NE(o.GetComponent<Kind<1>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<2>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<3>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<4>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<5>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<6>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<7>>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Kind<8>>(), nullptr);
+        EXPECT_EQ(o.GetComponents<Shape>(), (std::vector<Shape*>{&first, &tagged, &shape}));
+        EXPECT_EQ(o.GetComponents<Square>(), (std::vector<Square*>{&first, &tagged}));
+        EXPECT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged));
+    };
+    askAll();
+    askAll(); // remembered
+    int n = 0;
+    o.ForEachComponent<Shape>([&](Shape*) { ++n; });
+    EXPECT_EQ(n, 3);
+    auto& later = o.AddComponent<Square>();
+    EXPECT_EQ(o.GetComponents<Square>(), (std::vector<Square*>{&first, &tagged, &later}));
+    EXPECT_EQ(o.GetComponent<Kind<8>>(), nullptr);
+    auto& eight = o.AddComponent<Kind<8>>();
+    EXPECT_EQ(o.GetComponent<Kind<8>>(), &eight);
+}
