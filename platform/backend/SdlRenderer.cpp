@@ -499,7 +499,8 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) 
     return true;
 }
 
-bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h) {
+bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h,
+                              SDL_Color tint) {
     SDL_Surface* t = target_;
     if (!t || !skipCovered_ || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
         t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) || SDL_GetRenderTarget(r_) || w <= 0 ||
@@ -518,6 +519,7 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
     if (!SDL_IntersectRect(&area, &bounds, &inside)) return true;
     if (!SDL_RectEquals(&inside, &area)) return false;
     SDL_RenderFlush(r_);
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     // Nearest sampling in 16.16 steps from half a step in, as SDL's scaling blits do.
     const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
     int posy = incy / 2;
@@ -531,8 +533,11 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
             x0;
         int posx = incx / 2;
         for (int x = 0; x < w; ++x, posx += incx) {
-            const Uint32 p = in[posx >> 16];
+            Uint32 p = in[posx >> 16];
             if (!(p & 0xff000000u)) continue; // RGBA32 keeps alpha in the top byte on little-endian
+            if (tinted)
+                p = (p & 0xff000000u) | ((p & 0xffu) * tint.r / 255) |
+                    (((p >> 8) & 0xffu) * tint.g / 255) << 8 | (((p >> 16) & 0xffu) * tint.b / 255) << 16;
             out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
         }
     }
@@ -634,11 +639,12 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         // copied from a copy kept at its size: it keeps no copy, so a look first shown late in a battle (the
         // skill button when the skill is ready) makes no texture for it.
         // (Unblended, the piece is opaque where it is drawn: every pixel is written either way.)
-        const bool plain = slot && slot->hardEdged && !flip &&
-                           (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && col.r == 255 &&
-                           col.g == 255 && col.b == 255 && col.a == 255;
-        if (plain && size_t(dw) * size_t(dh) < kSmallPiece &&
-            writeScaled(*slot, src, int(left), int(top), dw, dh)) {
+        // A tint is applied as SDL's blitters apply it (each channel times the tint, divided by 255).
+        const bool upright = slot && slot->hardEdged && !flip &&
+                             (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && col.a == 255;
+        const bool plain = upright && col.r == 255 && col.g == 255 && col.b == 255;
+        if (upright && size_t(dw) * size_t(dh) < kSmallPiece &&
+            writeScaled(*slot, src, int(left), int(top), dw, dh, col)) {
             ++stats_.copies;
             ++stats_.directCopies;
             return;

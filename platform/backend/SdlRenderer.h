@@ -120,7 +120,8 @@ private:
     SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip,
                            const SdlScaledCopy** made = nullptr);
     bool writeRuns(const SdlScaledCopy& copy, int x0, int y0);
-    bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h);
+    bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
+                     SDL_Color tint = {255, 255, 255, 255});
     void dropUnusedCopies();
     void dropUnusedLayers();
     TextLayer& layerFor(const Text& t, int w, int h);

@@ -255,6 +255,7 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
               {{0.5f, 1.2f, 0}, {23, 17, 1}, true, false, white},                    // flipped
               {{-0.9f, -1.5f, 0}, {50, 33, 1}, false, false, {1, 0.5f, 0.5f, 0.6f}}, // fading
               {{0.8f, -0.6f, 0}, {31, 29, 1}, true, false, {0.5f, 1, 0.7f, 1}},      // tinted
+              {{-0.3f, -0.9f, 0}, {13, 11, 1}, false, false, {0.5f, 0.8f, 0.3f, 1}}, // tinted, small
               {{-0.7f, 0.9f, 0}, {27, 27, 1}, false, true, white},                   // soft edges
               {{0.95f, 1.9f, 0}, {40, 40, 1}, false, false, white},                  // cut by the edge
               {{0, 0, 0}, {7, 5, 1}, false, false, white}}) {                        // its own size
