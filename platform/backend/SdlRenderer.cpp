@@ -63,8 +63,6 @@ struct SdlTextureSlot {
 
 namespace {
 using Gpu = SdlTextureSlot;
-// Hard-edged pieces drawn smaller than this (in pixels) are scaled straight into the target, with no copy.
-constexpr size_t kSmallPiece = 32768;
 // Spare text pictures and copies kept at most (their lists are reserved at this size).
 constexpr size_t kMaxSpares = 256;
 // A copy's texture is made a little larger than the copy (up to an eighth more each way), so that when it
@@ -635,20 +633,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         } else {
             settleFills();
         }
-        // A small hard-edged piece (a button's border, a gauge) costs little more scaled straight in than
-        // copied from a copy kept at its size: it keeps no copy, so a look first shown late in a battle (the
-        // skill button when the skill is ready) makes no texture for it.
-        // (Unblended, the piece is opaque where it is drawn: every pixel is written either way.)
-        // A tint is applied as SDL's blitters apply it (each channel times the tint, divided by 255).
-        const bool upright = slot && slot->hardEdged && !flip &&
-                             (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && col.a == 255;
-        const bool plain = upright && col.r == 255 && col.g == 255 && col.b == 255;
-        if (upright && size_t(dw) * size_t(dh) < kSmallPiece &&
-            writeScaled(*slot, src, int(left), int(top), dw, dh, col)) {
-            ++stats_.copies;
-            ++stats_.directCopies;
-            return;
-        }
+        const bool upright = slot && slot->hardEdged && !flip && col.a == 255;
         // Only where blending is exact either way (SDL rounds soft alpha a shade differently when it
         // scales), so the frame is the same pixel for pixel.
         if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
@@ -669,8 +654,10 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                 return;
             }
         }
-        // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it.
-        if (plain && mode == SDL_BLENDMODE_BLEND && writeScaled(*slot, src, int(left), int(top), dw, dh)) {
+        // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it, a
+        // tint applied as SDL's blitters apply it (each channel times the tint, divided by 255).
+        if (upright && mode == SDL_BLENDMODE_BLEND &&
+            writeScaled(*slot, src, int(left), int(top), dw, dh, col)) {
             ++stats_.copies;
             ++stats_.directCopies;
             return;
