@@ -1,7 +1,8 @@
 #include "content/ContentManifest.h"
 
 #include <cstdio>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Builder {
         a.height = a.frame_h = h;
         a.pivot_x = px;
         a.pivot_y = py;
-        list.push_back(a);
+        list.push_back(std::move(a));
         return list.back();
     }
     ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh,
@@ -52,12 +53,13 @@ struct Builder {
         a.category = cat;
         a.kind = kind;
         a.title = title;
-        list.push_back(a);
+        list.push_back(std::move(a));
     }
 };
 
 std::vector<ContentAsset> build() {
     Builder b;
+    b.list.reserve(640); // about 600 pieces: no copies while the list grows
     // Characters: the standing picture, the fighting figure (two frames, facing right) and the soul-row
     // icon for every texture id.
     for (int t = 0; t < ContentManifest::kCharacterTextures; ++t) {
@@ -182,8 +184,10 @@ const std::vector<ContentAsset>& ContentManifest::all() {
 }
 
 const ContentAsset* ContentManifest::find(const std::string& name) {
-    static const std::map<std::string, size_t> index = [] {
-        std::map<std::string, size_t> m;
+    // Hashed, on views of the names the list keeps for the whole run.
+    static const std::unordered_map<std::string_view, size_t> index = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        m.reserve(all().size());
         for (size_t i = 0; i < all().size(); ++i)
             m[all()[i].name] = i;
         return m;

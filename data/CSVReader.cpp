@@ -125,6 +125,7 @@ void CSVReader::readResource(const std::string& name, char separator) {
                                   " lines, more than the " + std::to_string(kMaxRows) +
                                   " a master table may have");
     }
+    csvDatas.reserve(lines.size());
     for (const std::string& line : lines)
         csvDatas.push_back(MasterText::split(line, separator));
 }

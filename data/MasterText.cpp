@@ -1,4 +1,5 @@
 #include "data/MasterText.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -27,6 +28,7 @@ std::string_view dropPlus(std::string_view t) {
 std::vector<std::string> MasterText::lines(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -41,6 +43,7 @@ std::vector<std::string> MasterText::lines(std::string_view text) {
 
 std::vector<std::string> MasterText::split(std::string_view line, char separator) {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), separator)) + 1);
     size_t start = 0;
     for (;;) {
         const size_t at = line.find(separator, start);
@@ -74,8 +77,14 @@ double MasterText::parseNumber(std::string_view text) {
 }
 
 std::vector<int32_t> MasterText::getStringToInt(std::string_view text) {
+    // The pieces are read in place: the stage table has hundreds of these lists.
     std::vector<int32_t> out;
-    for (const std::string& piece : split(text, ','))
-        out.push_back(parseInt(piece));
-    return out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(',', start);
+        out.push_back(parseInt(text.substr(start, at == std::string_view::npos ? at : at - start)));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
 }
