@@ -1,15 +1,37 @@
 #include "content/ContentManifest.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
 
+// fmt holds one "%d", "%0<w>d" or "%<w>d" (the names below); written by hand, as printf was a fifth of
+// building the list at start.
 std::string num(const char* fmt, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
+    const char* pc = std::strchr(fmt, '%');
+    if (!pc) return fmt;
+    std::string out(fmt, pc);
+    const char* p = pc + 1;
+    const bool zeros = *p == '0';
+    if (zeros) ++p;
+    size_t width = 0;
+    while (*p >= '0' && *p <= '9')
+        width = width * 10 + static_cast<size_t>(*p++ - '0');
+    if (*p != 'd' || v < 0) { // not a form the names use: printf says it
+        char buf[64];
+        std::snprintf(buf, sizeof buf, fmt, v);
+        return buf;
+    }
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    const auto n = static_cast<size_t>(end - digits);
+    if (n < width) out.append(width - n, zeros ? '0' : ' ');
+    out.append(digits, n);
+    out += p + 1;
+    return out;
 }
 
 struct Builder {
