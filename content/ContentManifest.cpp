@@ -189,7 +189,7 @@ std::vector<ContentAsset> build() {
     b.sound("bgm/Starlit_Ruins", "bgm", AssetKind::Music, "星明かりの遺跡");
     b.sound("bgm/Festival_of_Wings", "bgm", AssetKind::Music, "翼の祭り");
     b.sound("bgm/gacha", "bgm", AssetKind::Music, "魂の輪廻");
-    return b.list;
+    return std::move(b.list);
 }
 
 } // namespace

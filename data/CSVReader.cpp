@@ -117,7 +117,7 @@ void CSVReader::readResource(const std::string& name, char separator) {
                               "refused: the resource is larger than the " +
                                   std::to_string(kMaxResourceBytes) + " bytes a master table may have");
     }
-    const auto lines = MasterText::lines(*csvFile);
+    const auto lines = MasterText::lineViews(*csvFile); // views into csvFile, read before it changes
     if (lines.size() > kMaxRows) {
         csvFile.reset();
         throw MasterDataError(sourceName(name), 0, "",
@@ -126,7 +126,7 @@ void CSVReader::readResource(const std::string& name, char separator) {
                                   " a master table may have");
     }
     csvDatas.reserve(lines.size());
-    for (const std::string& line : lines)
+    for (std::string_view line : lines)
         csvDatas.push_back(MasterText::split(line, separator));
 }
 

@@ -26,9 +26,8 @@ void Catalogues::build(SceneParts& p) {
     charaSprites.standStyle = figure;
     charaSprites.loadFromResources();
     auto& monsterSprites = pics.AddComponent<Monster_Sprites>();
+    monsterSprites.style = figure;
     monsterSprites.loadFromResources();
-    for (auto& s : monsterSprites.sprites)
-        s = figure(s);
     auto& stageSprites = scene.CreateObject("Stage_Sprites").AddComponent<Stage_Sprites>();
     stageSprites.loadFromResources();
     for (auto& s : stageSprites.sprites)
