@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -111,7 +112,13 @@ int Font::kerning(char32_t a, char32_t b) {
 }
 
 void Font::grow() {
-    int h = atlas_ ? atlas_->h * 2 : 256;
+    // The first atlas holds one row of glyphs and doubles as rows are added: most sizes show a few
+    // labels, and a screen of fonts each with a megabyte to clear and upload was a noticeable part of
+    // the first frame.
+    int first = 32;
+    while (first < std::min(lineSkip_ + 2, kAtlasMaxHeight))
+        first *= 2;
+    int h = atlas_ ? atlas_->h * 2 : first;
     SDL_Surface* bigger = SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!bigger) return;
     SDL_FillRect(bigger, nullptr, 0);
