@@ -685,13 +685,17 @@ void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
 void SdlRenderer::rasteriseFrameText() {
     if (frameTextRasterised_ || !drawing_) return;
     frameTextRasterised_ = true;
-    auto visit = [](Graphic* g) {
+    // The frame's glyphs, font by font in drawing order; the fonts are then rasterised side by side.
+    std::vector<std::pair<Font*, std::vector<char32_t>>> work;
+    auto visit = [&work](Graphic* g) {
         auto* t = dynamic_cast<Text*>(g);
         if (!t || !t->alive() || !t->isActiveAndEnabled() || t->getText().empty()) return;
         if (t->drawColor().a <= 0 || !t->font().ok()) return;
-        Font& f = t->font();
+        Font* f = &t->font();
+        auto it = std::find_if(work.begin(), work.end(), [f](const auto& w) { return w.first == f; });
+        if (it == work.end()) it = work.insert(work.end(), {f, {}});
         for (auto& gl : t->glyphs())
-            f.glyph(gl.codepoint);
+            it->second.push_back(gl.codepoint);
     };
     for (auto& pass : drawing_->cameras)
         for (auto& it : pass.items)
@@ -701,6 +705,7 @@ void SdlRenderer::rasteriseFrameText() {
             visit(ui.graphic);
     for (auto& ui : drawing_->overlay)
         visit(ui.graphic);
+    Font::rasteriseTogether(work);
 }
 
 void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass) {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace {
 constexpr int kAtlasWidth = 1024;
@@ -154,10 +157,9 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     while (atlas_ && penY_ + s->h + 1 > atlas_->h && atlas_->h < kAtlasMaxHeight)
         grow();
     if (!atlas_ || penY_ + s->h + 1 > atlas_->h) {
-        static bool warned = false;
-        if (!warned)
+        static std::atomic<bool> warned{false}; // fonts may rasterise side by side
+        if (!warned.exchange(true))
             Log::warning("the glyph atlas of " + path_ + " is full; further characters are not drawn");
-        warned = true;
         SDL_FreeSurface(s);
         return g;
     }
@@ -183,4 +185,44 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     ++atlasVersion_;
     ++rasterised_;
     return g;
+}
+
+void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
+    // Only the fonts with glyphs still to make; a handful of glyphs is not worth a thread.
+    std::vector<const std::pair<Font*, std::vector<char32_t>>*> todo;
+    size_t glyphs = 0;
+    for (const auto& w : work) {
+        if (!w.first || !w.first->font_) continue;
+        size_t n = 0;
+        for (char32_t cp : w.second) {
+            auto it = w.first->glyphs_.find(cp);
+            if (it == w.first->glyphs_.end() || !it->second.rasterised) ++n;
+        }
+        if (n == 0) continue;
+        todo.push_back(&w);
+        glyphs += n;
+    }
+    auto run = [](const std::pair<Font*, std::vector<char32_t>>& w) {
+        for (char32_t cp : w.second)
+            w.first->glyph(cp);
+    };
+    constexpr size_t kWorthThreads = 16;
+    if (todo.size() < 2 || glyphs < kWorthThreads) {
+        for (const auto* w : todo)
+            run(*w);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(todo.size() - 1);
+    try {
+        for (size_t i = 1; i < todo.size(); ++i)
+            workers.emplace_back([&run, w = todo[i]] { run(*w); });
+    } catch (const std::system_error&) {
+        // No more threads: what has none is made here, after the first font.
+        for (size_t i = 1 + workers.size(); i < todo.size(); ++i)
+            run(*todo[i]);
+    }
+    run(*todo[0]);
+    for (auto& t : workers)
+        t.join();
 }
