@@ -24,6 +24,10 @@ size_t firstBadUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x01 && c < 0x80) { // plain ASCII, most of a table
+            ++i;
+            continue;
+        }
         size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         if (n == 0 || c == 0 || i + n > s.size()) return i;
         for (size_t k = 1; k < n; ++k)

@@ -34,6 +34,13 @@ std::vector<std::string_view> MasterText::lineViews(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string_view> out;
     out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    if (text.find('\r') == std::string_view::npos) { // LF only, the usual file: memchr finds the breaks
+        size_t start = 0;
+        for (size_t at; (at = text.find('\n', start)) != std::string_view::npos; start = at + 1)
+            out.push_back(text.substr(start, at - start));
+        if (start < text.size()) out.push_back(text.substr(start));
+        return out;
+    }
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
