@@ -187,8 +187,8 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     return g;
 }
 
-void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
-    // Only the fonts with glyphs still to make; a handful of glyphs is not worth a thread.
+void Font::together(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work, bool pixels) {
+    // Only the fonts with glyphs still to do; a handful of glyphs is not worth a thread.
     std::vector<const std::pair<Font*, std::vector<char32_t>>*> todo;
     size_t glyphs = 0;
     for (const auto& w : work) {
@@ -196,15 +196,18 @@ void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char
         size_t n = 0;
         for (char32_t cp : w.second) {
             auto it = w.first->glyphs_.find(cp);
-            if (it == w.first->glyphs_.end() || !it->second.rasterised) ++n;
+            if (it == w.first->glyphs_.end() || (pixels && !it->second.rasterised)) ++n;
         }
         if (n == 0) continue;
         todo.push_back(&w);
         glyphs += n;
     }
-    auto run = [](const std::pair<Font*, std::vector<char32_t>>& w) {
+    auto run = [pixels](const std::pair<Font*, std::vector<char32_t>>& w) {
         for (char32_t cp : w.second)
-            w.first->glyph(cp);
+            if (pixels)
+                w.first->glyph(cp);
+            else
+                w.first->entry(cp);
     };
     constexpr size_t kWorthThreads = 16;
     if (todo.size() < 2 || glyphs < kWorthThreads) {
@@ -225,4 +228,12 @@ void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char
     run(*todo[0]);
     for (auto& t : workers)
         t.join();
+}
+
+void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
+    together(work, true);
+}
+
+void Font::measureTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
+    together(work, false);
 }

@@ -17,6 +17,7 @@ Layout layoutOf(std::vector<std::unique_ptr<Font>>& fonts) {
         for (char32_t cp : kScreen) {
             const Font::GlyphInfo& g = f->glyph(cp);
             out.emplace_back(g.atlasX, g.atlasY, g.w, g.h);
+            out.emplace_back(g.advance, g.minX, g.maxY, -2);
         }
         out.emplace_back(-1, f->atlas() ? f->atlas()->h : 0, f->rasterisedCount(), 0);
     }
@@ -30,8 +31,8 @@ std::vector<std::unique_ptr<Font>> sizes() {
 }
 } // namespace
 
-// The first screen's fonts are rasterised side by side; each atlas must come out exactly as when the
-// fonts are made one after another, so the drawn text does not depend on the threads.
+// The first screen's fonts are measured and rasterised side by side; each font's metrics and atlas must
+// come out exactly as when the fonts are made one after another, so the text does not depend on threads.
 TEST(FontAtlas, FontsRasterisedSideBySideLayOutTheirAtlasesAsOneAfterAnother) {
     auto serial = sizes();
     ASSERT_TRUE(serial.front()->ok());
@@ -42,6 +43,7 @@ TEST(FontAtlas, FontsRasterisedSideBySideLayOutTheirAtlasesAsOneAfterAnother) {
     std::vector<std::pair<Font*, std::vector<char32_t>>> work;
     for (auto& f : together)
         work.push_back({f.get(), {kScreen.begin(), kScreen.end()}});
+    Font::measureTogether(work); // as a frame does: its texts measured, then laid out, then drawn
     Font::rasteriseTogether(work);
     EXPECT_EQ(layoutOf(together), layoutOf(serial));
     for (size_t i = 0; i < serial.size(); ++i) {
