@@ -160,8 +160,10 @@ void showProgress(const LabProgress& p) {
 
 // What the games took: wall time (which the machine's load moves) and CPU time, and what the same games
 // take on the CI machine class's two cores, one game a core, longest first.
-std::string speedText(const std::vector<LabRun>& runs) {
+std::string speedText(const std::vector<LabRun>& runs, int fps) {
     if (runs.empty()) return "";
+    const std::string rate =
+        fps > 0 ? "the games played at " + std::to_string(fps) + " frames a second\n" : "";
     double wall = 0, slowest = 0, cpu = 0, slowestCpu = 0;
     std::vector<double> costs;
     for (const LabRun& r : runs) {
@@ -171,11 +173,11 @@ std::string speedText(const std::vector<LabRun>& runs) {
     }
     char b[320];
     std::snprintf(b, sizeof b,
-                  "wall time of the games: %.0f s in all, the slowest %.0f s\n"
-                  "CPU time of the games: %.0f s in all, the slowest %.0f s; on 2 cores that is %.0f s of "
+                  "wall time of the games: %.1f s in all, the slowest %.1f s\n"
+                  "CPU time of the games: %.1f s in all, the slowest %.1f s; on 2 cores that is %.1f s of "
                   "wall time (one game a core, longest first)\n",
                   wall, slowest, cpu, slowestCpu, wallOnCores(costs, 2));
-    return b;
+    return rate + b;
 }
 
 // The CPU seconds each game day cost, the median of the seeds, for the runs of two days or more.
@@ -218,7 +220,7 @@ void writeCosts(const fs::path& file, const std::vector<LabRun>& runs) {
 }
 
 // The summary, the day-by-day tables, the targets and the plots of the runs listed in the work folder.
-int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::string& command,
+int analyse(const fs::path& work, const std::vector<LabRun>& runs, int fps, const std::string& command,
             const TargetSet& targets, const std::vector<std::string>& tuning, bool wantPlots) {
     std::string error;
     auto data = loadRuns(work, error);
@@ -228,7 +230,7 @@ int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::st
     }
     const auto groups = groupRuns(data);
     const SummaryTable table = summarise(groups);
-    std::string summary = table.text() + speedText(runs);
+    std::string summary = table.text() + speedText(runs, fps);
     for (const RunGroup& g : groups)
         if (g.hours >= 48) summary += "\n" + daily(g).text();
     summary += costByDay(runs);
@@ -244,6 +246,7 @@ int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::st
         for (const auto& t : tuning)
             md += " " + t;
         if (tuning.empty() && command == "tune") md += " (the committed master tables' values)";
+        if (fps > 0) md += " (the games at " + std::to_string(fps) + " frames a second)";
         md += "\n\n" + targetTable(results);
         std::cout << "\n" << md;
         writeFile(work / "targets.md", md);
@@ -332,7 +335,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
             return 2;
         }
-        return analyse(work, runs, command, targets, tuning, wantPlots);
+        return analyse(work, runs, o.fps, command, targets, tuning, wantPlots);
     }
     if (command == "tune") {
         if (!targets.load(targetsFile, error)) {
@@ -390,5 +393,5 @@ int main(int argc, char** argv) {
     writeFile(work / "runs.csv", index);
     if (failed) return 1;
 
-    return analyse(work, runs, command, targets, tuning, wantPlots);
+    return analyse(work, runs, o.fps, command, targets, tuning, wantPlots);
 }
