@@ -212,6 +212,32 @@ TEST(BalanceLab, GamesAtOnceFollowTheCoresThisMayRunOnNotTheMachines) {
     EXPECT_EQ(defaultJobs(0), 1);
 }
 
+TEST(BalanceLab, AGameAtAFixedFrameRateReportsItsCpuTimeEveryGameHour) {
+    const fs::path work = fs::temp_directory_path() / ("orvane-lab-cost-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    LabOptions o;
+    o.game = ORVANE_BINARY;
+    o.profilesFile = std::string(ORVANE_SOURCE_DIR) + "/config/profiles.json";
+    o.profiles = {"idle"};
+    o.seeds = {2};
+    o.hours = {1};
+    o.fps = 20;
+    o.workDir = work.string();
+    o.assetsDir = ORVANE_TEST_ASSETS;
+    const auto runs = runLab(o, {});
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(runs[0].ok) << runs[0].error;
+    ASSERT_EQ(runs[0].cost.size(), 1u);
+    EXPECT_EQ(runs[0].cost[0].first, 3600);
+    EXPECT_GT(runs[0].cost[0].second, 0);
+    EXPECT_LE(runs[0].cost[0].second, runs[0].cpuSeconds + 0.01);
+    std::ifstream report(runs[0].report);
+    std::stringstream text;
+    text << report.rdbuf();
+    EXPECT_NE(text.str().find("\"frames\": 72000"), std::string::npos) << "an hour at 20 frames a second";
+    fs::remove_all(work);
+}
+
 TEST(BalanceLab, AGameThatCannotStartIsReportedWithItsLog) {
     const fs::path work = fs::temp_directory_path() / ("orvane-lab-bad-" + std::to_string(::getpid()));
     LabOptions o;
