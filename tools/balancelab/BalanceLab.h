@@ -41,9 +41,6 @@ struct LabProgress {
     double gameSecondsDone = 0, gameSecondsTotal = 0;
     int runsDone = 0, runsRunning = 0, runsTotal = 0, runsFailed = 0;
     double wallSeconds = 0;
-    double cpuSeconds = 0; // the game's CPU time (user and system), which the machine's load hardly moves
-    // The CPU time the game had used at the end of each game hour (game seconds, CPU seconds).
-    std::vector<std::pair<double, double>> cost;
 };
 
 // Runs every combination; `progress` may be empty.
@@ -57,8 +54,8 @@ int defaultJobs(size_t games);
 // The order the games start in: the longest first (by game hours), so that on few cores the last game to
 // end is a short one; equal lengths keep their order.
 std::vector<size_t> launchOrder(const std::vector<LabRun>& runs);
-// The wall time games of these costs take on `cores` cores, each game on one core, longest first (as
-// runLab starts them).
+// The wall time games of these costs (CPU seconds) take on `cores` cores, one game a core at a time, the
+// costliest first.
 double wallOnCores(std::vector<double> costs, int cores);
 
 // A text progress bar: "[#####-----]  50%  3/6 runs  2 running  game 84.0 h of 168.0 h  1m20s, 1m20s left".
