@@ -73,6 +73,7 @@ void DamageText::keepClearOf(Text& text) {
 }
 
 void DamageText::OnEnable() {
+    wake();
     placed_ = false;
     if (Text* label = labelOf(gameObject())) label->transform().rect().anchoredPosition = {0, 0};
     float y = transform().localPosition().y;
@@ -82,6 +83,8 @@ void DamageText::OnEnable() {
 void DamageText::LateUpdate() {
     if (placed_) return;
     placed_ = true;
+    // Placed once a rise: until the next one it has nothing to do each frame.
+    sleep();
     // Where the label sits is for the eye alone (nothing in the game reads it): a run that draws nothing
     // leaves it at the spot, which costs a burst of a hundred souls' hits nothing.
     if (RenderSystem::visibilityOnly()) return;

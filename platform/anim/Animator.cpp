@@ -1,6 +1,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 #include <algorithm>
 #include <cmath>
 
@@ -9,27 +11,36 @@ const AnimatorController::State* Animator::current() const {
     return &controller->states()[state_];
 }
 
+Animator::~Animator() {
+    if (marked_) marked_->setLazyWriter(nullptr, 0);
+}
+
 const std::string& Animator::currentName() const {
     static const std::string none;
+    const_cast<Animator*>(this)->catchUp();
     const auto* s = current();
     return s ? s->name : none;
 }
 
 void Animator::SetTrigger(const std::string& name) {
+    catchUp();
     if (isTriggerSet(name)) return;
     triggers_.push_back(name);
     ++triggerEdits_;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
+    catchUp();
     if (!triggers_.empty() && std::erase(triggers_, name) > 0) ++triggerEdits_;
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
+    const_cast<Animator*>(this)->catchUp();
     return !triggers_.empty() && std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
+    catchUp();
     int i = controller ? controller->stateIndex(state) : -1;
     if (i < 0) {
         Log::warning("animator on " + name() + " has no state \"" + state + "\"");
@@ -39,6 +50,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+    const_cast<Animator*>(this)->catchUp();
     AnimatorStateInfo info;
     const auto* s = current();
     if (!s) return info;
@@ -50,6 +62,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 }
 
 void Animator::OnEnable() {
+    wakeUp();
     triggers_.clear();
     ++triggerEdits_;
     if (controller && !controller->states().empty()) enter(controller->defaultState(), 0);
@@ -61,7 +74,117 @@ void Animator::enter(int state, float normalizedTime) {
     float len = s && s->clip ? s->clip->length() : 0;
     time_ = static_cast<double>(normalizedTime) * len;
     fresh_ = true;
-    if (s && s->clip) s->clip->sample(gameObject(), time_, cursor_);
+    if (s && s->clip) sampleClip(*s->clip, static_cast<float>(time_));
+}
+
+void Animator::sampleClip(const AnimationClip& clip, float t) {
+    if (!replaying_) {
+        clip.sample(gameObject(), t, cursor_);
+        return;
+    }
+    if (pendingClip_ && pendingClip_ != &clip) flushSample();
+    pendingClip_ = &clip;
+    pendingTime_ = t;
+}
+
+void Animator::flushSample() {
+    const AnimationClip* clip = pendingClip_;
+    pendingClip_ = nullptr;
+    if (clip) clip->sample(gameObject(), pendingTime_, cursor_);
+}
+
+void Animator::OnDisable() {
+    // What it leaves on its object is what the frames until now made.
+    catchUp();
+    wakeUp();
+}
+
+// Asleep only while nothing sees its frames but by asking it: nothing is drawn, its clips call no game
+// code, and they move nothing but its own object, whose placement then tells it when it is read.
+bool Animator::maySleep() const {
+    if (!RenderSystem::visibilityOnly() || !controller || controller->states().empty()) return false;
+    const uint64_t tree = scene().treeEpoch();
+    if (refusedVersion_ == controller->version() && refusedTree_ == tree) return false;
+    auto refuse = [&] {
+        const_cast<Animator*>(this)->refusedVersion_ = controller->version();
+        const_cast<Animator*>(this)->refusedTree_ = tree;
+        return false;
+    };
+    const Transform::Writer* other = transform().lazyWriter();
+    if (other && other != static_cast<const Transform::Writer*>(this)) return refuse();
+    for (const auto& st : controller->states()) {
+        if (!st.clip) continue;
+        const AnimationClip& c = *st.clip;
+        if (c.runsGameCode()) return refuse();
+        for (const auto& cv : c.curves)
+            if (!cv.path.empty() || cv.property >= AnimProperty::ColorR) return refuse();
+        for (const auto& sp : c.sprites)
+            if (!sp.path.empty()) return refuse();
+    }
+    // Objects that hear leaving the view have their bounds worked out every frame.
+    auto hears = [](auto& self, const GameObject& o) -> bool {
+        if (o.hearsLeavingView()) return true;
+        for (const GameObject* ch : o.children())
+            if (self(self, *ch)) return true;
+        return false;
+    };
+    if (hears(hears, gameObject())) return refuse();
+    return true;
+}
+
+void Animator::fallAsleep() {
+    uint8_t parts = 0;
+    for (const auto& st : controller->states())
+        if (st.clip)
+            for (const auto& cv : st.clip->curves)
+                parts |= cv.property <= AnimProperty::PositionZ   ? Transform::kPosition
+                         : cv.property <= AnimProperty::RotationZ ? Transform::kRotation
+                                                                  : Transform::kScale;
+    synced_ = scene().passesReached(*this, Scene::Hook::LateUpdate);
+    marked_ = &transform();
+    marked_->setLazyWriter(this, parts);
+    Scene::setSleepRule(&RenderSystem::visibilityOnly);
+    sleep(true);
+}
+
+void Animator::bringUpToDate() {
+    if (asleep()) return catchUp();
+    if (marked_) marked_->setLazyWriter(nullptr, 0); // woken by the scene: the mark is left over
+    marked_ = nullptr;
+}
+
+void Animator::wakeUp() {
+    if (marked_ && marked_->lazyWriter() == static_cast<Transform::Writer*>(this))
+        marked_->setLazyWriter(nullptr, 0);
+    marked_ = nullptr;
+    wake();
+}
+
+// The frames it slept through, one at a time with the steps they had, as LateUpdate would have run them;
+// only the last sample of each clip in a row is made, since each one overwrites the one before.
+void Animator::catchUp() {
+    if (!asleep() || replaying_) return;
+    const uint64_t target = scene().passesReached(*this, Scene::Hook::LateUpdate);
+    if (target <= synced_) return;
+    replaying_ = true;
+    scene().forEachStep(Scene::Hook::LateUpdate, synced_, target, [this](float dt, float udt, uint64_t n) {
+        const float step = useUnscaledTime ? udt : dt;
+        while (n > 0) {
+            // Where no transition can be taken (no trigger waits, none leaves on time), a frame only adds
+            // its step, and its sample is overwritten by the next one: the frames left add up alone.
+            const auto* s = current();
+            if (s && !fresh_ && triggers_.empty() && !controller->hasExitTimeFrom(state_)) {
+                const double d = static_cast<double>(step * speed * s->speed);
+                for (; n > 1; --n)
+                    time_ += d;
+            }
+            advance(step);
+            --n;
+        }
+    });
+    synced_ = target;
+    flushSample();
+    replaying_ = false;
 }
 
 double Animator::shownTime(double len) {
@@ -80,6 +203,7 @@ double Animator::shownTime(double len) {
 
 void Animator::LateUpdate() {
     advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if (maySleep() && isActiveAndEnabled()) fallAsleep();
 }
 
 bool Animator::tryTransitions(float clipLength) {
@@ -127,6 +251,7 @@ bool Animator::tryTransitions(float clipLength) {
 }
 
 void Animator::advance(float dt) {
+    catchUp(); // a caller driving it by hand (none while it replays)
     if (!controller || controller->states().empty()) return;
     if (state_ < 0) enter(controller->defaultState(), 0);
     // One transition a frame: a trigger taken now does not also let a waiting one through.
@@ -153,7 +278,7 @@ void Animator::advance(float dt) {
             shown = shownTime(double(len));
         else if (len > 0)
             shown = std::min(time_, double(len));
-        clip->sample(gameObject(), static_cast<float>(shown), cursor_);
+        sampleClip(*clip, static_cast<float>(shown));
         if (!clip->events.empty()) {
             int stateBefore = state_;
             fireEvents(*clip, len, before, time_);

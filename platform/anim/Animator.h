@@ -2,6 +2,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/ControlEvent.h"
+#include "platform/core/Transform.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +21,15 @@ struct AnimatorStateInfo {
 // Plays an AnimatorController on its object: string triggers move between states; clip events call the
 // functions bound to their names (a cut-in's clip calls "faceAnim" and "endEffect" at set moments).
 // Runs every frame in game time after the updates; each activation restarts the default state.
-class Animator : public Component {
+//
+// In a run that draws nothing, an animator whose clips call no game code (no events, no objects switched
+// on or off) and move only its own object sleeps: it leaves the after-update list and works its skipped
+// frames out, with the same steps, the next time anything asks it (a trigger, a state, its object's
+// placement, its switching off). Pictures and poses are then what running every frame would have made.
+// Nothing reads a sleeping animator's pictures but the renderer, and the window never lets it sleep.
+class Animator : public Component, private Transform::Writer {
 public:
+    ~Animator() override;
     std::shared_ptr<AnimatorController> controller;
     float speed = 1;
     bool useUnscaledTime = false;
@@ -33,6 +41,7 @@ public:
     void Play(const std::string& state, float normalizedTime = 0);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     bool isInState(std::string_view name) const { return currentName() == name; }
+    void catchUp() override;
     const std::string& currentName() const;
 
     // Binds a clip event name to a handler that belongs to `owner` (skipped once the owner is gone).
@@ -48,9 +57,17 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    void bringUpToDate() override;
+    bool maySleep() const;
+    void fallAsleep();
+    void wakeUp();
+    // Samples now, or while replaying, keeps the sample for later: only the last one of a clip shows.
+    void sampleClip(const AnimationClip& clip, float t);
+    void flushSample();
     void enter(int state, float normalizedTime);
     // clipLength: the current clip's length when the caller knows it already, else negative.
     bool tryTransitions(float clipLength = -1);
@@ -76,4 +93,13 @@ private:
     bool lastLookQuiet_ = false;
     std::unordered_map<std::string, ControlEvent<>> events_;
     std::vector<std::string> warned_;
+    // Asleep: the after-update passes accounted for, the placement marked for catching up, and the
+    // sample a replay keeps back.
+    uint64_t synced_ = 0;
+    Transform* marked_ = nullptr;
+    bool replaying_ = false;
+    const AnimationClip* pendingClip_ = nullptr;
+    float pendingTime_ = 0;
+    // The controller version and scene tree epoch for which maySleep last said no.
+    uint64_t refusedVersion_ = 0, refusedTree_ = 0;
 };

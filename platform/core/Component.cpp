@@ -30,3 +30,17 @@ void Component::StopAllCoroutines() {
 void Component::DestroySelf() {
     scene().Destroy(this);
 }
+
+void Component::sleep(bool whileUnseen) {
+    if (asleep_ || !owner_) return;
+    asleep_ = true;
+    sleepsUnseen_ = whileUnseen;
+    scene().addSleeper(*this);
+}
+
+void Component::wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    scene().removeSleeper(*this);
+    if (owner_ && owner_->activeInHierarchy()) scene().relist(*this);
+}

@@ -35,6 +35,13 @@ public:
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // Asleep: off the per-frame lists while its frames are worked out only when something asks (see
+    // sleep()).
+    bool asleep() const { return asleep_; }
+
+    // Brings a sleeping component to the state it would have had had it run every frame (nothing for one
+    // awake). The scene calls it before it wakes its sleepers.
+    virtual void catchUp() {}
 
 protected:
     virtual void Awake() {}
@@ -48,6 +55,16 @@ protected:
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
+
+    // A component whose per-frame work nothing sees (a run that draws nothing) may leave the scene's
+    // per-frame lists: it then counts the frames it skips through the scene (Scene::passesReached) and
+    // replays them whenever something reads or changes it, so what is read is what running every frame
+    // would have made. wake() puts it back on the lists (it runs this frame if its place in the pass is
+    // still ahead).
+    // `whileUnseen`: it sleeps only while the scene's sleep rule holds (nothing is drawn), and wakes, caught
+    // up, when it stops holding.
+    void sleep(bool whileUnseen = false);
+    void wake();
 
 private:
     friend class GameObject;
@@ -64,6 +81,9 @@ private:
     bool inUpdaters_ = false, inLateUpdaters_ = false, inGuiUsers_ = false; // on the scene's hook lists
     bool ownerActive_ = false; // owner_->activeInHierarchy(), kept here so the frame loop reads one object
     bool ranRoutines_ = false; // a routine was ever started for it: one that never did has none to stop
+    bool asleep_ = false;
+    bool sleepsUnseen_ = false;
+    size_t sleeperIndex_ = 0; // its place in the scene's sleepers
     size_t updateIndex_ = 0;
     uint64_t order_ = 0; // creation order in the scene
 };

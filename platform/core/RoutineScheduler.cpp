@@ -44,7 +44,12 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 
 // --- waits ------------------------------------------------------------------------------------------------
 namespace detail {
+// Whether a routine has waited for the end of the frame since the last end-of-frame pass began: without
+// one, that pass would resume nothing.
+bool endOfFrameWaiting = false;
+
 void suspendOn(Routine::promise_type& p, RoutineWait w, double until) {
+    if (w == RoutineWait::EndOfFrame) endOfFrameWaiting = true;
     p.wait = w;
     p.until = until;
     p.suspendedFrame = Time::frameCount();
@@ -225,6 +230,13 @@ void RoutineScheduler::resumeAfterUpdates() {
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
+    // Every routine waiting for the end of the frame is resumed by the first such pass after it began
+    // waiting, so with none begun since the last one there is nothing to look at.
+    if (!detail::endOfFrameWaiting) {
+        compact();
+        return;
+    }
+    detail::endOfFrameWaiting = false;
     ++passDepth_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {

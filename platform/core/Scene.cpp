@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
 #include <algorithm>
 
 Scene::Scene() {
@@ -199,7 +200,7 @@ void Scene::runStarts() {
 }
 
 void Scene::HookList::insert(Component& c) {
-    if (c.*listed || c.*skip) return;
+    if (c.*listed || c.*skip || c.asleep_) return;
     c.*listed = true;
     ++edits;
     // Most come in as the newest component; others go back to their place in creation order.
@@ -224,7 +225,15 @@ void Scene::relist(Component& c) {
 // (its object switched on again) runs if its place is still ahead. Afterwards the list sheds those
 // that cannot run: a component whose base hook ran (it never overrode it) for good, and those disabled
 // or on an inactive object until they are switched on again.
+void Scene::HookList::beginPass() {
+    inPass = true;
+    reached = 0;
+    const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
+    if (steps.empty() || steps.back().dt != dt || steps.back().udt != udt) steps.push_back({passes, dt, udt});
+}
+
 template <class Call> void Scene::runHook(HookList& list, const char* name, Call call) {
+    list.beginPass();
     const uint64_t end = nextOrder_;
     uint64_t edits = list.edits;
     bool shed = false;
@@ -234,9 +243,10 @@ template <class Call> void Scene::runHook(HookList& list, const char* name, Call
         if (c->order_ >= end) break;
         if (c->*list.skip) {
             shed = true;
-        } else if (!c->enabled_ || !c->ownerActive_) {
+        } else if (!c->enabled_ || !c->ownerActive_ || c->asleep_) {
             shed = true;
         } else if (c->started_) {
+            list.reached = c->order_ + 1;
             Scene::guarded(c, name, [&] { call(c); });
             shed |= c->*list.skip;
         }
@@ -251,19 +261,69 @@ template <class Call> void Scene::runHook(HookList& list, const char* name, Call
                              [](uint64_t o, const Component* x) { return o < x->order_; }) -
             list.items.begin());
     }
+    list.inPass = false;
+    ++list.passes;
     if (!shed) return;
     std::erase_if(list.items, [&list](Component* c) {
-        bool out = c->*list.skip || !c->enabled_ || !c->ownerActive_;
+        bool out = c->*list.skip || !c->enabled_ || !c->ownerActive_ || c->asleep_;
         if (out) c->*list.listed = false;
         return out;
     });
 }
 
+void Scene::addSleeper(Component& c) {
+    unseenSleepers_ += c.sleepsUnseen_ ? 1 : 0;
+    c.sleeperIndex_ = sleepers_.size();
+    sleepers_.push_back(&c);
+}
+
+void Scene::removeSleeper(Component& c) {
+    const size_t i = c.sleeperIndex_;
+    if (i >= sleepers_.size() || sleepers_[i] != &c) return;
+    unseenSleepers_ -= c.sleepsUnseen_ ? 1 : 0;
+    sleepers_[i] = sleepers_.back();
+    sleepers_[i]->sleeperIndex_ = i;
+    sleepers_.pop_back();
+}
+
+void Scene::wakeSleepers() {
+    // Each is woken after its catch-up; a catch-up may wake others, so take them one at a time.
+    while (!sleepers_.empty()) {
+        Component* c = sleepers_.back();
+        guarded(c, "catchUp", [c] { c->catchUp(); });
+        c->wake();
+    }
+}
+
+// Before a pass: those that sleep only unseen wake when the rule no longer lets them, and a long log of
+// steps (the frame step changed often) is cut after bringing everyone up to date.
+void Scene::checkSleepers() {
+    if (sleepers_.empty()) {
+        for (HookList* l : {&updaters_, &lateUpdaters_})
+            if (l->steps.size() > 1) l->steps.erase(l->steps.begin(), l->steps.end() - 1);
+        return;
+    }
+    if (updaters_.steps.size() > 1024 || lateUpdaters_.steps.size() > 1024) {
+        wakeSleepers();
+        return;
+    }
+    if (unseenSleepers_ == 0 || !sleepRule_ || sleepRule_()) return;
+    for (size_t i = sleepers_.size(); i-- > 0;) {
+        if (i >= sleepers_.size()) continue;
+        Component* c = sleepers_[i];
+        if (!c->sleepsUnseen_) continue;
+        guarded(c, "catchUp", [c] { c->catchUp(); });
+        c->wake();
+    }
+}
+
 void Scene::runUpdates() {
+    checkSleepers();
     runHook(updaters_, "Update", [](Component* c) { c->Update(); });
 }
 
 void Scene::runLateUpdates() {
+    checkSleepers();
     runHook(lateUpdaters_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
@@ -320,6 +380,7 @@ void Scene::flushDestroyed() {
             if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             updateList_[c->updateIndex_] = nullptr;
             updateListDirty_ = true;
+            if (c->asleep_) removeSleeper(*c);
             std::erase(pendingStart_, c);
             dropFromHookLists({c});
             GameObject* owner = c->owner_;
@@ -351,6 +412,7 @@ void Scene::flushDestroyed() {
         for (GameObject* o : all) {
             for (auto& c : o->components_) {
                 updateList_[c->updateIndex_] = nullptr;
+                if (c->asleep_) removeSleeper(*c);
                 std::erase(pendingStart_, c.get());
             }
             updateListDirty_ = true;

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -77,6 +78,37 @@ public:
     void sendBecameInvisible(GameObject& o);
     void flushDestroyed();
 
+    // Sleeping components (Component::sleep). A sleeper counts the passes of the hook it skips: how many
+    // have reached its place in creation order (the one in progress too, once past it), and the frame
+    // step each one had, so it can replay them with the same steps.
+    enum class Hook { Update, LateUpdate };
+    uint64_t passesReached(const Component& c, Hook h) const {
+        const HookList& l = h == Hook::Update ? updaters_ : lateUpdaters_;
+        return l.passes + (l.inPass && l.reached > c.order_ ? 1 : 0);
+    }
+    // Calls f(deltaTime, unscaledDeltaTime, count) for the passes [from, to) of a hook, a run of passes
+    // with the same steps at a time, in order.
+    template <class F> void forEachStep(Hook h, uint64_t from, uint64_t to, F&& f) const {
+        const HookList& l = h == Hook::Update ? updaters_ : lateUpdaters_;
+        if (from >= to || l.steps.empty()) return;
+        auto it = std::upper_bound(l.steps.begin(), l.steps.end(), from,
+                                   [](uint64_t p, const HookList::Step& s) { return p < s.pass; });
+        if (it != l.steps.begin()) --it;
+        while (from < to) {
+            auto next = it + 1;
+            const uint64_t end = next == l.steps.end() ? to : std::min<uint64_t>(to, next->pass);
+            if (end > from) f(it->dt, it->udt, end - from);
+            from = std::max(from, end);
+            if (next == l.steps.end()) break;
+            it = next;
+        }
+    }
+    // While `rule` says no (the game is drawn again), every sleeper that sleeps only unseen is brought up to
+    // date and woken at the start of the next pass.
+    static void setSleepRule(bool (*rule)()) { sleepRule_ = rule; }
+    size_t sleeperCount() const { return sleepers_.size(); }
+    void wakeSleepers();
+
     // Runs one engine call of a component; an error stops that call only and is logged.
     template <class F> static void guarded(const Component* c, const char* hook, F&& f) {
         try {
@@ -103,6 +135,9 @@ private:
     void dropFromHookLists(std::vector<Component*> gone);
     // Puts a component that may run again (enabled, its object active) back on the hook lists it left.
     void relist(Component& c);
+    void addSleeper(Component& c);
+    void removeSleeper(Component& c);
+    void checkSleepers();
 
     // The components one hook is called on, in creation order. It holds every component that may run
     // the hook (enabled on an active object, not yet known to lack the hook) and sheds the others after
@@ -113,6 +148,18 @@ private:
         bool Component::*listed; // the component is in items
         uint64_t edits = 0;      // bumped on every insertion, so a pass can find its place again
         void insert(Component& c);
+        // For sleepers: passes finished, whether one runs, and one past the creation order of the last
+        // component it called.
+        uint64_t passes = 0;
+        bool inPass = false;
+        uint64_t reached = 0;
+        // The frame steps of the passes, from the pass each began; a new entry only when a step changes.
+        struct Step {
+            uint64_t pass;
+            float dt, udt;
+        };
+        std::vector<Step> steps;
+        void beginPass();
     };
     template <class Call> void runHook(HookList& list, const char* name, Call call);
 
@@ -151,11 +198,14 @@ private:
     static inline Scene* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updateList_;
-    HookList updaters_{{}, &Component::noUpdate_, &Component::inUpdaters_};
-    HookList lateUpdaters_{{}, &Component::noLateUpdate_, &Component::inLateUpdaters_};
-    HookList guiUsers_{{}, &Component::noGUI_, &Component::inGuiUsers_};
+    HookList updaters_{{}, &Component::noUpdate_, &Component::inUpdaters_, 0, 0, false, 0, {}};
+    HookList lateUpdaters_{{}, &Component::noLateUpdate_, &Component::inLateUpdaters_, 0, 0, false, 0, {}};
+    HookList guiUsers_{{}, &Component::noGUI_, &Component::inGuiUsers_, 0, 0, false, 0, {}};
     uint64_t nextOrder_ = 0; // creation order of components
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> sleepers_;
+    size_t unseenSleepers_ = 0;
+    static inline bool (*sleepRule_)() = nullptr;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     int suppressAwake_ = 0;

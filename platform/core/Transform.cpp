@@ -14,6 +14,7 @@ bool isIdentity(const Quaternion& q) {
 
 // Handed out for writing: whatever is written next may move things.
 RectTransform& Transform::rect() {
+    need(kPosition);
     moved();
     if (!rect_) makeRect();
     return *rect_;
@@ -21,10 +22,12 @@ RectTransform& Transform::rect() {
 
 const RectTransform& Transform::rect() const {
     static const RectTransform none{};
+    need(kPosition);
     return rect_ ? *rect_ : none;
 }
 
 void Transform::makeRect() {
+    need(kAll);
     moved();
     if (!rect_) rect_ = std::make_unique<RectTransform>();
 }
@@ -55,6 +58,7 @@ Rect Transform::parentLocalRect() const {
 }
 
 Vector3 Transform::localPosition() const {
+    need(kPosition);
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) return localPosition_;
     Rect pr = parentLocalRect();
     Vector2 p = rect_->pivotInParent(pr.min(), {pr.width, pr.height});
@@ -75,6 +79,7 @@ Vector3 Transform::localPosition() const {
 }
 
 void Transform::setLocalPosition(Vector3 p) {
+    need(kPosition);
     moved();
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
         localPosition_ = p;
@@ -86,9 +91,28 @@ void Transform::setLocalPosition(Vector3 p) {
     localPosition_.z = p.z;
 }
 
+void Transform::setLocalPositionAxis(int axis, float v) {
+    need(kPosition);
+    moved();
+    if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
+        (&localPosition_.x)[axis] = v;
+        return;
+    }
+    // localPosition() and setLocalPosition() worked out from the same corner of the parent's rectangle
+    // (the anchored position goes through the same sums even when z alone changes).
+    const Rect pr = parentLocalRect();
+    const Vector2 q = rect_->pivotInParent(pr.min(), {pr.width, pr.height});
+    Vector2 p = q;
+    if (axis < 2) (axis == 0 ? p.x : p.y) = v;
+    const Vector2 base = q - rect_->anchoredPosition;
+    rect_->anchoredPosition = p - base;
+    if (axis == 2) localPosition_.z = v;
+}
+
 // Rotation and scale alone, by the same steps as world() takes for them: a UI position up the chain
 // costs a walk over the rectangles, which these do not need.
 Quaternion Transform::rotation() const {
+    need(kRotation);
     const Transform* p = parent();
     if (!p) return localRotation_;
     Quaternion pr = p->rotation();
@@ -96,12 +120,14 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(Quaternion q) {
+    need(kRotation);
     moved();
     const Transform* p = parent();
     localRotation_ = p ? p->rotation().inverse() * q : q;
 }
 
 Vector3 Transform::lossyScale() const {
+    need(kScale);
     const Transform* p = parent();
     return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
@@ -124,16 +150,17 @@ Vector3 toLocal(const Vector3& p, const Quaternion& r, const Vector3& sc, Vector
 
 // The world placement in one walk down from the root; most objects are not rotated, so the rotation
 // arithmetic is skipped where it would change nothing.
-void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const {
+void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size, uint8_t own) const {
     if (stillDepth_ > 0) {
-        const Kept& k = keptWorld();
+        const Kept& k = keptWorld(own);
         pos = k.pos;
         rot = k.rot;
         scale = k.scale;
         if (size) *size = k.size;
         return;
     }
-    if (rect_) return rectWorld(pos, rot, scale, size);
+    if (rect_) return rectWorld(pos, rot, scale, size, own);
+    need(own);
     const Transform* p = parent();
     if (size) *size = rectSize();
     if (!p) {
@@ -153,12 +180,13 @@ void Transform::world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* si
 // A UI object's local position depends on its parent's rectangle, whose size depends on the
 // grandparent's and so on up the UI objects: the sizes are carried down the walk rather than asked for
 // again at every step. The same sums as localPosition() and rectSize() make.
-void Transform::rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const {
+void Transform::rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size, uint8_t own) const {
     constexpr int kChain = 48;
     const Transform* chain[kChain];
     int n = 0;
     const Transform* above = this;
     while (above && above->rect_ && n < kChain) {
+        above->need(n == 0 ? own : uint8_t(kAll));
         chain[n++] = above;
         above = above->parent();
     }
@@ -187,7 +215,8 @@ void Transform::rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2
 
 // Inside a StillScope: the parent's placement is asked for (and kept) first, then this one is made from
 // it by the same sums as the walks above.
-const Transform::Kept& Transform::keptWorld() const {
+const Transform::Kept& Transform::keptWorld(uint8_t own) const {
+    need(own); // before the stamp: a catch-up moves things
     if (kept_.stamp == stamp_) return kept_;
     if (const Transform* p = parent()) {
         const Kept& pk = p->keptWorld();
@@ -244,7 +273,7 @@ Vector3 Transform::InverseTransformPointAtOwnDepth(Vector2 w, Rect* ownRect) con
 Vector3 Transform::position() const {
     Vector3 p, sc;
     Quaternion r;
-    world(p, r, sc);
+    world(p, r, sc, nullptr, kPosition); // its own rotation and scale do not move it
     return p;
 }
 

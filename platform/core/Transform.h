@@ -29,27 +29,54 @@ public:
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
+    // Something that writes parts of this placement lazily (a sleeping animator) and must bring them up to
+    // date before they are read or written by anyone else.
+    struct Writer {
+        virtual void bringUpToDate() = 0;
+
+    protected:
+        ~Writer() = default;
+    };
+    enum Part : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    // One writer at a time; `parts` 0 (or another writer's null) lets go.
+    void setLazyWriter(Writer* w, uint8_t parts) {
+        lazy_ = parts ? w : nullptr;
+        lazyParts_ = w ? parts : 0;
+    }
+    Writer* lazyWriter() const { return lazy_; }
+
     Vector3 localPosition() const;
     void setLocalPosition(Vector3 p);
+    // One coordinate (0 x, 1 y, 2 z) of the local position set to v, the others kept: the same as reading
+    // the local position and writing it back changed, with the parent's rectangle looked at once.
+    void setLocalPositionAxis(int axis, float v);
     Vector3 position() const;
     void setPosition(Vector3 p);
     // Moves the world position to (x, y), keeping its z, and returns the world position it then has.
     Vector3 setPositionXY(float x, float y);
 
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const {
+        need(kRotation);
+        return localRotation_;
+    }
     void setLocalRotation(Quaternion q) {
+        need(kRotation);
         moved();
         localRotation_ = q;
     }
     Quaternion rotation() const;
     void setRotation(Quaternion q);
-    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
 
-    Vector3 localScale() const { return localScale_; }
+    Vector3 localScale() const {
+        need(kScale);
+        return localScale_;
+    }
     void setLocalScale(Vector3 s) {
+        need(kScale);
         moved();
         localScale_ = s;
     }
@@ -66,7 +93,10 @@ public:
     RectTransform& rect();
     const RectTransform& rect() const;
     void makeRect();
-    Vector2 anchoredPosition() const { return rect().anchoredPosition; }
+    Vector2 anchoredPosition() const {
+        need(kPosition);
+        return rect().anchoredPosition;
+    }
     void setAnchoredPosition(Vector2 p) { rect().anchoredPosition = p; }
     // The rectangle in this object's local space: lower-left corner and size.
     Rect localRect() const;
@@ -74,6 +104,7 @@ public:
     Vector2 rectSize() const;
 
     void setParentRectSizeOverride(Vector2 size) {
+        need(kAll);
         moved();
         rootSize_ = size;
     }
@@ -81,12 +112,19 @@ public:
 private:
     friend class GameObject; // re-parenting moves things too
     static void moved() { ++stamp_; }
+    // Lets a lazy writer of the given parts catch up first.
+    void need(uint8_t parts) const {
+        if (lazyParts_ & parts) [[unlikely]]
+            lazy_->bringUpToDate();
+    }
     Rect parentLocalRect() const;
     Vector2 rectSizeUnder(const Transform* parent, Vector2 parentSize) const;
     Vector3 localPositionUnder(const Transform* parent, Vector2 parentSize) const;
     // With `size`, also this rectangle's size, worked out on the way.
-    void world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size = nullptr) const;
-    void rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size) const;
+    // `own`: the parts of this placement the caller needs (those of the parents are all needed).
+    void world(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size = nullptr,
+               uint8_t own = kAll) const;
+    void rectWorld(Vector3& pos, Quaternion& rot, Vector3& scale, Vector2* size, uint8_t own) const;
 
     GameObject& owner_;
     Vector3 localPosition_{};
@@ -94,6 +132,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     std::unique_ptr<RectTransform> rect_;
     Vector2 rootSize_{0, 0}; // a canvas sets the size of its own rectangle here
+    Writer* lazy_ = nullptr;
+    uint8_t lazyParts_ = 0;
 
     static inline int stillDepth_ = 0;
     static inline uint64_t stamp_ = 1; // bumped by every change of a placement
@@ -107,5 +147,5 @@ private:
         Vector2 size;
     };
     mutable Kept kept_;
-    const Kept& keptWorld() const;
+    const Kept& keptWorld(uint8_t own = kAll) const;
 };

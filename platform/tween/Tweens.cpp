@@ -68,12 +68,13 @@ template <int Axis, bool Local> TweenHandle moveAxis(Transform& t, float to, flo
             w.from[0] = coord<Axis>(p);
         },
         [](Tween& w, float e, float) {
+            if (Local) {
+                tr(w).setLocalPositionAxis(Axis, Mathf::Lerp(w.from[0], w.to[0], e));
+                return;
+            }
             Vector3 p = placeOf<Local>(tr(w));
             coord<Axis>(p) = Mathf::Lerp(w.from[0], w.to[0], e);
-            if (Local)
-                tr(w).setLocalPosition(p);
-            else
-                tr(w).setPosition(p);
+            tr(w).setPosition(p);
         });
 }
 } // namespace
