@@ -20,7 +20,7 @@ std::shared_ptr<AudioClip> loadTrack(const std::string& resourceName) {
     std::shared_ptr<AudioClip> clip = AudioClip::Load(resourceName);
     const ContentAsset* asset = ContentManifest::find(resourceName);
     if (!clip || !asset || asset->title.empty()) return clip;
-    return std::make_shared<AudioClip>(asset->title, clip->path(), clip->length());
+    return std::make_shared<AudioClip>(asset->title, clip->path()); // its length is read when first asked
 }
 } // namespace
 

@@ -66,8 +66,9 @@ Routine ExpBallController::arrival() {
 }
 
 void ExpBallController::Update() {
+    if (is_added) return; // arrived: only waiting out its sparkle
     GameManager* gm = GameManager::Instance();
-    if (gm->player_controller && gm->player_controller->isDead() && !is_added) {
+    if (gm->player_controller && gm->player_controller->isDead()) {
         StopAllCoroutines();
         tween.Kill(false);
         StartCoroutine(arrival());

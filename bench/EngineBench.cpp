@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/Tweens.h"
 #include <benchmark/benchmark.h>
@@ -82,7 +83,8 @@ BENCHMARK(Engine_StartRoutineAndTweenAllocations);
 
 // Balls falling the way a battle drops them (one launch force, a floor, 2-4 s in the air and on the
 // ground, then taken out of the simulation and dropped again): the physics cost of a frame per ball.
-// The battle keeps about six such balls awake; this is the share of a headless hour that physics takes.
+// A young battle keeps about six such balls in the air; with 100 souls about fifty are out at once, forty
+// of them awake.
 static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     auto engine = makeEngine();
@@ -93,6 +95,8 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     fb.bodyType = BodyType2D::Static;
     fb.shape = Shape2D::Box;
     fb.size = {3000, 40};
+    if (auto* physics = PhysicsWorld::current())
+        physics->velocityIterations = 3; // as the battle field sets it
     struct Ball {
         Rigidbody2D* body;
         int framesLeft;
@@ -103,6 +107,7 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
         auto& rb = o.AddComponent<Rigidbody2D>();
         rb.size = {28, 28};
         rb.group = 1;
+        rb.touchesStaticOnly = true;
         rb.bounciness = 0.35f;
         rb.freezeRotation = true;
         list.push_back({&rb, 0});
@@ -124,4 +129,9 @@ static void Engine_PhysicsFrameWithFallingBalls(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * balls);
 }
-BENCHMARK(Engine_PhysicsFrameWithFallingBalls)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_PhysicsFrameWithFallingBalls)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,9 @@
 // timed once in a fresh process, caches cold:
 //   xvfb-run -a ./build/orvane_bench --benchmark_filter=Startup_Window
 //   ./build/orvane_bench --benchmark_filter=Startup_Headless
+// The bare init starts SDL's timer thread and SDL_Quit waits for it to end, so on a busy machine its wall
+// time is mostly the scheduler's (0.3 to 9 ms for 0.25 ms of CPU): compare the CPU column there too. The
+// headless game itself never initialises SDL.
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Paths.h"

@@ -1,14 +1,37 @@
 #include "content/ContentManifest.h"
 
+#include <charconv>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
+// fmt holds one "%d", "%0<w>d" or "%<w>d" (the names below); written by hand, as printf was a fifth of
+// building the list at start.
 std::string num(const char* fmt, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
+    const char* pc = std::strchr(fmt, '%');
+    if (!pc) return fmt;
+    std::string out(fmt, pc);
+    const char* p = pc + 1;
+    const bool zeros = *p == '0';
+    if (zeros) ++p;
+    size_t width = 0;
+    while (*p >= '0' && *p <= '9')
+        width = width * 10 + static_cast<size_t>(*p++ - '0');
+    if (*p != 'd' || v < 0) { // not a form the names use: printf says it
+        char buf[64];
+        std::snprintf(buf, sizeof buf, fmt, v);
+        return buf;
+    }
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    const auto n = static_cast<size_t>(end - digits);
+    if (n < width) out.append(width - n, zeros ? '0' : ' ');
+    out.append(digits, n);
+    out += p + 1;
+    return out;
 }
 
 struct Builder {
@@ -23,7 +46,7 @@ struct Builder {
         a.height = a.frame_h = h;
         a.pivot_x = px;
         a.pivot_y = py;
-        list.push_back(a);
+        list.push_back(std::move(a));
         return list.back();
     }
     ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh,
@@ -52,12 +75,13 @@ struct Builder {
         a.category = cat;
         a.kind = kind;
         a.title = title;
-        list.push_back(a);
+        list.push_back(std::move(a));
     }
 };
 
 std::vector<ContentAsset> build() {
     Builder b;
+    b.list.reserve(640); // about 600 pieces: no copies while the list grows
     // Characters: the standing picture, the fighting figure (two frames, facing right) and the soul-row
     // icon for every texture id.
     for (int t = 0; t < ContentManifest::kCharacterTextures; ++t) {
@@ -165,7 +189,7 @@ std::vector<ContentAsset> build() {
     b.sound("bgm/Starlit_Ruins", "bgm", AssetKind::Music, "星明かりの遺跡");
     b.sound("bgm/Festival_of_Wings", "bgm", AssetKind::Music, "翼の祭り");
     b.sound("bgm/gacha", "bgm", AssetKind::Music, "魂の輪廻");
-    return b.list;
+    return std::move(b.list);
 }
 
 } // namespace
@@ -182,8 +206,10 @@ const std::vector<ContentAsset>& ContentManifest::all() {
 }
 
 const ContentAsset* ContentManifest::find(const std::string& name) {
-    static const std::map<std::string, size_t> index = [] {
-        std::map<std::string, size_t> m;
+    // Hashed, on views of the names the list keeps for the whole run.
+    static const std::unordered_map<std::string_view, size_t> index = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        m.reserve(all().size());
         for (size_t i = 0; i < all().size(); ++i)
             m[all()[i].name] = i;
         return m;

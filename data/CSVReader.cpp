@@ -24,6 +24,10 @@ size_t firstBadUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x01 && c < 0x80) { // plain ASCII, most of a table
+            ++i;
+            continue;
+        }
         size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         if (n == 0 || c == 0 || i + n > s.size()) return i;
         for (size_t k = 1; k < n; ++k)
@@ -117,7 +121,7 @@ void CSVReader::readResource(const std::string& name, char separator) {
                               "refused: the resource is larger than the " +
                                   std::to_string(kMaxResourceBytes) + " bytes a master table may have");
     }
-    const auto lines = MasterText::lines(*csvFile);
+    const auto lines = MasterText::lineViews(*csvFile); // views into csvFile, read before it changes
     if (lines.size() > kMaxRows) {
         csvFile.reset();
         throw MasterDataError(sourceName(name), 0, "",
@@ -125,7 +129,8 @@ void CSVReader::readResource(const std::string& name, char separator) {
                                   " lines, more than the " + std::to_string(kMaxRows) +
                                   " a master table may have");
     }
-    for (const std::string& line : lines)
+    csvDatas.reserve(lines.size());
+    for (std::string_view line : lines)
         csvDatas.push_back(MasterText::split(line, separator));
 }
 

@@ -81,10 +81,12 @@ std::optional<std::string> MasterDataCheck::firstProblem(const Chara_Master& mas
     if (master.charaDictonary.empty()) return sources.chara + ": the table has no rows";
     if (!master.charaDictonary.count(-1)) return sources.chara + ": no row with id -1 (the starting hero)";
     for (const auto& [id, cs] : master.charaDictonary) {
-        const std::string row = sources.chara + ", id " + std::to_string(id);
-        if (!(cs.max_hp > 0)) return row + ", max_hp: must be above 0 (is " + std::to_string(cs.max_hp) + ")";
+        // The row's name is written only for a problem: the good rows are hundreds.
+        const auto row = [&, id = id] { return sources.chara + ", id " + std::to_string(id); };
+        if (!(cs.max_hp > 0))
+            return row() + ", max_hp: must be above 0 (is " + std::to_string(cs.max_hp) + ")";
         if (cs.texutre_id < 0 || cs.texutre_id >= Character_Sprites::kCharacterPictures)
-            return row + ", texutre_id: " + std::to_string(cs.texutre_id) + " has no picture (0.." +
+            return row() + ", texutre_id: " + std::to_string(cs.texutre_id) + " has no picture (0.." +
                    std::to_string(Character_Sprites::kCharacterPictures - 1) + ")";
     }
     for (int r = 0; r < 5; ++r)
@@ -101,19 +103,19 @@ std::optional<std::string> MasterDataCheck::firstProblem(const Chara_Master& mas
         stages.sprites.empty() ? Monster_Sprites::kMonsterPictures : static_cast<int>(stages.sprites.size());
     for (int s = 1; s <= Game_Parameter::max_stage; ++s) {
         const Stage_Master& sm = stages.stage_monster.at(s);
-        const std::string row = sources.stage + ", id " + std::to_string(s);
+        const auto row = [&] { return sources.stage + ", id " + std::to_string(s); };
         auto badNumber = [&](int v) { return v < 0 || v > pictures; };
         if (sm.monster_3 != 0) {
             if (badNumber(sm.monster_3))
-                return row + ", monster_3: monster " + std::to_string(sm.monster_3) + " has no picture (1.." +
-                       std::to_string(pictures) + ")";
+                return row() + ", monster_3: monster " + std::to_string(sm.monster_3) +
+                       " has no picture (1.." + std::to_string(pictures) + ")";
             continue;
         }
         if (sm.monster.empty())
-            return row + ", monster list: empty while monster_3 is 0 (no monster to show)";
+            return row() + ", monster list: empty while monster_3 is 0 (no monster to show)";
         for (int v : sm.monster)
             if (badNumber(v))
-                return row + ", monster list: monster " + std::to_string(v) + " has no picture (1.." +
+                return row() + ", monster list: monster " + std::to_string(v) + " has no picture (1.." +
                        std::to_string(pictures) + ")";
     }
     return std::nullopt;

@@ -1,11 +1,17 @@
 #include "data/MasterText.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view trim(std::string_view s) {
+    if (!s.empty() && !isSpace(s.front()) && !isSpace(s.back())) return s; // the usual field: nothing to cut
     constexpr std::string_view ws = " \t\n\v\f\r";
     const size_t b = s.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};
@@ -24,23 +30,37 @@ std::string_view dropPlus(std::string_view t) {
 
 } // namespace
 
-std::vector<std::string> MasterText::lines(std::string_view text) {
+std::vector<std::string_view> MasterText::lineViews(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    if (text.find('\r') == std::string_view::npos) { // LF only, the usual file: memchr finds the breaks
+        size_t start = 0;
+        for (size_t at; (at = text.find('\n', start)) != std::string_view::npos; start = at + 1)
+            out.push_back(text.substr(start, at - start));
+        if (start < text.size()) out.push_back(text.substr(start));
+        return out;
+    }
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '\n' && c != '\r') continue;
-        out.emplace_back(text.substr(start, i - start));
+        out.push_back(text.substr(start, i - start));
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) out.emplace_back(text.substr(start));
+    if (start < text.size()) out.push_back(text.substr(start));
     return out;
+}
+
+std::vector<std::string> MasterText::lines(std::string_view text) {
+    const auto views = lineViews(text);
+    return {views.begin(), views.end()};
 }
 
 std::vector<std::string> MasterText::split(std::string_view line, char separator) {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), separator)) + 1);
     size_t start = 0;
     for (;;) {
         const size_t at = line.find(separator, start);
@@ -74,8 +94,14 @@ double MasterText::parseNumber(std::string_view text) {
 }
 
 std::vector<int32_t> MasterText::getStringToInt(std::string_view text) {
+    // The pieces are read in place: the stage table has hundreds of these lists.
     std::vector<int32_t> out;
-    for (const std::string& piece : split(text, ','))
-        out.push_back(parseInt(piece));
-    return out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(',', start);
+        out.push_back(parseInt(text.substr(start, at == std::string_view::npos ? at : at - start)));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
 }

@@ -10,6 +10,8 @@ public:
     // Lines end at LF, CR or CR LF; a final line break does not make an empty last line. A UTF-8 byte
     // order mark at the start is dropped.
     static std::vector<std::string> lines(std::string_view text);
+    // The same lines as views into `text` (which must outlive them).
+    static std::vector<std::string_view> lineViews(std::string_view text);
     // Every separator splits, so "5;3;0;0;" gives five fields, the last one empty.
     static std::vector<std::string> split(std::string_view line, char separator);
     // A decimal 32-bit integer with an optional sign and surrounding white space. Throws

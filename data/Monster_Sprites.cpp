@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/render/Resources.h"
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -48,15 +49,24 @@ int Monster_Sprites::pickMonsterIndex(int row, int pos) const {
 std::shared_ptr<Sprite> Monster_Sprites::getMonster(int pos, int& monster_num) const {
     const int i = pickMonsterIndex(getStageNum(), pos);
     monster_num = i;
+    lookUp(i);
     return spriteAt(sprites, i, "Monster_Sprites");
 }
 
 std::shared_ptr<Sprite> Monster_Sprites::getMonsterSprite(int num) const {
+    lookUp(num);
     return spriteAt(sprites, num, "Monster_Sprites");
 }
 
+void Monster_Sprites::lookUp(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= looked_.size() || looked_[static_cast<size_t>(i)]) return;
+    looked_[static_cast<size_t>(i)] = true;
+    auto s = Resources::LoadSprite("monster/" + std::to_string(i));
+    sprites[static_cast<size_t>(i)] = style && s ? style(s) : s;
+}
+
 void Monster_Sprites::loadFromResources(int count) {
-    sprites.clear();
-    for (int i = 0; i < count; ++i)
-        sprites.push_back(Resources::LoadSprite("monster/" + std::to_string(i)));
+    const auto n = static_cast<size_t>(std::max(count, 0));
+    sprites.assign(n, nullptr);
+    looked_.assign(n, false);
 }

@@ -2,6 +2,7 @@
 #include "data/Stage_Master.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,7 +13,10 @@ class Monster_Sprites : public Component {
 public:
     static constexpr int kMonsterPictures = 64;
 
-    std::vector<std::shared_ptr<Sprite>> sprites;
+    // A picture is looked up in the content pack when first shown (an entry not asked for yet is empty).
+    mutable std::vector<std::shared_ptr<Sprite>> sprites;
+    // How a picture is shown (set before the first is asked for); none keeps the pack's sprite.
+    std::function<std::shared_ptr<Sprite>(const std::shared_ptr<Sprite>&)> style;
     // Made empty at construction, so a loader that wakes before this component loses nothing.
     std::map<int, Stage_Master> stage_monster;
 
@@ -28,6 +32,10 @@ public:
     int pickMonsterIndex(int row, int pos) const;
     std::shared_ptr<Sprite> getMonsterSprite(int num) const;
 
-    // Fills `sprites` from the pictures "monster/0" .. "monster/<count − 1>".
+    // Makes room for the pictures "monster/0" .. "monster/<count − 1>".
     void loadFromResources(int count = kMonsterPictures);
+
+private:
+    mutable std::vector<bool> looked_; // the entries looked up already (a missing one is asked once)
+    void lookUp(int i) const;
 };

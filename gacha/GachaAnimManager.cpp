@@ -301,7 +301,7 @@ void GachaAnimManager::setInteractable(bool on) {
 std::shared_ptr<Sprite> GachaAnimManager::standSprite(int texutre_id) const {
     const auto& list = character_sprite->stand_sprite;
     if (texutre_id >= 0 && static_cast<size_t>(texutre_id) < list.size())
-        return list[static_cast<size_t>(texutre_id)];
+        return character_sprite->getStandSprite(texutre_id);
     Log::error("GachaAnimManager: no standing picture for texutre_id " + std::to_string(texutre_id) +
                " (the list holds " + std::to_string(list.size()) + "); the result shows none");
     return nullptr;

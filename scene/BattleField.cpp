@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/BattleLayout.h"
@@ -84,6 +85,10 @@ void BattleField::build(SceneParts& p) {
         return o;
     };
     wall("Floor", {0, BattleLayout::kFloorY - 20, 0}, {3000, 40});
+    // The balls and diamonds touch the floor and the walls only, one contact or two at a time: three velocity
+    // iterations solve them as six do, even a ball landing in a corner against a wall (Box2D's usual count
+    // is for stacks; two change the bounce in the corner).
+    if (auto* physics = PhysicsWorld::current()) physics->velocityIterations = 3;
     const PerShape<float> right = ShapeLayout::kWallX;
     const PerShape<float> left{-right.s9_16, -right.s9_18,  -right.s9_19,
                                -right.s9_21, -right.s10_16, -right.s3_4};

@@ -91,6 +91,9 @@ BattlePrefabs BattlePrefabs::make() {
         rb.shape = Shape2D::Circle;
         rb.size = {28, 28};
         rb.group = 1; // balls and diamonds pass through each other
+        // They land on the floor and bounce off the walls only: in the air and asleep they cost Box2D's
+        // broad phase nothing.
+        rb.touchesStaticOnly = true;
         rb.bounciness = 0.35f;
         rb.freezeRotation = true;
         sheetOn(root, "effect/expball", 40, 40, true);
@@ -107,6 +110,7 @@ BattlePrefabs BattlePrefabs::make() {
         rb.shape = Shape2D::Circle;
         rb.size = {36, 36};
         rb.group = 1;
+        rb.touchesStaticOnly = true;
         rb.bounciness = 0.3f;
         rb.freezeRotation = true;
         sheetOn(root, "effect/diamond", 56, 42, true);

@@ -23,13 +23,11 @@ void Catalogues::build(SceneParts& p) {
     auto& pics = scene.CreateObject("Chara_Sprites");
     pics.tag = "Chara_Sprites";
     auto& charaSprites = pics.AddComponent<Character_Sprites>();
+    charaSprites.standStyle = figure;
     charaSprites.loadFromResources();
-    for (auto& s : charaSprites.stand_sprite)
-        s = figure(s);
     auto& monsterSprites = pics.AddComponent<Monster_Sprites>();
+    monsterSprites.style = figure;
     monsterSprites.loadFromResources();
-    for (auto& s : monsterSprites.sprites)
-        s = figure(s);
     auto& stageSprites = scene.CreateObject("Stage_Sprites").AddComponent<Stage_Sprites>();
     stageSprites.loadFromResources();
     for (auto& s : stageSprites.sprites)

@@ -12,7 +12,6 @@ admob::~admob() {
 }
 
 void admob::Awake() {
-    startup_check_.start(startup_needs);
     if (!service) {
         Log::error("ads: no ad service set up; no banner, interstitial or video");
         return;
@@ -24,6 +23,12 @@ void admob::Awake() {
 }
 
 void admob::Update() {
+    // The start-up check begins once the first frame is out: its worker and its few hundred file looks
+    // are no part of what the player first sees.
+    if (!startup_check_started_ && ++updates_before_check_ > 1) {
+        startup_check_started_ = true;
+        startup_check_.start(startup_needs);
+    }
     if (service) service->update();
 }
 

@@ -70,4 +70,6 @@ private:
     // A handler as the network may call it, from any thread: it runs on the main loop, if this is alive.
     std::function<void()> onMainLoop(void (admob::*handler)());
     StartupCheck startup_check_;
+    bool startup_check_started_ = false;
+    int updates_before_check_ = 0;
 };

@@ -25,9 +25,18 @@ GameObject& WindowLayer::of(GameObject& canvasObject) {
     Canvas* root = c ? c->rootCanvas() : nullptr;
     if (root)
         if (auto* own = root->GetComponent<WindowLayer>()) return own->gameObject(); // already a layer
+    // The layer found last: building the screen asks once per window, and the search below scans the
+    // whole scene each time a component was added since.
+    static Ref<WindowLayer> last;
+    if (WindowLayer* l = last.get();
+        root && l && l->base.get() == root && !l->gameObject().isPendingDestroy())
+        return l->gameObject();
     Scene& scene = canvasObject.scene();
     for (WindowLayer* l : scene.FindObjectsOfType<WindowLayer>(true))
-        if (l->base.get() == root) return l->gameObject();
+        if (l->base.get() == root) {
+            last = Ref<WindowLayer>(*l);
+            return l->gameObject();
+        }
 
     GameObject& o =
         scene.CreateObject((root ? root->name() : std::string("Screen")) + " Windows", nullptr, true);
@@ -40,6 +49,7 @@ GameObject& WindowLayer::of(GameObject& canvasObject) {
     wc.refresh();
     auto& layer = o.AddComponent<WindowLayer>();
     if (root) layer.base = Ref<Canvas>(*root);
+    last = Ref<WindowLayer>(layer);
     return o;
 }
 

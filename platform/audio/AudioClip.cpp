@@ -114,7 +114,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourceName) {
     std::shared_ptr<AudioClip> clip;
     if (std::filesystem::exists(path)) {
         std::string name = resourceName.substr(resourceName.find_last_of('/') + 1);
-        clip = std::make_shared<AudioClip>(name, path, fileLength(path));
+        clip = std::make_shared<AudioClip>(name, path);
     } else {
         Log::error("missing sound \"" + resourceName + "\" (" + path + ")");
     }
@@ -132,6 +132,18 @@ void AudioClip::clearCache() {
 
 AudioClip::AudioClip(std::string name, std::string path, float length)
     : name_(std::move(name)), path_(std::move(path)), length_(length), streamed_(endsWith(path_, ".ogg")) {}
+
+AudioClip::AudioClip(std::string name, std::string path)
+    : name_(std::move(name)), path_(std::move(path)), length_(0), lengthKnown_(false),
+      streamed_(endsWith(path_, ".ogg")) {}
+
+float AudioClip::length() const {
+    if (!lengthKnown_) {
+        lengthKnown_ = true;
+        length_ = fileLength(path_);
+    }
+    return length_;
+}
 
 AudioClip::~AudioClip() {
     if (music_) {

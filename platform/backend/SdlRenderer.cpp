@@ -685,22 +685,48 @@ void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
 void SdlRenderer::rasteriseFrameText() {
     if (frameTextRasterised_ || !drawing_) return;
     frameTextRasterised_ = true;
-    auto visit = [](Graphic* g) {
-        auto* t = dynamic_cast<Text*>(g);
-        if (!t || !t->alive() || !t->isActiveAndEnabled() || t->getText().empty()) return;
-        if (t->drawColor().a <= 0 || !t->font().ok()) return;
-        Font& f = t->font();
-        for (auto& gl : t->glyphs())
-            f.glyph(gl.codepoint);
-    };
-    for (auto& pass : drawing_->cameras)
-        for (auto& it : pass.items)
-            if (it.graphic) visit(it.graphic);
-    for (auto& list : drawing_->canvasLists)
-        for (auto& ui : list.items)
+    // The frame's characters, font by font in drawing order: first measured side by side (the layout
+    // then finds them), then the laid-out glyphs rasterised side by side.
+    std::vector<std::pair<Font*, std::vector<char32_t>>> work;
+    auto each = [this](auto&& visit) {
+        for (auto& pass : drawing_->cameras)
+            for (auto& it : pass.items)
+                if (it.graphic) visit(it.graphic);
+        for (auto& list : drawing_->canvasLists)
+            for (auto& ui : list.items)
+                visit(ui.graphic);
+        for (auto& ui : drawing_->overlay)
             visit(ui.graphic);
-    for (auto& ui : drawing_->overlay)
-        visit(ui.graphic);
+    };
+    auto shown = [](Graphic* g) -> Text* {
+        auto* t = dynamic_cast<Text*>(g);
+        if (!t || !t->alive() || !t->isActiveAndEnabled() || t->getText().empty()) return nullptr;
+        if (t->drawColor().a <= 0 || !t->font().ok()) return nullptr;
+        return t;
+    };
+    auto listOf = [&work](Font* f) -> std::vector<char32_t>& {
+        auto it = std::find_if(work.begin(), work.end(), [f](const auto& w) { return w.first == f; });
+        if (it == work.end()) it = work.insert(work.end(), {f, {}});
+        return it->second;
+    };
+    each([&](Graphic* g) {
+        if (Text* t = shown(g)) {
+            auto& list = listOf(&t->font());
+            const std::string& s = t->getText();
+            for (size_t i = 0; i < s.size();)
+                if (char32_t cp = Font::nextCodepoint(s, i); cp != '\r' && cp != '\n') list.push_back(cp);
+        }
+    });
+    Font::measureTogether(work);
+    work.clear();
+    each([&](Graphic* g) {
+        if (Text* t = shown(g)) {
+            auto& list = listOf(&t->font());
+            for (auto& gl : t->glyphs())
+                list.push_back(gl.codepoint);
+        }
+    });
+    Font::rasteriseTogether(work);
 }
 
 void SdlRenderer::drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass) {

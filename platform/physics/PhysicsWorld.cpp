@@ -28,6 +28,26 @@ Vector2 PhysicsWorld::gravity() const {
 void PhysicsWorld::remove(Rigidbody2D* b) {
     std::erase(bodies2D_, b);
 }
+void PhysicsWorld::addStatic(b2Body* b) {
+    statics2D_.push_back(b);
+    staticBoxesMade_ = false;
+}
+
+void PhysicsWorld::removeStatic(b2Body* b) {
+    std::erase(statics2D_, b);
+    staticBoxesMade_ = false;
+}
+
+const std::vector<b2AABB>& PhysicsWorld::staticBoxes() {
+    if (!staticBoxesMade_) {
+        staticBoxes_.clear();
+        for (const b2Body* s : statics2D_)
+            for (const b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext())
+                staticBoxes_.push_back(f->GetAABB(0));
+        staticBoxesMade_ = true;
+    }
+    return staticBoxes_;
+}
 void PhysicsWorld::remove(Rigidbody* b) {
     std::erase(bodies3D_, b);
 }
@@ -45,18 +65,15 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::fixedStep(float h) {
-    for (auto* b : bodies2D_)
-        b->pushTransform();
     // A world where nothing moves is not stepped (the step has a fixed cost of its own).
     bool moving = false;
-    for (b2Body* b = world_->GetBodyList(); b && !moving; b = b->GetNext())
-        moving = b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake();
+    for (auto* b : bodies2D_)
+        moving |= b->beforeStep();
     if (moving) {
-        world_->Step(h, 6, 2); // clears the forces of the step itself (the world's default)
-        for (auto* b : bodies2D_) {
-            b->settle(h, timeToSleep);
-            b->pullTransform();
-        }
+        // Clears the forces of the step itself (the world's default).
+        world_->Step(h, velocityIterations, positionIterations);
+        for (auto* b : bodies2D_)
+            b->afterStep(h, timeToSleep);
     }
     Vector2 g = gravity();
     for (auto* b : bodies3D_)

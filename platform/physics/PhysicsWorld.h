@@ -4,6 +4,8 @@
 #include <vector>
 
 class b2World;
+class b2Body;
+struct b2AABB;
 class Rigidbody2D;
 class Rigidbody;
 
@@ -25,6 +27,10 @@ public:
     // A dynamic body that has stayed at rest this long (seconds) is put to sleep. Box2D's own wait,
     // half a second, keeps a ball that has landed stepping for nothing; a touch wakes it either way.
     float timeToSleep = 0.1f;
+    // Solver passes of a step (Box2D's velocity and position iterations). Bodies that only land on the
+    // ground need few: a lone contact is solved in two velocity passes.
+    int velocityIterations = 6;
+    int positionIterations = 2;
 
     // In scene units per second squared.
     void setGravity(Vector2 g);
@@ -33,8 +39,15 @@ public:
 
     void step(float dt);
 
+    // The 2D bodies in the simulation (enabled and simulated), stepped in the order they came in.
     void add(Rigidbody2D* b) { bodies2D_.push_back(b); }
     void remove(Rigidbody2D* b);
+    // The static Box2D bodies, and the boxes around their shapes (Box2D units) for the bodies that touch
+    // nothing else.
+    void addStatic(b2Body* b);
+    void removeStatic(b2Body* b);
+    void staticsMoved() { staticBoxesMade_ = false; }
+    const std::vector<b2AABB>& staticBoxes();
     void add(Rigidbody* b) { bodies3D_.push_back(b); }
     void remove(Rigidbody* b);
     size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
@@ -44,6 +57,9 @@ private:
     static inline PhysicsWorld* current_ = nullptr;
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies2D_;
+    std::vector<b2Body*> statics2D_;
+    std::vector<b2AABB> staticBoxes_;
+    bool staticBoxesMade_ = false;
     std::vector<Rigidbody*> bodies3D_;
     float accumulator_ = 0;
 };

@@ -1,88 +1,208 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 
 namespace {
 constexpr float kU = PhysicsWorld::kUnitsPerMeter;
-}
+
+// Collision categories: a body that touches static bodies only is left out of every other pair by its mask
+// and by theirs (the negative group index still keeps bodies of one group apart).
+constexpr uint16 kStaticBits = 0x0001;
+constexpr uint16 kMovingBits = 0x0002;
+constexpr uint16 kStaticOnlyBits = 0x0004;
+
+// How close (metres) a body that touches static bodies only comes to one before it gets its shape: Box2D
+// only finds contacts between overlapping boxes, so any margin keeps it exact; this one is for rounding.
+constexpr float kShapeNear = 2 * b2_linearSlop;
+// And how far it must be from all of them, touching nothing, to lose it again: a low bounce keeps it.
+constexpr float kShapeFar = 0.2f;
+
+// The body's shape in Box2D units, and the density that gives it its mass.
+struct ShapeOf {
+    b2CircleShape circle;
+    b2PolygonShape box;
+    const b2Shape* shape;
+    float density;
+
+    explicit ShapeOf(const Rigidbody2D& rb) {
+        const float sx = rb.size.x / kU, sy = rb.size.y / kU;
+        float area;
+        if (rb.shape == Shape2D::Circle) {
+            circle.m_radius = sx / 2;
+            shape = &circle;
+            area = kPi * sx * sx / 4;
+        } else {
+            box.SetAsBox(sx / 2, sy / 2);
+            shape = &box;
+            area = sx * sy;
+        }
+        density = area > 0 ? rb.mass / area : 1;
+    }
+};
+} // namespace
 
 void Rigidbody2D::OnEnable() {
-    if (auto* w = PhysicsWorld::current()) w->add(this);
+    if (simulated_) listInWorld();
+}
+
+void Rigidbody2D::listInWorld() {
+    auto* w = PhysicsWorld::current();
+    if (!w || listed_) return;
+    w->add(this);
+    listed_ = true;
 }
 
 // The body is made on first use, so the shape and settings written right after AddComponent count.
 void Rigidbody2D::ensureBody() {
     auto* w = PhysicsWorld::current();
-    if (!w || body_ || !isActiveAndEnabled()) return;
+    if (!w || body_ || !simulated_ || !isActiveAndEnabled()) return;
     b2BodyDef def;
     def.type = bodyType == BodyType2D::Dynamic     ? b2_dynamicBody
                : bodyType == BodyType2D::Kinematic ? b2_kinematicBody
                                                    : b2_staticBody;
     Vector3 p = transform().position();
     def.position.Set(p.x / kU, p.y / kU);
+    def.linearVelocity.Set(keptVelocity_.x, keptVelocity_.y);
+    def.angularVelocity = keptAngularVelocity_;
     def.gravityScale = gravityScale;
     def.fixedRotation = freezeRotation;
-    def.enabled = simulated_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = w->world2D().CreateBody(&def);
+    // One that touches static bodies only gets its shape when it comes close to one (fitShape).
+    if (touchesStaticOnly && bodyType != BodyType2D::Static)
+        setMass();
+    else
+        makeShape();
+    if (bodyType == BodyType2D::Static) w->addStatic(body_);
+    listInWorld();
+    lastPosition_ = p;
+    awakeAtLastPull_ = true;
+    restTime_ = 0;
+}
+
+void Rigidbody2D::makeShape() {
+    ShapeOf s(*this);
     b2FixtureDef fd;
-    b2CircleShape circle;
-    b2PolygonShape box;
-    if (shape == Shape2D::Circle) {
-        circle.m_radius = size.x / 2 / kU;
-        fd.shape = &circle;
-    } else {
-        box.SetAsBox(size.x / 2 / kU, size.y / 2 / kU);
-        fd.shape = &box;
-    }
-    float sx = size.x / kU, sy = size.y / kU;
-    float area = shape == Shape2D::Circle ? kPi * sx * sx / 4 : sx * sy;
-    fd.density = area > 0 ? mass / area : 1;
+    fd.shape = s.shape;
+    fd.density = s.density;
     fd.restitution = bounciness;
     fd.friction = friction;
     fd.filter.groupIndex = static_cast<int16>(-group);
-    body_->CreateFixture(&fd);
-    lastPosition_ = p;
-    awakeAtLastPull_ = true;
+    if (bodyType == BodyType2D::Static) {
+        fd.filter.categoryBits = kStaticBits;
+    } else if (touchesStaticOnly) {
+        fd.filter.categoryBits = kStaticOnlyBits;
+        fd.filter.maskBits = kStaticBits;
+    } else {
+        fd.filter.categoryBits = kMovingBits;
+        fd.filter.maskBits = static_cast<uint16>(~kStaticOnlyBits);
+    }
+    fixture_ = body_->CreateFixture(&fd);
+    if (touchesStaticOnly) setMass(); // the same with or without its shape
+}
+
+void Rigidbody2D::dropShape() {
+    const bool asleep = !body_->IsAwake();
+    body_->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    setMass();
+    // Box2D wakes a body whose touching contact goes; one taken off the ground asleep stays asleep.
+    if (asleep) body_->SetAwake(false);
+}
+
+// The mass Box2D gives the body from its shape, set by hand so that a body without its shape weighs
+// the same.
+void Rigidbody2D::setMass() {
+    if (bodyType != BodyType2D::Dynamic) return;
+    ShapeOf s(*this);
+    b2MassData md;
+    s.shape->ComputeMass(&md, s.density);
+    body_->SetMassData(&md);
+}
+
+bool Rigidbody2D::nearStatic(float margin) const {
+    auto* w = PhysicsWorld::current();
+    if (!w) return false;
+    const float hx = size.x / 2 / kU;
+    const float hy = shape == Shape2D::Circle ? hx : size.y / 2 / kU;
+    // A turning box reaches as far as its corners in every direction.
+    const float r = shape == Shape2D::Box && !freezeRotation ? std::sqrt(hx * hx + hy * hy) : 0;
+    const b2Vec2 p = body_->GetPosition();
+    const b2Vec2 reach{std::max(hx, r) + margin, std::max(hy, r) + margin};
+    const b2AABB a{p - reach, p + reach};
+    for (const b2AABB& s : w->staticBoxes())
+        if (b2TestOverlap(a, s)) return true;
+    return false;
+}
+
+bool Rigidbody2D::touching() const {
+    for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching()) return true;
+    return false;
+}
+
+void Rigidbody2D::fitShape(bool awake) {
+    if (!awake) {
+        if (fixture_) dropShape();
+    } else if (!fixture_) {
+        if (nearStatic(kShapeNear)) makeShape();
+    } else if (!touching() && !nearStatic(kShapeFar)) {
+        dropShape();
+    }
 }
 
 void Rigidbody2D::destroyBody() {
     auto* w = PhysicsWorld::current();
-    if (w) w->remove(this);
-    if (body_ && w) w->world2D().DestroyBody(body_);
+    if (w && listed_) w->remove(this);
+    listed_ = false;
+    if (body_ && w) {
+        if (bodyType == BodyType2D::Static) w->removeStatic(body_);
+        w->world2D().DestroyBody(body_);
+    }
     body_ = nullptr;
+    fixture_ = nullptr;
 }
 
 void Rigidbody2D::OnDisable() {
     destroyBody();
+    keptVelocity_ = {};
+    keptAngularVelocity_ = 0;
 }
 void Rigidbody2D::OnDestroy() {
     destroyBody();
 }
 
 Vector2 Rigidbody2D::velocity() const {
-    if (!body_) return {};
+    if (!body_) return {keptVelocity_.x * kU, keptVelocity_.y * kU};
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x * kU, v.y * kU};
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
     ensureBody();
-    if (body_) body_->SetLinearVelocity({v.x / kU, v.y / kU});
+    if (body_)
+        body_->SetLinearVelocity({v.x / kU, v.y / kU});
+    else
+        keptVelocity_ = {v.x / kU, v.y / kU};
 }
 
 float Rigidbody2D::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
+    return (body_ ? body_->GetAngularVelocity() : keptAngularVelocity_) * kRad2Deg;
 }
 
 void Rigidbody2D::setAngularVelocity(float d) {
     ensureBody();
-    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+    if (body_)
+        body_->SetAngularVelocity(d * kDeg2Rad);
+    else
+        keptAngularVelocity_ = d * kDeg2Rad;
 }
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     ensureBody();
-    if (!body_) return;
+    if (!body_) return; // out of the simulation nothing pushes it
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({f.x / kU, f.y / kU}, true);
     else
@@ -90,48 +210,58 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 }
 
 void Rigidbody2D::setSimulated(bool s) {
-    const bool back = s && !simulated_;
+    if (s == simulated_) return;
     simulated_ = s;
-    if (!body_) return;
-    body_->SetEnabled(s);
-    if (back) pushTransform();
+    if (s) {
+        // Made again where the object then stands, at the next physics step or first use.
+        if (isActiveAndEnabled()) listInWorld();
+        return;
+    }
+    if (body_) {
+        const b2Vec2 v = body_->GetLinearVelocity();
+        keptVelocity_ = {v.x, v.y};
+        keptAngularVelocity_ = body_->GetAngularVelocity();
+    }
+    destroyBody();
 }
 
-void Rigidbody2D::pushTransform() {
-    ensureBody();
-    // A body out of the simulation is not looked at; it takes the object's place when it comes back.
-    if (!body_ || !simulated_) return;
+bool Rigidbody2D::beforeStep() {
+    if (!body_) {
+        ensureBody();
+        if (!body_) return false;
+    }
     Vector3 p = transform().position();
     // Game code moved the object (a tween, a teleport): the body follows.
     if (!(p == lastPosition_)) {
         body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
         lastPosition_ = p;
+        if (bodyType == BodyType2D::Static) PhysicsWorld::current()->staticsMoved();
     }
+    if (bodyType == BodyType2D::Static) return false;
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
-}
-
-void Rigidbody2D::pullTransform() {
-    if (!body_ || !simulated_ || bodyType == BodyType2D::Static) return;
-    // A body that slept through the step did not move; the step that put it to sleep still counts.
     const bool awake = body_->IsAwake();
-    if (!awake && !awakeAtLastPull_) return;
-    awakeAtLastPull_ = awake;
-    b2Vec2 bp = body_->GetPosition();
-    lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
+    if (touchesStaticOnly) fitShape(awake);
+    return awake;
 }
 
-void Rigidbody2D::settle(float h, float timeToSleep) {
-    if (!body_ || !simulated_ || bodyType != BodyType2D::Dynamic || !body_->IsAwake()) {
+void Rigidbody2D::afterStep(float h, float timeToSleep) {
+    if (!body_ || bodyType == BodyType2D::Static) return;
+    // A body that slept through the step did not move; the step that put it to sleep still counts.
+    if (!body_->IsAwake()) {
         restTime_ = 0;
-        return;
+        if (!awakeAtLastPull_) return;
+    } else if (bodyType == BodyType2D::Dynamic) {
+        // At rest by Box2D's own measure (its sleep tolerances), only sooner.
+        const b2Vec2 v = body_->GetLinearVelocity();
+        const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
+                           std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
+        restTime_ = still ? restTime_ + h : 0;
+        if (restTime_ >= timeToSleep) {
+            body_->SetAwake(false);
+            restTime_ = 0;
+        }
     }
-    // At rest by Box2D's own measure (its sleep tolerances), only sooner.
-    const b2Vec2 v = body_->GetLinearVelocity();
-    const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
-                       std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
-    restTime_ = still ? restTime_ + h : 0;
-    if (restTime_ >= timeToSleep) {
-        body_->SetAwake(false);
-        restTime_ = 0;
-    }
+    awakeAtLastPull_ = body_->IsAwake();
+    const b2Vec2 bp = body_->GetPosition();
+    lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
 }

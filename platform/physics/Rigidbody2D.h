@@ -2,12 +2,14 @@
 #include "platform/core/Component.h"
 
 class b2Body;
+class b2Fixture;
 
 enum class BodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 enum class Shape2D { Circle, Box };
 
-// A 2D body on Box2D, made at its first physics step from the settings below.
+// A 2D body on Box2D, made at its first physics step from the settings below. The Box2D body lives only
+// while the component is enabled and simulated: a body taken out of the simulation costs the world nothing.
 class Rigidbody2D : public Component {
 public:
     BodyType2D bodyType = BodyType2D::Dynamic;
@@ -22,6 +24,12 @@ public:
     bool freezeRotation = false;
     // Bodies of one group never collide with each other (balls pass through balls).
     int16_t group = 0;
+    // Touches static bodies only (the floor, the walls), never another moving body. Its shape is in Box2D's
+    // broad phase only while the body is awake and close to a static body: in the air and asleep it is a
+    // bare body that Box2D moves without looking for contacts, and no neighbour is paired with it only to
+    // be filtered out. The shape is always there before it can touch, and only goes while it touches
+    // nothing, so the body moves exactly as with a lasting shape.
+    bool touchesStaticOnly = false;
 
     Vector2 velocity() const;
     void setVelocity(Vector2 v);
@@ -30,14 +38,17 @@ public:
     // In scene units. Force: applied over the next physics step. Impulse: a change of momentum at once.
     void AddForce(Vector2 f, ForceMode2D mode = ForceMode2D::Force);
     bool simulated() const { return simulated_; }
+    // Out of the simulation the Box2D body is removed (its velocity is kept for its return).
     void setSimulated(bool s);
 
-    // Called by the world.
-    void pushTransform();
-    void pullTransform();
-    // Counts the time the body has been at rest and puts it to sleep once that reaches timeToSleep.
-    void settle(float h, float timeToSleep);
+    // Called by the world around each step. Before: the body follows an object moved by game code, and one
+    // that touches static bodies only gets or loses its shape; returns whether the body is awake and
+    // moves. After: a body at rest is put to sleep once it has rested timeToSleep, and the object
+    // follows the body.
+    bool beforeStep();
+    void afterStep(float h, float timeToSleep);
     b2Body* body() const { return body_; }
+    bool hasShape() const { return fixture_ != nullptr; }
 
 protected:
     void OnEnable() override;
@@ -47,10 +58,21 @@ protected:
 private:
     void ensureBody();
     void destroyBody();
+    void listInWorld();
+    void makeShape();
+    void dropShape();
+    void setMass();
+    void fitShape(bool awake);
+    bool nearStatic(float margin) const;
+    bool touching() const;
     b2Body* body_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
     bool simulated_ = true;
-    Vector2 pendingForce_{};
+    bool listed_ = false; // in the world's list (enabled and simulated)
     Vector3 lastPosition_{};
     bool awakeAtLastPull_ = true;
     float restTime_ = 0;
+    // The velocity a body taken out of the simulation comes back with (Box2D units).
+    Vector2 keptVelocity_{};
+    float keptAngularVelocity_ = 0;
 };

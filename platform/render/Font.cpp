@@ -2,7 +2,11 @@
 #include "platform/core/Log.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace {
 constexpr int kAtlasWidth = 1024;
@@ -111,7 +115,13 @@ int Font::kerning(char32_t a, char32_t b) {
 }
 
 void Font::grow() {
-    int h = atlas_ ? atlas_->h * 2 : 256;
+    // The first atlas holds one row of glyphs and doubles as rows are added: most sizes show a few
+    // labels, and a screen of fonts each with a megabyte to clear and upload was a noticeable part of
+    // the first frame.
+    int first = 32;
+    while (first < std::min(lineSkip_ + 2, kAtlasMaxHeight))
+        first *= 2;
+    int h = atlas_ ? atlas_->h * 2 : first;
     SDL_Surface* bigger = SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!bigger) return;
     SDL_FillRect(bigger, nullptr, 0);
@@ -147,10 +157,9 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     while (atlas_ && penY_ + s->h + 1 > atlas_->h && atlas_->h < kAtlasMaxHeight)
         grow();
     if (!atlas_ || penY_ + s->h + 1 > atlas_->h) {
-        static bool warned = false;
-        if (!warned)
+        static std::atomic<bool> warned{false}; // fonts may rasterise side by side
+        if (!warned.exchange(true))
             Log::warning("the glyph atlas of " + path_ + " is full; further characters are not drawn");
-        warned = true;
         SDL_FreeSurface(s);
         return g;
     }
@@ -176,4 +185,55 @@ const Font::GlyphInfo& Font::glyph(char32_t cp) {
     ++atlasVersion_;
     ++rasterised_;
     return g;
+}
+
+void Font::together(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work, bool pixels) {
+    // Only the fonts with glyphs still to do; a handful of glyphs is not worth a thread.
+    std::vector<const std::pair<Font*, std::vector<char32_t>>*> todo;
+    size_t glyphs = 0;
+    for (const auto& w : work) {
+        if (!w.first || !w.first->font_) continue;
+        size_t n = 0;
+        for (char32_t cp : w.second) {
+            auto it = w.first->glyphs_.find(cp);
+            if (it == w.first->glyphs_.end() || (pixels && !it->second.rasterised)) ++n;
+        }
+        if (n == 0) continue;
+        todo.push_back(&w);
+        glyphs += n;
+    }
+    auto run = [pixels](const std::pair<Font*, std::vector<char32_t>>& w) {
+        for (char32_t cp : w.second)
+            if (pixels)
+                w.first->glyph(cp);
+            else
+                w.first->entry(cp);
+    };
+    constexpr size_t kWorthThreads = 16;
+    if (todo.size() < 2 || glyphs < kWorthThreads) {
+        for (const auto* w : todo)
+            run(*w);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(todo.size() - 1);
+    try {
+        for (size_t i = 1; i < todo.size(); ++i)
+            workers.emplace_back([&run, w = todo[i]] { run(*w); });
+    } catch (const std::system_error&) {
+        // No more threads: what has none is made here, after the first font.
+        for (size_t i = 1 + workers.size(); i < todo.size(); ++i)
+            run(*todo[i]);
+    }
+    run(*todo[0]);
+    for (auto& t : workers)
+        t.join();
+}
+
+void Font::rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
+    together(work, true);
+}
+
+void Font::measureTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work) {
+    together(work, false);
 }

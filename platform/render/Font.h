@@ -41,6 +41,13 @@ public:
     // Metrics and pixels in the atlas (rasterised on first use).
     const GlyphInfo& glyph(char32_t cp);
     int kerning(char32_t a, char32_t b);
+    // Rasterises the glyphs of several fonts, each font's in the order given, the fonts side by side on
+    // worker threads: a font touches only its own face and atlas, so every atlas comes out as one font
+    // after another would make it. The first screen of text is mostly this work.
+    static void rasteriseTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work);
+    // The same for the metrics alone (a hinted advance costs as much as the glyph's pixels): the first
+    // screen's texts measure their characters side by side before they are laid out one by one.
+    static void measureTogether(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work);
 
     SDL_Surface* atlas() const { return atlas_; }
     // Bumped when glyphs are added to the atlas (the renderer re-uploads).
@@ -59,6 +66,7 @@ public:
 
 private:
     GlyphInfo& entry(char32_t cp);
+    static void together(const std::vector<std::pair<Font*, std::vector<char32_t>>>& work, bool pixels);
     void grow();
     std::string path_;
     int size_;

@@ -1,10 +1,12 @@
 #include "platform/render/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 // A plain stat: the scene asks for hundreds of pictures at start, and a path object per question was
@@ -17,6 +19,33 @@ bool isFile(const std::string& p) {
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
     static std::unordered_map<std::string, std::shared_ptr<Sprite>> c;
     return c;
+}
+
+// The plain files of each picture folder, listed once: the start asks for some 400 pictures in a handful
+// of folders, and one listing per folder is far cheaper than a stat per picture.
+std::unordered_map<std::string, std::unordered_set<std::string>>& listings() {
+    static std::unordered_map<std::string, std::unordered_set<std::string>> l;
+    return l;
+}
+
+const std::unordered_set<std::string>& listing(const std::string& dir) {
+    auto& all = listings();
+    if (auto it = all.find(dir); it != all.end()) return it->second;
+    std::unordered_set<std::string> files;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_type == DT_REG) files.emplace(e->d_name); // links and the unknown are asked one by one
+        ::closedir(d);
+    }
+    return all.emplace(dir, std::move(files)).first->second;
+}
+
+// A picture's file: found in its folder's listing, else asked for itself (a file written since the
+// folder was listed, a link).
+bool isPictureFile(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    if (slash != std::string::npos && listing(p.substr(0, slash)).count(p.substr(slash + 1))) return true;
+    return isFile(p);
 }
 } // namespace
 
@@ -49,7 +78,7 @@ std::string Resources::soundPath(const std::string& name) {
 }
 
 bool Resources::hasSprite(const std::string& name) {
-    return isFile(spritePath(name));
+    return isPictureFile(spritePath(name));
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
@@ -57,7 +86,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string p = spritePath(name);
     std::shared_ptr<Sprite> s;
-    if (isFile(p)) {
+    if (isPictureFile(p)) {
         s = std::make_shared<Sprite>();
         s->name = name;
         s->texture = std::make_shared<Texture>(p);
@@ -70,4 +99,5 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
 
 void Resources::clearCache() {
     spriteCache().clear();
+    listings().clear();
 }

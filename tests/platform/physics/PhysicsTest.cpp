@@ -1,3 +1,4 @@
+#include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -70,6 +71,138 @@ TEST(Physics, BodiesAtRestSleepSoonAndWakeWhenPushed) {
     h.seconds(2);
     EXPECT_FALSE(rb.body()->IsAwake());
     EXPECT_NEAR(ball.transform().position().y, -80.0f, 1.5f);
+}
+
+// Balls that touch static bodies only: they pass through each other, land and sleep on the floor, are in
+// the broad phase only near the floor while awake, and move exactly as balls with a lasting shape do.
+TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther) {
+    HeadlessEngine h;
+    auto* world = PhysicsWorld::current();
+    ASSERT_NE(world, nullptr);
+    auto wall = [&](Vector3 at, Vector2 size) {
+        auto& o = h.scene().CreateObject("wall");
+        o.transform().setPosition(at);
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.bodyType = BodyType2D::Static;
+        rb.shape = Shape2D::Box;
+        rb.size = size;
+    };
+    wall({0, -100, 0}, {2000, 20});  // top at -90
+    wall({300, 300, 0}, {40, 1400}); // inner face at x = 280
+    struct Launch {
+        float fx, fy;
+    };
+    const Launch launches[] = {{0, 15000}, {-7000, 40000}, {16000, 15000}, {16000, 40000}, {3000, 20000}};
+    struct Pair {
+        Rigidbody2D* lasting;
+        Rigidbody2D* bare;
+    };
+    std::vector<Pair> pairs;
+    auto ball = [&](bool staticOnly, Launch l) {
+        auto& o = h.scene().CreateObject("ball");
+        o.transform().setPosition({0, 200, 0});
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.size = {28, 28};
+        rb.group = 1;
+        rb.bounciness = 0.35f;
+        rb.freezeRotation = true;
+        rb.touchesStaticOnly = staticOnly;
+        rb.AddForce({l.fx, l.fy});
+        return &rb;
+    };
+    for (Launch l : launches)
+        pairs.push_back({ball(false, l), ball(true, l)});
+
+    h.frames(10); // all in the air, far above the floor
+    EXPECT_EQ(world->world2D().GetProxyCount(), 2 + int(pairs.size())) << "only the lasting balls and walls";
+    bool bareNearFloorInBroadPhase = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        h.frames(1);
+        for (auto& p : pairs) {
+            const Vector3 a = p.lasting->transform().position(), b = p.bare->transform().position();
+            ASSERT_NEAR(a.x, b.x, 1e-3f) << "frame " << frame;
+            ASSERT_NEAR(a.y, b.y, 1e-3f) << "frame " << frame;
+            ASSERT_EQ(p.lasting->body()->IsAwake(), p.bare->body()->IsAwake()) << "frame " << frame;
+            bareNearFloorInBroadPhase |= p.bare->hasShape();
+        }
+    }
+    EXPECT_TRUE(bareNearFloorInBroadPhase);
+    for (auto& p : pairs) {
+        const Vector3 b = p.bare->transform().position();
+        EXPECT_NEAR(b.y, -90 + 14, 1.5f); // on the floor, not on another ball
+        EXPECT_LT(b.x, 280 - 14 + 1.5f);  // the wall held it
+        EXPECT_FALSE(p.bare->body()->IsAwake());
+        EXPECT_FALSE(p.bare->hasShape()) << "asleep, it needs no shape";
+    }
+    // The two straight-up balls landed on the same spot: balls pass through balls.
+    EXPECT_NEAR(pairs[0].bare->transform().position().x, pairs[0].lasting->transform().position().x, 1e-3f);
+
+    // Woken, it takes its shape back at once on the floor and is thrown again.
+    Rigidbody2D& b = *pairs[0].bare;
+    b.AddForce({0, 30000});
+    h.frames(1);
+    EXPECT_TRUE(b.body()->IsAwake());
+    EXPECT_GT(b.velocity().y, 300.0f);
+    h.seconds(3);
+    EXPECT_NEAR(b.transform().position().y, -90 + 14, 1.5f);
+    EXPECT_FALSE(b.body()->IsAwake());
+
+    // Out of the simulation it leaves the world and keeps its place; back in, it falls from there.
+    b.setSimulated(false);
+    EXPECT_EQ(b.body(), nullptr);
+    b.transform().setPosition({-100, 100, 0});
+    h.seconds(0.5f);
+    EXPECT_EQ(b.transform().position(), (Vector3{-100, 100, 0}));
+    b.setSimulated(true);
+    h.seconds(2);
+    EXPECT_NEAR(b.transform().position().x, -100, 1e-3f);
+    EXPECT_NEAR(b.transform().position().y, -90 + 14, 1.5f);
+}
+
+// The battle field steps its balls with three velocity iterations: a ball on the floor or in the corner
+// against a wall lands, bounces and slides as with six (two change the bounce in the corner, one leaves
+// out the friction of every landing).
+TEST(Physics, ThreeVelocityIterationsLandBallsAsSixDo) {
+    auto flights = [](int iterations) {
+        HeadlessEngine h(5);
+        PhysicsWorld::current()->velocityIterations = iterations;
+        for (auto [at, size] : {std::pair{Vector3{0, -340, 0}, Vector2{3000, 40}},
+                                {Vector3{480, 300, 0}, Vector2{40, 1400}},
+                                {Vector3{-480, 300, 0}, Vector2{40, 1400}}}) {
+            auto& o = h.scene().CreateObject("wall");
+            o.transform().setPosition(at);
+            auto& rb = o.AddComponent<Rigidbody2D>();
+            rb.bodyType = BodyType2D::Static;
+            rb.shape = Shape2D::Box;
+            rb.size = size;
+        }
+        std::vector<Rigidbody2D*> balls;
+        for (int i = 0; i < 60; ++i) {
+            auto& o = h.scene().CreateObject("ball");
+            o.transform().setPosition({float(Random::Range(-300, 300)), float(Random::Range(-200, 300)), 0});
+            auto& rb = o.AddComponent<Rigidbody2D>();
+            rb.size = {28, 28};
+            rb.group = 1;
+            rb.bounciness = 0.35f;
+            rb.freezeRotation = true;
+            rb.touchesStaticOnly = true;
+            rb.AddForce({float(Random::Range(-7000, 16000)), float(Random::Range(15000, 40000))});
+            balls.push_back(&rb);
+        }
+        std::vector<Vector3> path;
+        for (int f = 0; f < 240; ++f) {
+            h.frames(1);
+            for (auto* b : balls)
+                path.push_back(b->transform().position());
+        }
+        return path;
+    };
+    const auto six = flights(6), three = flights(3);
+    ASSERT_EQ(six.size(), three.size());
+    float worst = 0;
+    for (size_t i = 0; i < six.size(); ++i)
+        worst = std::max({worst, std::abs(six[i].x - three[i].x), std::abs(six[i].y - three[i].y)});
+    EXPECT_LT(worst, 0.01f) << "scene units";
 }
 
 TEST(Physics, ThreeDBodiesSpinAndDriftWithoutGravity) {
