@@ -21,7 +21,10 @@ const char* appUsage() {
            "  --profile NAME          headless: play as player profile NAME (instead of --auto, --tap-rate)\n"
            "  --profiles FILE         the player profiles (default: profiles.json in the assets)\n"
            "  --samples FILE          headless: write the game's figures every game minute as CSV\n"
-           "  --progress              headless: print \"progress <game seconds>\" each game minute\n"
+           "  --progress              headless: print \"progress <game seconds> <CPU seconds>\" each game\n"
+           "                          minute\n"
+           "  --fps N                 headless: play at a fixed N frames a second (default: the game's own,\n"
+           "                          60, or 30 in power saving)\n"
            "  --master csv|db         master data from the CSV text (default) or the database\n"
            "  --time-url URL          network time service address\n"
            "  --ads house|off|offline the game's own ads (default), none, or as if there were no network\n"
@@ -89,6 +92,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv) {
                 if (!parseNumber(v, o.pressF11) || o.pressF11 < 0) return fail("bad --press-f11");
             } else if (a == "--dpi") {
                 if (!parseNumber(v, o.dpi) || o.dpi < 0) return fail("bad --dpi");
+            } else if (a == "--fps") {
+                if (!parseNumber(v, o.fps) || o.fps < 1 || o.fps > 240) return fail("bad --fps (1-240)");
             } else if (a == "--tap-rate") {
                 if (!parseNumber(v, o.tapRate) || o.tapRate < 0) return fail("bad --tap-rate");
             } else if (a == "--save-every") {

@@ -20,8 +20,9 @@ struct AppOptions {
     std::optional<std::string> profile;      // headless: play as this player profile
     std::optional<std::string> profilesFile; // where the profiles are (default: profiles.json in the assets)
     std::optional<std::string> samples;      // headless: CSV of the game's figures every game minute
-    bool progress = false;                   // headless: a "progress <game seconds>" line each game minute
-    std::string master = "csv";              // master data source: csv or db
+    bool progress = false;                   // headless: "progress <game s> <CPU s>" each game minute
+    int fps = 0; // headless: a fixed frame step of 1/fps s (0: the game's own, 60 or 30 when power saving)
+    std::string master = "csv"; // master data source: csv or db
     std::optional<std::string> timeUrl;
     std::optional<std::string> ads; // house, off or offline (over the settings)
     // Windowed: quit after this many seconds and save a capture (smoke tests).

@@ -12,6 +12,7 @@
 #include "scene/GameScene.h"
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,25 @@ bool writeText(const std::string& path, const std::string& text, const char* wha
         return false;
     }
     return true;
+}
+// The balance lab's coarser clock: every frame is 1/fps s whatever the game's frame-rate setting. The rules
+// are written in seconds, so only the moments things happen at are quantised more coarsely.
+class FixedRateBackend : public HeadlessBackend {
+public:
+    FixedRateBackend(int width, int height, float dpi, int fps)
+        : HeadlessBackend(width, height, dpi), step_(1.0 / fps) {}
+    double frameStep() override {
+        simulated_ += step_;
+        return step_;
+    }
+    double realtime() override { return simulated_; }
+
+private:
+    double step_, simulated_ = 0;
+};
+
+double cpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 } // namespace
 
@@ -48,7 +68,9 @@ int runHeadless(const AppOptions& o) {
     const uint64_t seed = o.seed ? o.seed : 1;
     Random::InitState(seed);
     RenderSystem::setVisibilityOnly(true); // nothing is drawn: skip building the draw lists
-    auto backendOwned = std::make_unique<HeadlessBackend>(o.screenWidth, o.screenHeight, o.dpi);
+    std::unique_ptr<HeadlessBackend> backendOwned =
+        o.fps > 0 ? std::make_unique<FixedRateBackend>(o.screenWidth, o.screenHeight, o.dpi, o.fps)
+                  : std::make_unique<HeadlessBackend>(o.screenWidth, o.screenHeight, o.dpi);
     HeadlessBackend& backend = *backendOwned;
     Engine engine(std::move(backendOwned));
 
@@ -75,8 +97,10 @@ int runHeadless(const AppOptions& o) {
         engine.step();
         if (sampler) {
             sampler->afterFrame(Time::unscaledTimeAsDouble());
+            // The CPU time so far lets the lab see what each game hour costs, whatever the machine's load.
             if (o.progress && sampler->sampledLastFrame())
-                std::cout << "progress " << std::lround(Time::unscaledTimeAsDouble()) << std::endl;
+                std::cout << "progress " << std::lround(Time::unscaledTimeAsDouble()) << ' ' << cpuSeconds()
+                          << std::endl;
         }
     }
     engine.scene().runApplicationPause(true); // the app goes away as it would on a phone

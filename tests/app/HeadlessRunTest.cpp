@@ -36,6 +36,19 @@ TEST(HeadlessRun, SameSeedAndOptionsGiveTheSameReport) {
     EXPECT_EQ(a["taps"], 90);
 }
 
+TEST(HeadlessRun, AFixedFrameRatePlaysTheSameGameSecondsInFewerFrames) {
+    auto a = runHeadless("--seconds 30 --seed 7 --tap-rate 3 --auto --fps 30", "f30");
+    ASSERT_TRUE(a.is_object());
+    EXPECT_EQ(a["frames"], 900);
+    EXPECT_EQ(a["game_seconds"], 30.0);
+    EXPECT_EQ(a["taps"], 90) << "a tap rate is taps a game second";
+    EXPECT_EQ(a, runHeadless("--seconds 30 --seed 7 --tap-rate 3 --auto --fps 30", "f30b"));
+    for (const char* bad : {"0", "-5", "1000", "thirty"}) {
+        std::string cmd = std::string(ORVANE_BINARY) + " --headless --fps " + bad + " >/dev/null 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << bad;
+    }
+}
+
 TEST(HeadlessRun, BadArgumentsAreRefused) {
     std::string cmd = std::string(ORVANE_BINARY) + " --headless --seconds banana >/dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);

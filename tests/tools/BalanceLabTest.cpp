@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -173,6 +174,67 @@ TEST(BalanceLab, RunsEveryProfileAndSeedAsItsOwnGameAndTheSameSeedReplays) {
     EXPECT_EQ(text(runs[0].csv), text(runs[1].csv));
     EXPECT_NE(text(runs[0].csv), text(runs[3].csv)) << "idle and casual play differently";
     EXPECT_FALSE(fs::exists(work / "scratch")) << "the games' save folders are cleared away";
+    for (const LabRun& r : runs)
+        EXPECT_GT(r.cpuSeconds, 0) << r.name << ": the game's own CPU time, not the lab's";
+    fs::remove_all(work);
+}
+
+TEST(BalanceLab, GamesStartLongestFirstAndTheCoresAreFilledLongestFirst) {
+    std::vector<LabRun> runs(4);
+    for (size_t i = 0; i < runs.size(); ++i)
+        runs[i].hours = i % 2 ? 24 : 2;
+    EXPECT_EQ(launchOrder(runs), (std::vector<size_t>{1, 3, 0, 2}));
+    struct Case {
+        std::vector<double> costs;
+        int cores;
+        double wall;
+    };
+    for (const Case& c : {Case{{10, 10, 10, 10}, 2, 20}, Case{{3, 9, 4, 5, 3}, 2, 12}, Case{{5}, 4, 5},
+                          Case{{1, 2, 3}, 1, 6}, Case{{}, 2, 0}})
+        EXPECT_EQ(wallOnCores(c.costs, c.cores), c.wall) << c.costs.size() << " games on " << c.cores;
+}
+
+TEST(BalanceLab, GamesAtOnceFollowTheCoresThisMayRunOnNotTheMachines) {
+    // Under `taskset -c 0` the lab must not start a game for every core of the machine.
+    cpu_set_t before, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usableCores(), 1);
+    EXPECT_EQ(defaultJobs(8), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(usableCores(), CPU_COUNT(&before));
+    EXPECT_EQ(defaultJobs(1), 1) << "never more games at once than there are games";
+    EXPECT_EQ(defaultJobs(0), 1);
+}
+
+TEST(BalanceLab, AGameAtAFixedFrameRateReportsItsCpuTimeEveryGameHour) {
+    const fs::path work = fs::temp_directory_path() / ("orvane-lab-cost-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    LabOptions o;
+    o.game = ORVANE_BINARY;
+    o.profilesFile = std::string(ORVANE_SOURCE_DIR) + "/config/profiles.json";
+    o.profiles = {"idle"};
+    o.seeds = {2};
+    o.hours = {1};
+    o.fps = 20;
+    o.workDir = work.string();
+    o.assetsDir = ORVANE_TEST_ASSETS;
+    const auto runs = runLab(o, {});
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(runs[0].ok) << runs[0].error;
+    ASSERT_EQ(runs[0].cost.size(), 1u);
+    EXPECT_EQ(runs[0].cost[0].first, 3600);
+    EXPECT_GT(runs[0].cost[0].second, 0);
+    EXPECT_LE(runs[0].cost[0].second, runs[0].cpuSeconds + 0.01);
+    std::ifstream report(runs[0].report);
+    std::stringstream text;
+    text << report.rdbuf();
+    EXPECT_NE(text.str().find("\"frames\": 72000"), std::string::npos) << "an hour at 20 frames a second";
     fs::remove_all(work);
 }
 

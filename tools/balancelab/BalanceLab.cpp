@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,7 @@ bool launch(const LabOptions& o, const LabRun& run, const fs::path& data, Runnin
         "--report",   run.report,
         "--progress"};
     if (!o.assetsDir.empty()) args.insert(args.end(), {"--assets-dir", o.assetsDir});
+    if (o.fps > 0) args.insert(args.end(), {"--fps", std::to_string(o.fps)});
     std::vector<std::string> env;
     // The game's log lines go to its stderr, which is the run's log file.
     for (char** e = environ; *e; ++e)
@@ -85,8 +89,9 @@ bool launch(const LabOptions& o, const LabRun& run, const fs::path& data, Runnin
     return true;
 }
 
-// Takes the "progress <seconds>" lines the game has written so far; false once the pipe is closed.
-bool readProgress(Running& r) {
+// Takes the "progress <game seconds> <CPU seconds>" lines the game has written so far; false once the pipe
+// is closed.
+bool readProgress(Running& r, LabRun& run) {
     char buf[4096];
     const ssize_t n = ::read(r.out, buf, sizeof buf);
     if (n <= 0) return n < 0 && (errno == EINTR || errno == EAGAIN);
@@ -95,7 +100,12 @@ bool readProgress(Running& r) {
     while ((nl = r.pending.find('\n')) != std::string::npos) {
         const std::string line = r.pending.substr(0, nl);
         r.pending.erase(0, nl + 1);
-        if (line.starts_with("progress ")) r.done = std::atof(line.c_str() + 9);
+        if (!line.starts_with("progress ")) continue;
+        char* end = nullptr;
+        r.done = std::strtod(line.c_str() + 9, &end);
+        const double cpu = std::strtod(end, nullptr);
+        const long seconds = std::lround(r.done);
+        if (seconds > 0 && seconds % 3600 == 0) run.cost.emplace_back(r.done, cpu);
     }
     return true;
 }
@@ -125,6 +135,33 @@ std::string duration(double s) {
 }
 
 } // namespace
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int defaultJobs(size_t games) {
+    return static_cast<int>(std::clamp<size_t>(games, 1, static_cast<size_t>(usableCores())));
+}
+
+std::vector<size_t> launchOrder(const std::vector<LabRun>& runs) {
+    std::vector<size_t> order(runs.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return runs[a].hours > runs[b].hours; });
+    return order;
+}
+
+double wallOnCores(std::vector<double> costs, int cores) {
+    std::sort(costs.begin(), costs.end(), std::greater<>());
+    std::vector<double> freeAt(static_cast<size_t>(std::max(1, cores)), 0.0);
+    for (double c : costs)
+        *std::min_element(freeAt.begin(), freeAt.end()) += c;
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
 
 std::string progressLine(const LabProgress& p, int width) {
     const double f =
@@ -181,15 +218,16 @@ std::vector<LabRun> runLab(const LabOptions& o, const std::function<void(const L
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::vector<Running> running;
+    const std::vector<size_t> order = launchOrder(runs);
     size_t next = 0;
     double finishedSeconds = 0;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    const int jobs = std::max(1, o.jobs);
+    const int jobs = o.jobs > 0 ? o.jobs : defaultJobs(runs.size());
     while (next < runs.size() || !running.empty()) {
         while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
-            LabRun& run = runs[next];
+            LabRun& run = runs[order[next]];
             Running r;
-            r.index = next++;
+            r.index = order[next++];
             // A data folder per run, not per name: the same seed asked twice runs as two games at once,
             // and a game holds its data folder for itself.
             r.data = scratch / (run.name + "-" + std::to_string(r.index));
@@ -211,7 +249,7 @@ std::vector<LabRun> runLab(const LabOptions& o, const std::function<void(const L
         if (!fds.empty()) ::poll(fds.data(), fds.size(), 500);
         for (size_t i = 0; i < running.size();) {
             Running& r = running[i];
-            const bool open = !(fds[i].revents & (POLLIN | POLLHUP)) || readProgress(r);
+            const bool open = !(fds[i].revents & (POLLIN | POLLHUP)) || readProgress(r, runs[r.index]);
             if (open) {
                 ++i;
                 continue;
@@ -219,9 +257,12 @@ std::vector<LabRun> runLab(const LabOptions& o, const std::function<void(const L
             // The game closed its stdout: it has ended.
             ::close(r.out);
             int status = 0;
-            while (::waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+            rusage usage{};
+            while (::wait4(r.pid, &status, 0, &usage) < 0 && errno == EINTR) {
             }
             LabRun& run = runs[r.index];
+            run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
             run.wallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - r.started).count();
             run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(run.csv);

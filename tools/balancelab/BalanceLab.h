@@ -13,7 +13,8 @@ struct LabOptions {
     std::vector<std::string> profiles;
     std::vector<uint64_t> seeds;
     std::vector<double> hours;
-    int jobs = 1;
+    int jobs = 0;           // games at once (0: defaultJobs)
+    int fps = 0;            // the games' fixed frames a second (0: the game's own, 60)
     std::string workDir;    // runs/, summary.csv and plots/ go here
     std::string assetsDir;  // empty: the game's own
     std::string scratchDir; // the games' data folders (saves); empty: a folder in /dev/shm or workDir
@@ -30,6 +31,9 @@ struct LabRun {
     bool ok = false;
     std::string error;
     double wallSeconds = 0;
+    double cpuSeconds = 0; // the game's CPU time (user and system), which the machine's load hardly moves
+    // The CPU time the game had used at the end of each game hour (game seconds, CPU seconds).
+    std::vector<std::pair<double, double>> cost;
 };
 
 // What the progress display is told, about twice a second and at the end.
@@ -42,6 +46,17 @@ struct LabProgress {
 // Runs every combination; `progress` may be empty.
 std::vector<LabRun> runLab(const LabOptions& options,
                            const std::function<void(const LabProgress&)>& progress);
+
+// The cores this process may run on (its CPU affinity, so `taskset -c 0,1` counts 2).
+int usableCores();
+// Games at once by default: one per usable core, never more than there are games.
+int defaultJobs(size_t games);
+// The order the games start in: the longest first (by game hours), so that on few cores the last game to
+// end is a short one; equal lengths keep their order.
+std::vector<size_t> launchOrder(const std::vector<LabRun>& runs);
+// The wall time games of these costs (CPU seconds) take on `cores` cores, one game a core at a time, the
+// costliest first.
+double wallOnCores(std::vector<double> costs, int cores);
 
 // A text progress bar: "[#####-----]  50%  3/6 runs  2 running  game 84.0 h of 168.0 h  1m20s, 1m20s left".
 std::string progressLine(const LabProgress& p, int width = 30);

@@ -8,14 +8,15 @@
 #include "tools/balancelab/BalanceLab.h"
 #include "tools/balancelab/LabData.h"
 #include "tools/balancelab/LabTargets.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,7 +34,8 @@ const char* const kUsage =
     "  --profile a,b       the profiles to play (default: all in the file; tune: those of the targets)\n"
     "  --seeds 1-8|1,5,9   the seeds (default 1-8)\n"
     "  --hours 2,24        the game hours of each run (default 2; tune: the targets' hours)\n"
-    "  --jobs N            games at once (default: every core)\n"
+    "  --jobs N            games at once (default: one per core this may run on, as taskset allows)\n"
+    "  --fps N             the games play at a fixed N frames a second (default 60; see docs/balance)\n"
     "  --work DIR          where runs/, summary.txt and plots/ go (default balance-lab beside the game)\n"
     "  --targets FILE      tune: the targets (default tools/balancelab/targets.json)\n"
     "  --plots             draw the plots (PNG, needs python3-matplotlib: ORVANE_WANT_PLOTS=1 "
@@ -156,8 +158,69 @@ void showProgress(const LabProgress& p) {
     }
 }
 
+// What the games took: wall time (which the machine's load moves) and CPU time, and what the same games
+// take on the CI machine class's two cores, one game a core, longest first.
+std::string speedText(const std::vector<LabRun>& runs, int fps) {
+    if (runs.empty()) return "";
+    const std::string rate =
+        fps > 0 ? "the games played at " + std::to_string(fps) + " frames a second\n" : "";
+    double wall = 0, slowest = 0, cpu = 0, slowestCpu = 0;
+    std::vector<double> costs;
+    for (const LabRun& r : runs) {
+        wall += r.wallSeconds, slowest = std::max(slowest, r.wallSeconds);
+        cpu += r.cpuSeconds, slowestCpu = std::max(slowestCpu, r.cpuSeconds);
+        costs.push_back(r.cpuSeconds);
+    }
+    char b[320];
+    std::snprintf(b, sizeof b,
+                  "wall time of the games: %.1f s in all, the slowest %.1f s\n"
+                  "CPU time of the games: %.1f s in all, the slowest %.1f s; on 2 cores that is %.1f s of "
+                  "wall time (one game a core, longest first)\n",
+                  wall, slowest, cpu, slowestCpu, wallOnCores(costs, 2));
+    return rate + b;
+}
+
+// The CPU seconds each game day cost, the median of the seeds, for the runs of two days or more.
+std::string costByDay(const std::vector<LabRun>& runs) {
+    std::map<std::pair<std::string, double>, std::vector<const LabRun*>> groups;
+    for (const LabRun& r : runs)
+        if (r.ok && r.hours >= 48) groups[{r.profile, r.hours}].push_back(&r);
+    std::string out;
+    for (const auto& [key, group] : groups) {
+        std::ostringstream line;
+        line << "\n" << key.first << ", CPU seconds of a game by day (median of the seeds):";
+        for (int day = 1; day * 24 <= key.second; ++day) {
+            std::vector<double> v;
+            for (const LabRun* r : group) {
+                auto at = [&](int hour) {
+                    if (hour == 0) return 0.0;
+                    for (const auto& [s, c] : r->cost)
+                        if (std::lround(s) == hour * 3600L) return c;
+                    return std::nan("");
+                };
+                v.push_back(at(day * 24) - at((day - 1) * 24));
+            }
+            char b[32];
+            std::snprintf(b, sizeof b, " day %d %.0f", day, median(v));
+            line << b;
+        }
+        out += line.str() + "\n";
+    }
+    return out;
+}
+
+// Every game's CPU time at the end of each game hour, for a closer look at where a week's time goes.
+void writeCosts(const fs::path& file, const std::vector<LabRun>& runs) {
+    std::ostringstream out;
+    out << "run,game_hour,cpu_seconds\n";
+    for (const LabRun& r : runs)
+        for (const auto& [s, c] : r.cost)
+            out << r.name << ',' << std::lround(s / 3600) << ',' << c << '\n';
+    if (!runs.empty()) writeFile(file, out.str());
+}
+
 // The summary, the day-by-day tables, the targets and the plots of the runs listed in the work folder.
-int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::string& command,
+int analyse(const fs::path& work, const std::vector<LabRun>& runs, int fps, const std::string& command,
             const TargetSet& targets, const std::vector<std::string>& tuning, bool wantPlots) {
     std::string error;
     auto data = loadRuns(work, error);
@@ -167,15 +230,11 @@ int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::st
     }
     const auto groups = groupRuns(data);
     const SummaryTable table = summarise(groups);
-    double wall = 0, slowest = 0;
-    for (const LabRun& r : runs)
-        wall += r.wallSeconds, slowest = std::max(slowest, r.wallSeconds);
-    std::ostringstream speed;
-    if (!runs.empty())
-        speed << "wall time of the games: " << wall << " s in all, the slowest " << slowest << " s\n";
-    std::string summary = table.text() + speed.str();
+    std::string summary = table.text() + speedText(runs, fps);
     for (const RunGroup& g : groups)
         if (g.hours >= 48) summary += "\n" + daily(g).text();
+    summary += costByDay(runs);
+    writeCosts(work / "cost.csv", runs);
     std::cout << summary;
     writeFile(work / "summary.txt", summary);
     writeFile(work / "summary.csv", table.csv());
@@ -187,6 +246,7 @@ int analyse(const fs::path& work, const std::vector<LabRun>& runs, const std::st
         for (const auto& t : tuning)
             md += " " + t;
         if (tuning.empty() && command == "tune") md += " (the committed master tables' values)";
+        if (fps > 0) md += " (the games at " + std::to_string(fps) + " frames a second)";
         md += "\n\n" + targetTable(results);
         std::cout << "\n" << md;
         writeFile(work / "targets.md", md);
@@ -206,7 +266,6 @@ int main(int argc, char** argv) {
     o.game = ORVANE_BINARY;
     o.profilesFile = std::string(ORVANE_SOURCE_DIR) + "/config/profiles.json";
     o.seeds = {1, 2, 3, 4, 5, 6, 7, 8};
-    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.workDir = (fs::path(ORVANE_BINARY).parent_path() / "balance-lab").string();
     std::string targetsFile = std::string(ORVANE_SOURCE_DIR) + "/tools/balancelab/targets.json";
     std::vector<std::string> tuning, profileList;
@@ -242,6 +301,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orvane_balancelab: bad --jobs\n");
                 return 2;
             }
+        } else if (a == "--fps") {
+            o.fps = std::atoi(next().c_str());
+            if (o.fps < 1 || o.fps > 240) {
+                std::fprintf(stderr, "orvane_balancelab: bad --fps (1-240)\n");
+                return 2;
+            }
         } else if (a == "--work") {
             o.workDir = next();
         } else if (a == "--targets") {
@@ -270,7 +335,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orvane_balancelab: %s\n", error.c_str());
             return 2;
         }
-        return analyse(work, runs, command, targets, tuning, wantPlots);
+        return analyse(work, runs, o.fps, command, targets, tuning, wantPlots);
     }
     if (command == "tune") {
         if (!targets.load(targetsFile, error)) {
@@ -304,10 +369,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(work / "runs", ec);
     fs::remove_all(work / "plots", ec);
-    std::fprintf(stderr,
-                 "orvane_balancelab: %zu games (%zu profiles x %zu seeds x %zu lengths), %d at once, in %s\n",
-                 o.profiles.size() * o.seeds.size() * o.hours.size(), o.profiles.size(), o.seeds.size(),
-                 o.hours.size(), o.jobs, work.c_str());
+    const size_t games = o.profiles.size() * o.seeds.size() * o.hours.size();
+    if (o.jobs == 0) o.jobs = defaultJobs(games);
+    std::fprintf(
+        stderr,
+        "orvane_balancelab: %zu games (%zu profiles x %zu seeds x %zu lengths), %d at once%s, in %s\n", games,
+        o.profiles.size(), o.seeds.size(), o.hours.size(), o.jobs,
+        o.fps > 0 ? (" at " + std::to_string(o.fps) + " frames a second").c_str() : "", work.c_str());
     runs = runLab(o, showProgress);
 
     std::string index = "profile,seed,hours,csv,report\n";
@@ -325,5 +393,5 @@ int main(int argc, char** argv) {
     writeFile(work / "runs.csv", index);
     if (failed) return 1;
 
-    return analyse(work, runs, command, targets, tuning, wantPlots);
+    return analyse(work, runs, o.fps, command, targets, tuning, wantPlots);
 }
