@@ -8,14 +8,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+// A static box (a floor or a wall) of `size` centred at `at`.
+void staticBox(HeadlessEngine& h, Vector3 at, Vector2 size, const char* name = "wall") {
+    auto& o = h.scene().CreateObject(name);
+    o.transform().setPosition(at);
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.bodyType = BodyType2D::Static;
+    rb.shape = Shape2D::Box;
+    rb.size = size;
+}
+
 // A floor whose top is at y = -90, and a ball of 20 units that does not bounce, made at `ballAt`.
 Rigidbody2D& floorAndBall(HeadlessEngine& h, Vector3 ballAt) {
-    auto& floor = h.scene().CreateObject("floor");
-    floor.transform().setPosition({0, -100, 0});
-    auto& fb = floor.AddComponent<Rigidbody2D>();
-    fb.bodyType = BodyType2D::Static;
-    fb.shape = Shape2D::Box;
-    fb.size = {2000, 20};
+    staticBox(h, {0, -100, 0}, {2000, 20}, "floor");
     auto& ball = h.scene().CreateObject("ball");
     ball.transform().setPosition(ballAt);
     auto& rb = ball.AddComponent<Rigidbody2D>();
@@ -79,14 +84,7 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
     HeadlessEngine h;
     auto* world = PhysicsWorld::current();
     ASSERT_NE(world, nullptr);
-    auto wall = [&](Vector3 at, Vector2 size) {
-        auto& o = h.scene().CreateObject("wall");
-        o.transform().setPosition(at);
-        auto& rb = o.AddComponent<Rigidbody2D>();
-        rb.bodyType = BodyType2D::Static;
-        rb.shape = Shape2D::Box;
-        rb.size = size;
-    };
+    auto wall = [&](Vector3 at, Vector2 size) { staticBox(h, at, size); };
     wall({0, -100, 0}, {2000, 20});  // top at -90
     wall({300, 300, 0}, {40, 1400}); // inner face at x = 280
     struct Launch {
@@ -168,14 +166,8 @@ TEST(Physics, ThreeVelocityIterationsLandBallsAsSixDo) {
         PhysicsWorld::current()->velocityIterations = iterations;
         for (auto [at, size] : {std::pair{Vector3{0, -340, 0}, Vector2{3000, 40}},
                                 {Vector3{480, 300, 0}, Vector2{40, 1400}},
-                                {Vector3{-480, 300, 0}, Vector2{40, 1400}}}) {
-            auto& o = h.scene().CreateObject("wall");
-            o.transform().setPosition(at);
-            auto& rb = o.AddComponent<Rigidbody2D>();
-            rb.bodyType = BodyType2D::Static;
-            rb.shape = Shape2D::Box;
-            rb.size = size;
-        }
+                                {Vector3{-480, 300, 0}, Vector2{40, 1400}}})
+            staticBox(h, at, size);
         std::vector<Rigidbody2D*> balls;
         for (int i = 0; i < 60; ++i) {
             auto& o = h.scene().CreateObject("ball");
