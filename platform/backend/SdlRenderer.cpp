@@ -20,8 +20,12 @@
 struct SdlScaledCopy {
     SDL_Rect src{};
     int w = 0, h = 0, flip = 0;
-    SDL_Texture* tex = nullptr; // null: asked for once, made when asked again
-    int texW = 0, texH = 0;     // the texture's size: the copy fills its top-left w × h
+    // A hard-edged copy written straight into the target needs no texture: it is made from px only when
+    // the copy is drawn tinted or where it cannot be written straight in.
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0; // the texture's size: the copy fills its top-left w × h
+    bool made = false;      // false: asked for once, made when asked again
+    bool opaque = false;    // a hard-edged copy with every pixel opaque: one full run a row
     int lastFrame = 0;
     int streak = 0; // frames in a row it was asked for
     size_t bytes = 0;
@@ -85,8 +89,8 @@ size_t scaledBytes = 0;
 
 void dropScaled(Gpu* g, bool destroy) {
     for (auto& sc : g->scaled)
-        if (sc.tex) {
-            if (destroy) SDL_DestroyTexture(sc.tex);
+        if (sc.made) {
+            if (destroy && sc.tex) SDL_DestroyTexture(sc.tex);
             scaledBytes -= sc.bytes;
         }
     g->scaled.clear();
@@ -253,6 +257,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     indices_.reserve(12288);
     spareLayers_.reserve(kMaxSpares);
     spareCopies_.reserve(kMaxSpares);
+    spareLists_.reserve(kMaxSpareLists);
+    if (software_) reserveSpareLists();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -323,12 +329,10 @@ void SdlRenderer::setBlend(SDL_BlendMode b) {
     blend_ = b;
 }
 
-SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip,
-                                    const SdlTextureSlot::Scaled** made) {
+SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int w, int h, int flip) {
     // A picture drawn at another size costs the software renderer a scaling pass over every pixel, each
     // frame; drawn from a copy already at that size it is one plain blit. Nearest sampling either way.
     // Sizes met in one frame only (a scale tween) are not worth a copy.
-    constexpr size_t kBudget = size_t(160) << 20;
     if (!g.pixels || g.gen != generation_ || w <= 0 || h <= 0) return nullptr;
     SdlTextureSlot::Scaled* entry = nullptr;
     for (auto& sc : g.scaled)
@@ -342,14 +346,12 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
         SdlScaledCopy& asked = g.scaled.emplace_back();
         asked.src = src;
         asked.w = w, asked.h = h, asked.flip = flip;
-        asked.tex = nullptr;
         asked.lastFrame = frame_;
         return nullptr;
     }
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
-    if (made) *made = entry;
-    if (entry->tex) return entry->tex;
+    if (entry->made) return entry;
     if (seen < frame_ - 1)
         entry->streak = 0;
     else if (seen == frame_ - 1)
@@ -361,10 +363,11 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     if (entry->streak < wanted) return nullptr;
     const bool hard = g.hardEdged && target_;
     const int texW = sizeClass(w), texH = sizeClass(h);
-    const size_t bytes = (size_t(texW) * size_t(texH) + (hard ? size_t(w) * size_t(h) : 0)) * 4;
-    if (scaledBytes + bytes > kBudget) return nullptr;
-    if (scaledBytes + spareCopyBytes_ + bytes > kBudget)
-        trimSpareCopies(kBudget > scaledBytes + bytes ? kBudget - scaledBytes - bytes : 0);
+    // A hard-edged copy starts with its pixel lists alone; its texture comes when a use needs one.
+    const size_t bytes = (hard ? size_t(w) * size_t(h) : size_t(texW) * size_t(texH)) * 4;
+    if (scaledBytes + bytes > kCopyBudget) return nullptr;
+    if (scaledBytes + spareCopyBytes_ + bytes > kCopyBudget)
+        trimSpareCopies(kCopyBudget > scaledBytes + bytes ? kCopyBudget - scaledBytes - bytes : 0);
     if (!scratch_ || scratch_->w < w || scratch_->h < h) {
         const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(h, scratch_ ? scratch_->h : 0);
         if (scratch_) SDL_FreeSurface(scratch_);
@@ -379,97 +382,209 @@ SDL_Texture* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, int 
     SDL_Rect from = src, into{0, 0, w, h};
     const bool ok = SDL_BlitScaled(g.pixels, &from, out, &into) == 0;
     SDL_SetSurfaceBlendMode(g.pixels, was);
-    if (ok && (flip & SDL_FLIP_HORIZONTAL))
+    if (!ok) return nullptr;
+    if (flip & SDL_FLIP_HORIZONTAL)
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
             std::reverse(row, row + w);
         }
-    if (ok && (flip & SDL_FLIP_VERTICAL))
+    if (flip & SDL_FLIP_VERTICAL)
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    // A spare copy gives its texture and its lists (a background that comes back, an effect played again
-    // after a while, a button's new look): the smallest whose texture holds this one, up to four times its
-    // size, a hard-edged one's lists first for a hard-edged copy.
-    SDL_Texture* t = nullptr;
-    if (ok) {
-        size_t best = SIZE_MAX, bestArea = SIZE_MAX;
-        bool bestLists = false;
-        const size_t area = size_t(texW) * size_t(texH);
-        for (size_t i = 0; i < spareCopies_.size(); ++i) {
-            const SdlScaledCopy& spare = spareCopies_[i];
-            const size_t a = size_t(spare.texW) * size_t(spare.texH);
-            if (spare.texW < w || spare.texH < h || a > 4 * area) continue;
-            const bool lists =
-                hard && spare.px.capacity() >= size_t(w) * size_t(h) && spare.rowStart.capacity() > size_t(h);
-            if ((lists && !bestLists) || (lists == bestLists && a < bestArea))
-                best = i, bestArea = a, bestLists = lists;
+    if (hard) {
+        auto alphaAt = [&](int x, int y) {
+            return static_cast<const Uint8*>(out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
+        };
+        // Counted first, so the lists are taken whole from a spare set that holds them (copies come and
+        // go with sizes), else made in one allocation each.
+        size_t runs = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
+        takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
+        entry->runs.resize(runs * 2);
+        entry->rowStart.resize(size_t(h) + 1);
+        entry->px.resize(size_t(w) * size_t(h));
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_, entry->px.data(),
+                          w * 4);
+        size_t n = 0;
+        bool opaque = true;
+        for (int y = 0; y < h; ++y) {
+            entry->rowStart[size_t(y)] = int(n);
+            for (int x = 0; x < w;) {
+                if (alphaAt(x, y) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < w && alphaAt(x, y) != 0)
+                    ++x;
+                entry->runs[n++] = from;
+                entry->runs[n++] = x - from;
+            }
+            opaque = opaque && n == size_t(y + 1) * 2 && entry->runs[n - 2] == 0 && entry->runs[n - 1] == w;
         }
-        if (best != SIZE_MAX) {
-            SdlScaledCopy& spare = spareCopies_[best];
-            t = spare.tex;
-            entry->texW = spare.texW;
-            entry->texH = spare.texH;
-            spareCopyBytes_ -= spare.spareBytes();
-            entry->rowStart.swap(spare.rowStart);
-            entry->runs.swap(spare.runs);
-            entry->px.swap(spare.px);
-            spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(best));
-        }
-    }
-    if (ok && !t) {
-        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
-        ++stats_.texturesMade;
-        entry->texW = texW;
-        entry->texH = texH;
-    }
-    if (t) {
-        const SDL_Rect filled{0, 0, w, h};
-        updatePixels(t, &filled, out->pixels, out->pitch);
-        entry->tex = t;
+        entry->rowStart[size_t(h)] = int(n);
+        entry->opaque = opaque;
+        entry->made = true;
         entry->bytes = bytes;
         scaledBytes += bytes;
-        if (hard) {
-            // Counted first, so the runs take one allocation (copies come and go with sizes).
-            auto alphaAt = [&](int x, int y) {
-                return static_cast<const Uint8*>(
-                    out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
-            };
-            size_t runs = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
-            entry->runs.resize(runs * 2);
-            entry->rowStart.resize(size_t(h) + 1);
-            entry->px.resize(size_t(w) * size_t(h));
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_,
-                              entry->px.data(), w * 4);
-            size_t n = 0;
-            for (int y = 0; y < h; ++y) {
-                entry->rowStart[size_t(y)] = int(n);
-                for (int x = 0; x < w;) {
-                    if (alphaAt(x, y) == 0) {
-                        ++x;
-                        continue;
-                    }
-                    const int from = x;
-                    while (x < w && alphaAt(x, y) != 0)
-                        ++x;
-                    entry->runs[n++] = from;
-                    entry->runs[n++] = x - from;
-                }
-            }
-            entry->rowStart[size_t(h)] = int(n);
-        }
+        return entry;
     }
+    // A spare copy gives its texture (a background that comes back, an effect played again after a
+    // while, a button's new look).
+    int tw = texW, th = texH;
+    SDL_Texture* t = spareTexture(w, h, tw, th);
+    if (!t) {
+        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
+        if (!t) return nullptr;
+        ++stats_.texturesMade;
+    }
+    entry->texW = tw;
+    entry->texH = th;
+    const SDL_Rect filled{0, 0, w, h};
+    updatePixels(t, &filled, out->pixels, out->pitch);
+    entry->tex = t;
+    entry->made = true;
+    entry->bytes = bytes;
+    scaledBytes += bytes;
+    return entry;
+}
+
+SDL_Texture* SdlRenderer::copyTexture(SdlScaledCopy& copy) {
+    if (copy.tex || copy.px.empty()) return copy.tex;
+    // A hard-edged copy drawn tinted or where it cannot be written straight in: its texture, from its
+    // pixels (already in the texture's order).
+    const int texW = sizeClass(copy.w), texH = sizeClass(copy.h);
+    const size_t bytes = size_t(texW) * size_t(texH) * 4;
+    if (scaledBytes + bytes > kCopyBudget) return nullptr;
+    int tw = texW, th = texH;
+    SDL_Texture* t = spareTexture(copy.w, copy.h, tw, th);
+    if (!t) {
+        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
+        if (!t) return nullptr;
+        ++stats_.texturesMade;
+    }
+    const SDL_Rect filled{0, 0, copy.w, copy.h};
+    SDL_UpdateTexture(t, &filled, copy.px.data(), copy.w * 4);
+    copy.tex = t;
+    copy.texW = tw;
+    copy.texH = th;
+    copy.bytes += bytes;
+    scaledBytes += bytes;
     return t;
 }
 
-bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) {
+void SdlRenderer::takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, size_t runs) {
+    // The smallest spare set whose three lists hold the copy's; else the lists of a spare copy that has
+    // them (its texture stays a spare for the next soft copy).
+    auto fits = [&](const SdlScaledCopy& s) {
+        return s.px.capacity() >= px && s.rowStart.capacity() >= rows && s.runs.capacity() >= runs;
+    };
+    auto smallest = [&](const std::vector<SdlScaledCopy>& from) {
+        size_t best = SIZE_MAX, bestCap = SIZE_MAX;
+        for (size_t i = 0; i < from.size(); ++i)
+            if (fits(from[i]) && from[i].px.capacity() < bestCap) best = i, bestCap = from[i].px.capacity();
+        return best;
+    };
+    auto take = [&](SdlScaledCopy& s) {
+        copy.px.swap(s.px);
+        copy.rowStart.swap(s.rowStart);
+        copy.runs.swap(s.runs);
+    };
+    if (size_t i = smallest(spareLists_); i != SIZE_MAX) {
+        spareListBytes_ -= spareLists_[i].spareBytes();
+        take(spareLists_[i]);
+        spareLists_.erase(spareLists_.begin() + std::ptrdiff_t(i));
+        return;
+    }
+    if (size_t i = smallest(spareCopies_); i != SIZE_MAX) {
+        SdlScaledCopy& s = spareCopies_[i];
+        spareCopyBytes_ -= s.spareBytes();
+        take(s);
+        std::vector<int>().swap(s.rowStart); // what the copy gave back is small or empty
+        std::vector<int>().swap(s.runs);
+        std::vector<Uint32>().swap(s.px);
+        if (s.tex)
+            spareCopyBytes_ += s.spareBytes();
+        else
+            spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(i));
+    }
+}
+
+SDL_Texture* SdlRenderer::spareTexture(int w, int h, int& texW, int& texH) {
+    // The smallest spare texture that holds w × h, up to four times the copy's own size.
+    const size_t area = size_t(sizeClass(w)) * size_t(sizeClass(h));
+    size_t best = SIZE_MAX, bestArea = SIZE_MAX;
+    for (size_t i = 0; i < spareCopies_.size(); ++i) {
+        const SdlScaledCopy& spare = spareCopies_[i];
+        const size_t a = size_t(spare.texW) * size_t(spare.texH);
+        if (!spare.tex || spare.texW < w || spare.texH < h || a > 4 * area) continue;
+        if (a < bestArea) best = i, bestArea = a;
+    }
+    if (best == SIZE_MAX) return nullptr;
+    SdlScaledCopy& spare = spareCopies_[best];
+    SDL_Texture* t = spare.tex;
+    texW = spare.texW;
+    texH = spare.texH;
+    spareCopyBytes_ -= spare.spareBytes();
+    spare.tex = nullptr;
+    spare.texW = spare.texH = 0;
+    if (spare.px.capacity() > 0) // its lists stay a spare for the next hard-edged copy
+        spareCopyBytes_ += spare.spareBytes();
+    else
+        spareCopies_.erase(spareCopies_.begin() + std::ptrdiff_t(best));
+    return t;
+}
+
+void SdlRenderer::keepSpareLists(SdlScaledCopy&& copy) {
+    // Small sets wait here (the oldest make room); larger ones (a background's) as spare copies.
+    const size_t bytes = copy.spareBytes();
+    if (copy.px.capacity() > kLargestSpareListPixels) {
+        keepSpareCopy(std::move(copy));
+        return;
+    }
+    size_t n = 0;
+    while (n < spareLists_.size() &&
+           (spareLists_.size() - n >= kMaxSpareLists || spareListBytes_ + bytes > kSpareListBytes))
+        spareListBytes_ -= spareLists_[n++].spareBytes();
+    spareLists_.erase(spareLists_.begin(), spareLists_.begin() + std::ptrdiff_t(n));
+    SdlScaledCopy& kept = spareLists_.emplace_back();
+    kept.px.swap(copy.px);
+    kept.rowStart.swap(copy.rowStart);
+    kept.runs.swap(copy.runs);
+    spareListBytes_ += bytes;
+}
+
+void SdlRenderer::reserveSpareLists() {
+    // Sets made before the first frame for the copies of small hard-edged pieces (the parts of a sliced
+    // frame, a gauge, an icon): a warm frame that meets a new size of one (a button's new look) then asks
+    // nothing of the heap. Four sizes; a copy takes the smallest set that holds it.
+    struct Tier {
+        int count;
+        size_t px, rows, runs;
+    };
+    constexpr Tier tiers[] = {{64, 1024, 129, 512},
+                              {48, 4096, 257, 1024},
+                              {32, 16384, 513, 2048},
+                              {8, kLargestSpareListPixels, 1025, 4096}};
+    for (const Tier& t : tiers)
+        for (int i = 0; i < t.count; ++i) {
+            SdlScaledCopy set;
+            set.px.reserve(t.px);
+            set.rowStart.reserve(t.rows);
+            set.runs.reserve(t.runs);
+            keepSpareLists(std::move(set));
+        }
+}
+
+bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, SDL_Color tint) {
     // Straight into the target surface, when it is known and in the pictures' order: the opaque runs are
     // copied, the clear pixels left, as SDL's blend does with alphas of 255 and 0, without its per-pixel
-    // work. Everything SDL still has queued is drawn first.
+    // work; a tint applied as SDL's blitters apply it (each channel times the tint, divided by 255).
+    // Everything SDL still has queued is drawn first.
     SDL_Surface* t = target_;
     if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
         SDL_GetRenderTarget(r_))
@@ -479,6 +594,10 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) 
                                ? f == SDL_PIXELFORMAT_RGBA32
                                : f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
     if (!sameOrder) return false;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    // Red's place in a pixel word: ARGB8888 is packed; RGBA32 is bytes, read here little-endian.
+    if (tinted && texFormat_ != SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    const int redShift = texFormat_ == SDL_PIXELFORMAT_ARGB8888 ? 16 : 0, blueShift = 16 - redShift;
     SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
     if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
     if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
@@ -491,7 +610,17 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0) 
         for (int i = copy.rowStart[size_t(sy)]; i < copy.rowStart[size_t(sy) + 1]; i += 2) {
             const int a = std::max(copy.runs[size_t(i)], left);
             const int b = std::min(copy.runs[size_t(i)] + copy.runs[size_t(i) + 1], right);
-            if (a < b) std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+            if (a >= b) continue;
+            if (!tinted) {
+                std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+                continue;
+            }
+            for (int x = a; x < b; ++x) {
+                const Uint32 p = in[x];
+                out[x0 + x] = (p & 0xff000000u) | (((p >> redShift) & 0xffu) * tint.r / 255) << redShift |
+                              (((p >> 8) & 0xffu) * tint.g / 255) << 8 |
+                              (((p >> blueShift) & 0xffu) * tint.b / 255) << blueShift;
+            }
         }
     }
     return true;
@@ -543,9 +672,6 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
 }
 
 void SdlRenderer::dropUnusedCopies() {
-    // Copies not drawn for ten seconds are let go (a window that closed, a sprite that changed size); kept
-    // that long, a late-game battle meets the sizes it uses again without making new copies each time.
-    // Their textures and lists wait as spares for the next copy of their size.
     for (size_t i = withScaled().size(); i-- > 0;) {
         Gpu* g = withScaled()[i];
         if (g->gen != generation_) continue;
@@ -558,10 +684,12 @@ void SdlRenderer::dropUnusedCopies() {
                 ++kept;
                 continue;
             }
-            if (sc.tex) {
-                scaledBytes -= sc.bytes;
+            if (!sc.made) continue;
+            scaledBytes -= sc.bytes;
+            if (sc.tex)
                 keepSpareCopy(std::move(sc));
-            }
+            else
+                keepSpareLists(std::move(sc));
         }
         copies.erase(copies.begin() + std::ptrdiff_t(kept), copies.end());
         if (copies.empty()) withScaled().erase(withScaled().begin() + std::ptrdiff_t(i));
@@ -571,13 +699,14 @@ void SdlRenderer::dropUnusedCopies() {
 void SdlRenderer::keepSpareCopy(SdlScaledCopy&& copy) {
     if (spareCopies_.size() == kMaxSpares) { // the oldest makes room
         spareCopyBytes_ -= spareCopies_.front().spareBytes();
-        SDL_DestroyTexture(spareCopies_.front().tex);
+        if (spareCopies_.front().tex) SDL_DestroyTexture(spareCopies_.front().tex);
         spareCopies_.erase(spareCopies_.begin());
     }
     copy.lastFrame = frame_;
     spareCopyBytes_ += copy.spareBytes();
     spareCopies_.push_back(std::move(copy));
     copy.tex = nullptr;
+    copy.made = false;
     trimSpareCopies(kSpareCopyBytes);
 }
 
@@ -586,7 +715,7 @@ void SdlRenderer::trimSpareCopies(size_t bound) {
     while (n < spareCopies_.size() && spareCopyBytes_ > bound) {
         SdlScaledCopy& old = spareCopies_[n++];
         spareCopyBytes_ -= old.spareBytes();
-        SDL_DestroyTexture(old.tex);
+        if (old.tex) SDL_DestroyTexture(old.tex);
     }
     spareCopies_.erase(spareCopies_.begin(), spareCopies_.begin() + std::ptrdiff_t(n));
 }
@@ -638,20 +767,23 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         // scales), so the frame is the same pixel for pixel.
         if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
             (dw != src.w || dh != src.h || flip)) {
-            const SdlTextureSlot::Scaled* copy = nullptr;
-            if (SDL_Texture* big = magnified(*slot, src, dw, dh, flip, &copy)) {
-                if (copy && !copy->px.empty() && mode == SDL_BLENDMODE_BLEND && col.r == 255 &&
-                    col.g == 255 && col.b == 255 && writeRuns(*copy, int(left), int(top))) {
+            if (SdlScaledCopy* copy = magnified(*slot, src, dw, dh, flip)) {
+                // Unblended, only an all-opaque copy: every pixel written, as a plain copy writes it.
+                const bool straight = !copy->px.empty() && (mode == SDL_BLENDMODE_BLEND ||
+                                                            (mode == SDL_BLENDMODE_NONE && copy->opaque));
+                if (straight && writeRuns(*copy, int(left), int(top), col)) {
                     ++stats_.copies;
                     ++stats_.magnifiedCopies;
                     ++stats_.directCopies;
                     return;
                 }
-                const SDL_Rect filled{0, 0, copy->w, copy->h};
-                copyTinted(r_, big, &filled, dst, mode, col, 0);
-                ++stats_.copies;
-                ++stats_.magnifiedCopies;
-                return;
+                if (SDL_Texture* big = copyTexture(*copy)) {
+                    const SDL_Rect filled{0, 0, copy->w, copy->h};
+                    copyTinted(r_, big, &filled, dst, mode, col, 0);
+                    ++stats_.copies;
+                    ++stats_.magnifiedCopies;
+                    return;
+                }
             }
         }
         // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it, a

@@ -117,9 +117,13 @@ private:
     // coordinates u0..u1, v0 (top) .. v1 (bottom).
     void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col,
               SdlTextureSlot* slot = nullptr);
-    SDL_Texture* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip,
-                           const SdlScaledCopy** made = nullptr);
-    bool writeRuns(const SdlScaledCopy& copy, int x0, int y0);
+    SdlScaledCopy* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
+    SDL_Texture* copyTexture(SdlScaledCopy& copy);
+    void takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, size_t runs);
+    void keepSpareLists(SdlScaledCopy&& copy);
+    SDL_Texture* spareTexture(int w, int h, int& texW, int& texH);
+    void reserveSpareLists();
+    bool writeRuns(const SdlScaledCopy& copy, int x0, int y0, SDL_Color tint = {255, 255, 255, 255});
     bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
                      SDL_Color tint = {255, 255, 255, 255});
     void dropUnusedCopies();
@@ -171,6 +175,15 @@ private:
     static constexpr size_t kSpareCopyBytes = size_t(48) << 20;
     std::vector<SdlScaledCopy> spareCopies_;
     size_t spareCopyBytes_ = 0;
+    // The pixel lists of hard-edged copies let go that had no texture (at most kSpareListBytes and
+    // kMaxSpareLists sets, the oldest let go first), and sets made up front for small pieces met late.
+    static constexpr size_t kSpareListBytes = size_t(8) << 20;
+    static constexpr size_t kMaxSpareLists = 192;
+    static constexpr size_t kLargestSpareListPixels = 65536; // larger sets wait as spare copies
+    std::vector<SdlScaledCopy> spareLists_;
+    size_t spareListBytes_ = 0;
+    // Live copies and spares, in all.
+    static constexpr size_t kCopyBudget = size_t(160) << 20;
     // The picture a copy is scaled into before it goes to its texture; kept at the largest size made.
     SDL_Surface* scratch_ = nullptr;
     std::vector<TextPiece> pieces_;
