@@ -20,12 +20,17 @@ constexpr int W = 200, H = 400;
 // lower-left-origin screen coordinates.
 struct Fixture {
     HeadlessEngine h{1, W, H};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    SdlRenderer renderer{sdl};
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    SdlRenderer renderer;
     Camera* cam = nullptr;
 
-    explicit Fixture(bool blits = true) {
+    // A window's surface is XRGB8888, its pictures kept in ARGB8888 order.
+    explicit Fixture(bool blits = true, bool windowOrder = false)
+        : surface(SDL_CreateRGBSurfaceWithFormat(
+              0, W, H, 32, windowOrder ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32)),
+          sdl(SDL_CreateSoftwareRenderer(surface)), renderer(sdl) {
+        if (windowOrder) renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
         renderer.setRectBlits(blits);
         auto& o = h.scene().CreateObject("Main Camera");
         o.tag = "MainCamera";
@@ -237,8 +242,8 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
         sp->texture = std::make_shared<Texture>(s, "pattern");
         return sp;
     };
-    auto pictureOf = [&](bool magnify, int frames) {
-        Fixture f;
+    auto pictureOf = [&](bool magnify, int frames, bool windowOrder = false) {
+        Fixture f(true, windowOrder);
         f.renderer.setMagnifiedCopies(magnify);
         if (magnify) f.renderer.setTargetSurface(f.surface);   // hard-edged copies written straight in
         auto& under = f.sprite({0, 0, 0}, {0.2f, 0.3f, 0.9f}); // opaque, magnified, under the rest
@@ -275,10 +280,11 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
         return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
                                   static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
     };
-    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+    // In a window's order the fourth byte is unused (not shown): three are compared.
+    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b, size_t bytes = 4) {
         int n = 0;
         for (size_t i = 0; i < a.size(); i += 4)
-            if (std::memcmp(&a[i], &b[i], 4) != 0) {
+            if (std::memcmp(&a[i], &b[i], bytes) != 0) {
                 if (n++ < 5)
                     ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W << ": " << int(a[i]) << " "
                                   << int(a[i + 1]) << " " << int(a[i + 2]) << " " << int(a[i + 3]) << " vs "
@@ -292,6 +298,11 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     EXPECT_EQ(differing(pictureOf(true, 3), scaledEachFrame), 0) << "hard-edged ones scaled straight in";
     EXPECT_EQ(differing(pictureOf(true, SdlRenderer::kSteadyFramesBeforeACopy + 2), scaledEachFrame), 0)
         << "from the copies";
+    const auto inWindowOrder = pictureOf(false, 3, true);
+    EXPECT_EQ(differing(pictureOf(true, 3, true), inWindowOrder, 3), 0) << "window order, scaled straight in";
+    EXPECT_EQ(differing(pictureOf(true, SdlRenderer::kSteadyFramesBeforeACopy + 2, true), inWindowOrder, 3),
+              0)
+        << "window order, from the copies";
 }
 
 // A text is drawn from a picture of it, outline included, made again only when what it shows changes; the
