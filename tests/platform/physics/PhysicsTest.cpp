@@ -27,6 +27,19 @@ Rigidbody2D& floorAndBall(HeadlessEngine& h, Vector3 ballAt) {
     rb.bounciness = 0;
     return rb;
 }
+// A ball set up as the game's experience balls are (size, group, bounce), made at `at`.
+Rigidbody2D& expBall(HeadlessEngine& h, Vector3 at, bool staticOnly) {
+    auto& o = h.scene().CreateObject("ball");
+    o.transform().setPosition(at);
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.size = {28, 28};
+    rb.group = 1;
+    rb.bounciness = 0.35f;
+    rb.freezeRotation = true;
+    rb.touchesStaticOnly = staticOnly;
+    return rb;
+}
+
 } // namespace
 
 TEST(Physics, BodiesFallOntoAFloorAndForcesLastOneStep) {
@@ -97,14 +110,7 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
     };
     std::vector<Pair> pairs;
     auto ball = [&](bool staticOnly, Launch l) {
-        auto& o = h.scene().CreateObject("ball");
-        o.transform().setPosition({0, 200, 0});
-        auto& rb = o.AddComponent<Rigidbody2D>();
-        rb.size = {28, 28};
-        rb.group = 1;
-        rb.bounciness = 0.35f;
-        rb.freezeRotation = true;
-        rb.touchesStaticOnly = staticOnly;
+        auto& rb = expBall(h, {0, 200, 0}, staticOnly);
         rb.AddForce({l.fx, l.fy});
         return &rb;
     };
@@ -170,14 +176,8 @@ TEST(Physics, ThreeVelocityIterationsLandBallsAsSixDo) {
             staticBox(h, at, size);
         std::vector<Rigidbody2D*> balls;
         for (int i = 0; i < 60; ++i) {
-            auto& o = h.scene().CreateObject("ball");
-            o.transform().setPosition({float(Random::Range(-300, 300)), float(Random::Range(-200, 300)), 0});
-            auto& rb = o.AddComponent<Rigidbody2D>();
-            rb.size = {28, 28};
-            rb.group = 1;
-            rb.bounciness = 0.35f;
-            rb.freezeRotation = true;
-            rb.touchesStaticOnly = true;
+            auto& rb =
+                expBall(h, {float(Random::Range(-300, 300)), float(Random::Range(-200, 300)), 0}, true);
             rb.AddForce({float(Random::Range(-7000, 16000)), float(Random::Range(15000, 40000))});
             balls.push_back(&rb);
         }
