@@ -238,6 +238,15 @@ UvRect spriteUv(const Sprite& s, int texW, int texH) {
     return {s.rect.x / texW, s.rect.y / texH, (s.rect.x + s.rect.width) / texW,
             (s.rect.y + s.rect.height) / texH};
 }
+// A pixel word tinted as SDL's blitters tint (each colour channel × tint / 255, alpha kept); `redShift` is
+// red's place in the word (blue sits at the other end, green in the middle).
+inline Uint32 tintedWord(Uint32 p, SDL_Color tint, int redShift) {
+    const int blueShift = 16 - redShift;
+    return (p & 0xff000000u) | (((p >> redShift) & 0xffu) * tint.r / 255) << redShift |
+           (((p >> 8) & 0xffu) * tint.g / 255) << 8 |
+           (((p >> blueShift) & 0xffu) * tint.b / 255) << blueShift;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++lastGeneration) {
@@ -597,7 +606,7 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     // Red's place in a pixel word: ARGB8888 is packed; RGBA32 is bytes, read here little-endian.
     if (tinted && texFormat_ != SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
-    const int redShift = texFormat_ == SDL_PIXELFORMAT_ARGB8888 ? 16 : 0, blueShift = 16 - redShift;
+    const int redShift = texFormat_ == SDL_PIXELFORMAT_ARGB8888 ? 16 : 0;
     SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
     if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
     if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
@@ -615,12 +624,8 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
                 std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
                 continue;
             }
-            for (int x = a; x < b; ++x) {
-                const Uint32 p = in[x];
-                out[x0 + x] = (p & 0xff000000u) | (((p >> redShift) & 0xffu) * tint.r / 255) << redShift |
-                              (((p >> 8) & 0xffu) * tint.g / 255) << 8 |
-                              (((p >> blueShift) & 0xffu) * tint.b / 255) << blueShift;
-            }
+            for (int x = a; x < b; ++x)
+                out[x0 + x] = tintedWord(in[x], tint, redShift);
         }
     }
     return true;
@@ -661,10 +666,8 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
         int posx = incx / 2;
         for (int x = 0; x < w; ++x, posx += incx) {
             Uint32 p = in[posx >> 16];
-            if (!(p & 0xff000000u)) continue; // RGBA32 keeps alpha in the top byte on little-endian
-            if (tinted)
-                p = (p & 0xff000000u) | ((p & 0xffu) * tint.r / 255) |
-                    (((p >> 8) & 0xffu) * tint.g / 255) << 8 | (((p >> 16) & 0xffu) * tint.b / 255) << 16;
+            if (!(p & 0xff000000u)) continue;       // RGBA32 keeps alpha in the top byte on little-endian
+            if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
             out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
         }
     }
