@@ -15,6 +15,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
 struct SdlScaledCopy {
@@ -26,6 +29,10 @@ struct SdlScaledCopy {
     int texW = 0, texH = 0; // the texture's size: the copy fills its top-left w × h
     bool made = false;      // false: asked for once, made when asked again
     bool opaque = false;    // a hard-edged copy with every pixel opaque: one full run a row
+    // A soft copy drawn into a known target keeps nothing: each draw samples its picture as the copy
+    // would hold it and blends that in as SDL blends the copy (its texture is made only for a use that
+    // cannot be written straight in).
+    bool direct = false;
     int lastFrame = 0;
     int streak = 0; // frames in a row it was asked for
     size_t bytes = 0;
@@ -238,6 +245,117 @@ UvRect spriteUv(const Sprite& s, int texW, int texH) {
     return {s.rect.x / texW, s.rect.y / texH, (s.rect.x + s.rect.width) / texW,
             (s.rect.y + s.rect.height) / texH};
 }
+// A picture's RGBA32 word (read little-endian) in the textures' order: as it is, or red and blue swapped
+// for ARGB8888.
+template <bool SwapRedBlue> inline Uint32 inTextureOrder(Uint32 p) {
+    return SwapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+}
+// One row of a picture sampled nearest from `pos` (16.16) in steps of `step`, in the textures' order.
+template <bool SwapRedBlue> void sampleRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
+    for (int i = 0; i < n; ++i, pos += step)
+        out[i] = inTextureOrder<SwapRedBlue>(in[pos >> 16]);
+}
+// A pixel with alpha blended onto one in the same order as SDL 2's blitter for that case blends it: each
+// byte s × a / 256 + d × (255 − a) / 256, each term rounded down, the alpha byte's s taken as 255; alphas
+// of 0 and 255 leave the pixel or copy it whole (the caller's). Two bytes a multiply, 16 bits apart.
+inline Uint32 blendWord(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24, na = 255 - a, s1 = s | 0xff000000u;
+    const Uint32 rb =
+        (((s1 & 0x00ff00ffu) * a >> 8) & 0x00ff00ffu) + (((d & 0x00ff00ffu) * na >> 8) & 0x00ff00ffu);
+    const Uint32 ga =
+        ((((s1 >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u) + ((((d >> 8) & 0x00ff00ffu) * na) & 0xff00ff00u);
+    return rb | ga;
+}
+// One row sampled as sampleRow samples it and blended straight onto the target's row; four pixels at a
+// time where SSE2 is there (x86-64 always has it), with the same arithmetic.
+template <bool SwapRedBlue> void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), full = _mm_set1_epi16(255);
+    const __m128i alphaByte = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const Uint32 p0 = in[pos >> 16], p1 = in[(pos + step) >> 16], p2 = in[(pos + 2 * step) >> 16],
+                     p3 = in[(pos + 3 * step) >> 16];
+        pos += 4 * step;
+        __m128i s = _mm_set_epi32(int(p3), int(p2), int(p1), int(p0));
+        if (SwapRedBlue)
+            s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(int(0xff00ff00u))),
+                             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), opaque),
+                                          _mm_slli_epi32(_mm_and_si128(s, opaque), 16)));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, opaque);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(out + i);
+        if (_mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        // Each pixel's alpha in its four 16-bit lanes; the alpha byte blends as if its source were 255.
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+        const __m128i s1 = _mm_or_si128(s, alphaByte);
+        auto half = [&](__m128i sx, __m128i dx, __m128i ax) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sx, ax), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dx, _mm_sub_epi16(full, ax)), 8));
+        };
+        const __m128i mixed =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(s1, zero), _mm_unpacklo_epi8(d, zero), aLo),
+                             half(_mm_unpackhi_epi8(s1, zero), _mm_unpackhi_epi8(d, zero), aHi));
+        const __m128i kept = _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(solid, s));
+        _mm_storeu_si128(at, _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(clear, solid), mixed)));
+    }
+#endif
+    for (; i < n; ++i, pos += step) {
+        const Uint32 p = inTextureOrder<SwapRedBlue>(in[pos >> 16]);
+        const Uint32 a = p >> 24;
+        if (a == 0) continue;
+        out[i] = a == 255 ? p : blendWord(p, out[i]);
+    }
+}
+// Whether SDL blends a picture in `format` onto a surface in `targetFormat` as blendRow does: its
+// blitters differ between builds and processors, so every alpha is tried over 64 colours (first the ends
+// of the range), once for each target the bands are made for.
+bool sdlBlendsAsBlendRow(Uint32 format, Uint32 targetFormat) {
+    constexpr int kW = 256, kH = 64;
+    SDL_Surface* over = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, targetFormat);
+    bool same = over && ground;
+    Uint32 seed = 0x9e3779b9u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    std::vector<Uint32> mine; // the ground, blended by blendRow
+    if (same) {
+        mine.reserve(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 colour = y == 0   ? 0
+                                      : y == 1 ? 0xffffffu
+                                      : y == 2 ? 0x00ff00u
+                                               : next() & 0xffffffu;
+                at(over, x, y) = Uint32(x) << 24 | colour;
+                mine.push_back(at(ground, x, y) = y == 0 ? 0xffffffffu : y == 1 ? 0 : next());
+            }
+        SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND);
+        same = SDL_BlitSurface(over, nullptr, ground, nullptr) == 0;
+    }
+    // Row by row as blendRow blends them (the pictures already in one order: nothing swapped).
+    for (int y = 0; y < kH && same; ++y) {
+        Uint32* row = mine.data() + size_t(y) * kW;
+        blendRow<false>(&at(over, 0, y), row, kW, 1u << 15, 1u << 16);
+        same = std::memcmp(row, &at(ground, 0, y), kW * 4) == 0;
+    }
+    if (over) SDL_FreeSurface(over);
+    if (ground) SDL_FreeSurface(ground);
+    return same;
+}
 // A pixel word tinted as SDL's blitters tint (each colour channel × tint / 255, alpha kept); `redShift` is
 // red's place in the word (blue sits at the other end, green in the middle).
 inline Uint32 tintedWord(Uint32 p, SDL_Color tint, int redShift) {
@@ -272,8 +390,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
 
 SdlRenderer::~SdlRenderer() {
     if (aliveGeneration == generation_) aliveGeneration = 0;
-    // The textures go with the SDL renderer; the surface is ours.
+    // The textures go with the SDL renderer; the surfaces are ours.
     if (scratch_) SDL_FreeSurface(scratch_);
+    freeBands();
 }
 
 SDL_Texture* SdlRenderer::texture(Texture* t) {
@@ -370,20 +489,70 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     // between two hits, which would make a surface and a texture each time).
     const int wanted = g.hardEdged && target_ ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
-    const bool hard = g.hardEdged && target_;
-    const int texW = sizeClass(w), texH = sizeClass(h);
+    if (!target_) return scaledTexture(g, *entry) ? entry : nullptr;
+    if (!g.hardEdged) {
+        // Nothing to keep: the copy is drawn from its picture each time (see writeSoft).
+        entry->direct = true;
+        entry->made = true;
+        entry->bytes = 0;
+        return entry;
+    }
     // A hard-edged copy starts with its pixel lists alone; its texture comes when a use needs one.
-    const size_t bytes = (hard ? size_t(w) * size_t(h) : size_t(texW) * size_t(texH)) * 4;
+    const size_t bytes = size_t(w) * size_t(h) * 4;
     if (scaledBytes + bytes > kCopyBudget) return nullptr;
     if (scaledBytes + spareCopyBytes_ + bytes > kCopyBudget)
         trimSpareCopies(kCopyBudget > scaledBytes + bytes ? kCopyBudget - scaledBytes - bytes : 0);
+    SDL_Surface* out = scaledPicture(g, src, w, h, flip);
+    if (!out) return nullptr;
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<const Uint8*>(out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
+    };
+    // Counted first, so the lists are taken whole from a spare set that holds them (copies come and
+    // go with sizes), else made in one allocation each.
+    size_t runs = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
+    takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
+    entry->runs.resize(runs * 2);
+    entry->rowStart.resize(size_t(h) + 1);
+    entry->px.resize(size_t(w) * size_t(h));
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_, entry->px.data(),
+                      w * 4);
+    size_t n = 0;
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        entry->rowStart[size_t(y)] = int(n);
+        for (int x = 0; x < w;) {
+            if (alphaAt(x, y) == 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < w && alphaAt(x, y) != 0)
+                ++x;
+            entry->runs[n++] = from;
+            entry->runs[n++] = x - from;
+        }
+        opaque = opaque && n == size_t(y + 1) * 2 && entry->runs[n - 2] == 0 && entry->runs[n - 1] == w;
+    }
+    entry->rowStart[size_t(h)] = int(n);
+    entry->opaque = opaque;
+    entry->made = true;
+    entry->bytes = bytes;
+    scaledBytes += bytes;
+    return entry;
+}
+
+SDL_Surface* SdlRenderer::scaledPicture(const SdlTextureSlot& g, const SDL_Rect& src, int w, int h,
+                                        int flip) {
+    // Scaled into the scratch picture's top-left corner: the same pixels as into a picture of that size.
     if (!scratch_ || scratch_->w < w || scratch_->h < h) {
         const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(h, scratch_ ? scratch_->h : 0);
         if (scratch_) SDL_FreeSurface(scratch_);
         scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
         if (!scratch_) return nullptr;
     }
-    // Scaled into the scratch picture's top-left corner: the same pixels as into a picture of that size.
     SDL_Surface* out = scratch_;
     SDL_BlendMode was = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(g.pixels, &was);
@@ -402,68 +571,43 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
             std::swap_ranges(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                              static_cast<Uint8*>(out->pixels) + y * out->pitch + w * 4,
                              static_cast<Uint8*>(out->pixels) + (h - 1 - y) * out->pitch);
-    if (hard) {
-        auto alphaAt = [&](int x, int y) {
-            return static_cast<const Uint8*>(out->pixels)[size_t(y) * size_t(out->pitch) + size_t(x) * 4 + 3];
-        };
-        // Counted first, so the lists are taken whole from a spare set that holds them (copies come and
-        // go with sizes), else made in one allocation each.
-        size_t runs = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
-        takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
-        entry->runs.resize(runs * 2);
-        entry->rowStart.resize(size_t(h) + 1);
-        entry->px.resize(size_t(w) * size_t(h));
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch, texFormat_, entry->px.data(),
-                          w * 4);
-        size_t n = 0;
-        bool opaque = true;
-        for (int y = 0; y < h; ++y) {
-            entry->rowStart[size_t(y)] = int(n);
-            for (int x = 0; x < w;) {
-                if (alphaAt(x, y) == 0) {
-                    ++x;
-                    continue;
-                }
-                const int from = x;
-                while (x < w && alphaAt(x, y) != 0)
-                    ++x;
-                entry->runs[n++] = from;
-                entry->runs[n++] = x - from;
-            }
-            opaque = opaque && n == size_t(y + 1) * 2 && entry->runs[n - 2] == 0 && entry->runs[n - 1] == w;
-        }
-        entry->rowStart[size_t(h)] = int(n);
-        entry->opaque = opaque;
-        entry->made = true;
-        entry->bytes = bytes;
-        scaledBytes += bytes;
-        return entry;
-    }
+    return out;
+}
+
+SDL_Texture* SdlRenderer::scaledTexture(const SdlTextureSlot& g, SdlScaledCopy& copy) {
+    // A copy's texture, scaled from its picture: where the target is not known, or for a direct copy
+    // drawn where it cannot be written straight in.
+    const int texW = sizeClass(copy.w), texH = sizeClass(copy.h);
+    const size_t bytes = size_t(texW) * size_t(texH) * 4;
+    if (scaledBytes + bytes > kCopyBudget) return nullptr;
+    if (scaledBytes + spareCopyBytes_ + bytes > kCopyBudget)
+        trimSpareCopies(kCopyBudget > scaledBytes + bytes ? kCopyBudget - scaledBytes - bytes : 0);
+    SDL_Surface* out = scaledPicture(g, copy.src, copy.w, copy.h, copy.flip);
+    if (!out) return nullptr;
     // A spare copy gives its texture (a background that comes back, an effect played again after a
     // while, a button's new look).
     int tw = texW, th = texH;
-    SDL_Texture* t = spareTexture(w, h, tw, th);
+    SDL_Texture* t = spareTexture(copy.w, copy.h, tw, th);
     if (!t) {
         t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
         if (!t) return nullptr;
         ++stats_.texturesMade;
     }
-    entry->texW = tw;
-    entry->texH = th;
-    const SDL_Rect filled{0, 0, w, h};
+    const SDL_Rect filled{0, 0, copy.w, copy.h};
     updatePixels(t, &filled, out->pixels, out->pitch);
-    entry->tex = t;
-    entry->made = true;
-    entry->bytes = bytes;
+    copy.tex = t;
+    copy.texW = tw;
+    copy.texH = th;
+    copy.made = true;
+    copy.bytes += bytes;
     scaledBytes += bytes;
-    return entry;
+    return t;
 }
 
-SDL_Texture* SdlRenderer::copyTexture(SdlScaledCopy& copy) {
-    if (copy.tex || copy.px.empty()) return copy.tex;
+SDL_Texture* SdlRenderer::copyTexture(const SdlTextureSlot& g, SdlScaledCopy& copy) {
+    if (copy.tex) return copy.tex;
+    if (copy.direct) return scaledTexture(g, copy);
+    if (copy.px.empty()) return nullptr;
     // A hard-edged copy drawn tinted or where it cannot be written straight in: its texture, from its
     // pixels (already in the texture's order).
     const int texW = sizeClass(copy.w), texH = sizeClass(copy.h);
@@ -674,6 +818,155 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
     return true;
 }
 
+bool SdlRenderer::prepareBands() {
+    SDL_Surface* t = target_;
+    if (bandTarget_ == t && bandW_ >= t->w && bandFormat_ == texFormat_ &&
+        bandTargetFormat_ == t->format->format)
+        return true;
+    // Made (again) for this target, all at once, and each mapped to it by an empty blit: the frames that
+    // follow blit without asking the heap, whatever mode they meet first.
+    freeBands();
+    bandW_ = t->w;
+    bandFormat_ = texFormat_;
+    bandTargetFormat_ = t->format->format;
+    bandPixels_.assign(size_t(bandW_) * kBandRows, 0);
+    constexpr SDL_BlendMode modes[kBandModes] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD,
+                                                 SDL_BLENDMODE_MOD, SDL_BLENDMODE_MUL};
+    for (int k = 0; k < kBandModes; ++k)
+        for (int tint = 0; tint < 2; ++tint) {
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(bandPixels_.data(), bandW_, kBandRows, 32,
+                                                                bandW_ * 4, texFormat_);
+            if (!b) {
+                freeBands();
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(b, modes[k]);
+            if (tint) SDL_SetSurfaceColorMod(b, 254, 254, 254); // any tint: the same blitter
+            bands_[k][tint] = b;
+        }
+    blendsLikeSdl_ = sdlBlendsAsBlendRow(texFormat_, t->format->format);
+    for (auto& band : bands_)
+        for (SDL_Surface* b : band) {
+            SDL_Rect none{0, 0, 0, 0}, at{0, 0, 0, 0};
+            SDL_LowerBlit(b, &none, t, &at);
+        }
+    bandTarget_ = t;
+    return true;
+}
+
+void SdlRenderer::freeBands() {
+    for (auto& band : bands_)
+        for (SDL_Surface*& b : band) {
+            if (b) SDL_FreeSurface(b);
+            b = nullptr;
+        }
+    bandTarget_ = nullptr;
+    blendsLikeSdl_ = false;
+}
+
+bool SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, int x0, int y0,
+                            SDL_BlendMode mode, SDL_Color tint) {
+    // The copy a soft picture would keep is its picture sampled to the size drawn (nearest, as SDL's
+    // scaling samples, flipped after) in the textures' order. Sampled here as it is drawn, and blended as
+    // SDL blends the copy, it lands pixel for pixel as the copy's blit would, without keeping the copy.
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || tint.a != 255 || !g.pixels ||
+        g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 || t->w != screenW_ || t->h != screenH_ ||
+        SDL_MUSTLOCK(t) || SDL_MUSTLOCK(g.pixels) || SDL_GetRenderTarget(r_))
+        return false;
+    // The picture's words are read little-endian (red in the low byte).
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    if (texFormat_ != SDL_PIXELFORMAT_RGBA32 && texFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+    const bool sameOrder =
+        texFormat_ == SDL_PIXELFORMAT_RGBA32
+            ? t->format->format == SDL_PIXELFORMAT_RGBA32
+            : t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888;
+    const SDL_Rect& src = copy.src;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > g.pixels->w ||
+        src.y + src.h > g.pixels->h)
+        return false;
+    int m = 0;
+    switch (mode) {
+    case SDL_BLENDMODE_NONE:
+        m = 0;
+        break;
+    case SDL_BLENDMODE_BLEND:
+        m = 1;
+        break;
+    case SDL_BLENDMODE_ADD:
+        m = 2;
+        break;
+    case SDL_BLENDMODE_MOD:
+        m = 3;
+        break;
+    case SDL_BLENDMODE_MUL:
+        m = 4;
+        break;
+    default:
+        return false;
+    }
+    if (!prepareBands()) return false;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    SDL_Surface* b = bands_[m][tinted ? 1 : 0];
+    SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    SDL_RenderFlush(r_);
+    // Nearest sampling in 16.16 steps from half a step in; a flipped copy reads its row backwards.
+    const Uint32 incx = Uint32((src.w << 16) / copy.w), incy = Uint32((src.h << 16) / copy.h);
+    const bool flipX = copy.flip & SDL_FLIP_HORIZONTAL, flipY = copy.flip & SDL_FLIP_VERTICAL;
+    const int left = area.x - x0, width = area.w;
+    const Uint32 firstX = incx / 2 + Uint32(flipX ? copy.w - 1 - left : left) * incx;
+    const Uint32 stepX = flipX ? 0u - incx : incx; // wraps: a step back
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888;
+    const auto* picture = static_cast<const Uint8*>(g.pixels->pixels);
+    auto pictureRow = [&](int y) { // of the picture, for the copy's row drawn at target row y
+        const int cy = y - y0;
+        return src.y + int((incy / 2 + Uint32(flipY ? copy.h - 1 - cy : cy) * incy) >> 16);
+    };
+    auto rowIn = [&](int sy) {
+        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * size_t(g.pixels->pitch)) + src.x;
+    };
+    // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
+    // (checked against SDL's blitter when the bands were made).
+    if (m == 1 && !tinted && sameOrder && blendsLikeSdl_) {
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* out =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) +
+                area.x;
+            if (swapRedBlue)
+                blendRow<true>(rowIn(pictureRow(y)), out, width, firstX, stepX);
+            else
+                blendRow<false>(rowIn(pictureRow(y)), out, width, firstX, stepX);
+        }
+        ++stats_.softBlendedHere;
+        return true;
+    }
+    // Any other: a band of rows at a time, blitted by SDL from a surface in the textures' order with the
+    // copy's blend and tint.
+    for (int y = area.y; y < area.y + area.h; y += kBandRows) {
+        const int rows = std::min(kBandRows, area.y + area.h - y);
+        int lastRow = -1;
+        for (int k = 0; k < rows; ++k) {
+            Uint32* out = bandPixels_.data() + size_t(k) * size_t(bandW_);
+            const int sy = pictureRow(y + k);
+            if (sy == lastRow) { // magnified: the row above again
+                std::memcpy(out, out - bandW_, size_t(width) * 4);
+                continue;
+            }
+            lastRow = sy;
+            if (swapRedBlue)
+                sampleRow<true>(rowIn(sy), out, width, firstX, stepX);
+            else
+                sampleRow<false>(rowIn(sy), out, width, firstX, stepX);
+        }
+        SDL_SetSurfaceColorMod(b, tint.r, tint.g, tint.b);
+        SDL_Rect from{0, 0, width, rows}, into{area.x, y, width, rows};
+        SDL_LowerBlit(b, &from, t, &into);
+    }
+    return true;
+}
+
 void SdlRenderer::dropUnusedCopies() {
     for (size_t i = withScaled().size(); i-- > 0;) {
         Gpu* g = withScaled()[i];
@@ -691,7 +984,7 @@ void SdlRenderer::dropUnusedCopies() {
             scaledBytes -= sc.bytes;
             if (sc.tex)
                 keepSpareCopy(std::move(sc));
-            else
+            else if (sc.px.capacity() > 0)
                 keepSpareLists(std::move(sc));
         }
         copies.erase(copies.begin() + std::ptrdiff_t(kept), copies.end());
@@ -771,6 +1064,12 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
             (dw != src.w || dh != src.h || flip)) {
             if (SdlScaledCopy* copy = magnified(*slot, src, dw, dh, flip)) {
+                if (copy->direct && writeSoft(*slot, *copy, int(left), int(top), mode, col)) {
+                    ++stats_.copies;
+                    ++stats_.magnifiedCopies;
+                    ++stats_.softDirectCopies;
+                    return;
+                }
                 // Unblended, only an all-opaque copy: every pixel written, as a plain copy writes it.
                 const bool straight = !copy->px.empty() && (mode == SDL_BLENDMODE_BLEND ||
                                                             (mode == SDL_BLENDMODE_NONE && copy->opaque));
@@ -780,7 +1079,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                     ++stats_.directCopies;
                     return;
                 }
-                if (SDL_Texture* big = copyTexture(*copy)) {
+                if (SDL_Texture* big = copyTexture(*slot, *copy)) {
                     const SDL_Rect filled{0, 0, copy->w, copy->h};
                     copyTinted(r_, big, &filled, dst, mode, col, 0);
                     ++stats_.copies;

@@ -60,13 +60,15 @@ public:
         int geometryCalls = 0;
         int triangles = 0;
         int uploads = 0;
-        int copies = 0;          // upright rectangles blitted directly (software renderer)
-        int magnifiedCopies = 0; // of which from a copy kept at the size drawn
-        int textLayers = 0;      // texts drawn from their picture
-        int textLayersMade = 0;  // of which (re)made this frame
-        int fillsSkipped = 0;    // clears and backgrounds hidden by what was drawn over them
-        int directCopies = 0;    // hard-edged copies written straight into the target surface
-        int texturesMade = 0;    // for copies and text pictures, when no spare one held them
+        int copies = 0;           // upright rectangles blitted directly (software renderer)
+        int magnifiedCopies = 0;  // of which from a copy kept at the size drawn
+        int textLayers = 0;       // texts drawn from their picture
+        int textLayersMade = 0;   // of which (re)made this frame
+        int fillsSkipped = 0;     // clears and backgrounds hidden by what was drawn over them
+        int directCopies = 0;     // hard-edged copies written straight into the target surface
+        int softDirectCopies = 0; // soft copies written straight in from their picture (no copy kept)
+        int softBlendedHere = 0;  // of which blended here (a plain blend), not by an SDL blit
+        int texturesMade = 0;     // for copies and text pictures, when no spare one held them
     };
     const Stats& stats() const { return stats_; }
 
@@ -118,7 +120,9 @@ private:
     void quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float v0, float u1, float v1, SDL_Color col,
               SdlTextureSlot* slot = nullptr);
     SdlScaledCopy* magnified(SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
-    SDL_Texture* copyTexture(SdlScaledCopy& copy);
+    SDL_Surface* scaledPicture(const SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
+    SDL_Texture* copyTexture(const SdlTextureSlot& slot, SdlScaledCopy& copy);
+    SDL_Texture* scaledTexture(const SdlTextureSlot& slot, SdlScaledCopy& copy);
     void takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, size_t runs);
     void keepSpareLists(SdlScaledCopy&& copy);
     SDL_Texture* spareTexture(int w, int h, int& texW, int& texH);
@@ -126,6 +130,10 @@ private:
     bool writeRuns(const SdlScaledCopy& copy, int x0, int y0, SDL_Color tint = {255, 255, 255, 255});
     bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
                      SDL_Color tint = {255, 255, 255, 255});
+    bool writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,
+                   SDL_Color tint);
+    bool prepareBands();
+    void freeBands();
     void dropUnusedCopies();
     void dropUnusedLayers();
     TextLayer& layerFor(const Text& t, int w, int h);
@@ -186,6 +194,21 @@ private:
     static constexpr size_t kCopyBudget = size_t(160) << 20;
     // The picture a copy is scaled into before it goes to its texture; kept at the largest size made.
     SDL_Surface* scratch_ = nullptr;
+    // Soft copies keep no pixels: they are written straight in from their picture. Tinted or not plainly
+    // blended, a band of rows at a time: sampled into the band (the pixels their copy would hold), then
+    // blitted by SDL onto the target, so the blend is SDL's own. One surface over the band's pixels for
+    // each blend mode, tinted or not, so a surface's blit mapping never changes (a new mapping asks the
+    // heap). At most the target's width × kBandRows pixels and ten surface headers, made once a target.
+    static constexpr int kBandRows = 16;
+    static constexpr int kBandModes = 5; // none, blend, add, mod, mul
+    std::vector<Uint32> bandPixels_;
+    SDL_Surface* bands_[kBandModes][2] = {};
+    const SDL_Surface* bandTarget_ = nullptr; // what the bands are mapped to
+    Uint32 bandFormat_ = 0, bandTargetFormat_ = 0;
+    int bandW_ = 0;
+    // The plain blend is worked out here instead, straight into the target, where SDL's blitter was
+    // found to blend as we do (checked when the bands are made).
+    bool blendsLikeSdl_ = false;
     std::vector<TextPiece> pieces_;
     std::vector<float> accum_;
     std::vector<Uint32> layerPixels_;

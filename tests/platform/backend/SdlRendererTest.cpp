@@ -1,6 +1,7 @@
 #include "platform/backend/SdlRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Material.h"
 #include "platform/render/RectMask2D.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
@@ -303,6 +304,112 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
     EXPECT_EQ(differing(pictureOf(true, SdlRenderer::kSteadyFramesBeforeACopy + 2, true), inWindowOrder, 3),
               0)
         << "window order, from the copies";
+}
+
+// A soft picture drawn at another size into a known target keeps no copy: each draw samples it and SDL
+// blends the samples in. Against the copies kept as textures (a target not known), every byte must be the
+// same: every alpha over a patterned ground, magnified and shrunk, flipped both ways, tinted, additive, cut
+// by the screen's edge, in both channel orders; also where a copy cannot be written straight in and makes
+// its texture after all.
+TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
+    auto picture = [](int w, int h, auto&& rgba) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Color c = rgba(x, y);
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+            }
+        auto sp = std::make_shared<Sprite>();
+        sp->texture = std::make_shared<Texture>(s, "picture");
+        return sp;
+    };
+    // All 256 alphas, each channel running its own way, and two opaque rows below.
+    const auto glow = picture(16, 18, [](int x, int y) {
+        return SDL_Color{Uint8(x * 17), Uint8(y * 14 + 7), Uint8((x * y * 3 + 41) & 255),
+                         Uint8(y < 16 ? y * 16 + x : 255)};
+    });
+    const auto ground = picture(W, H, [](int x, int y) {
+        return SDL_Color{Uint8(x), Uint8(y), Uint8((x + y) * 3), 255};
+    });
+    struct Drawn {
+        std::vector<Uint8> pixels;
+        int texturesMade = 0, softDirect = 0, blendedHere = 0;
+    };
+    auto draw = [&](bool known, bool windowOrder, bool shortCuts) {
+        Fixture f(true, windowOrder);
+        if (known) f.renderer.setTargetSurface(f.surface);
+        f.renderer.setOpaqueShortCuts(shortCuts);
+        auto& under = f.h.scene().CreateObject("ground");
+        under.AddComponent<SpriteRenderer>().sprite = ground; // at its own size: 100 pixels a unit
+        const auto additive = std::make_shared<Material>("additive");
+        additive->blend = BlendMode::Additive;
+        struct Place {
+            Vector3 at, scale;
+            bool flipX, flipY, add;
+            Color tint;
+        };
+        const Color white = Color::white();
+        for (const Place& p : {Place{{-0.4f, 1.1f, 0}, {8.3f, 6.1f, 1}, false, false, false, white},
+                               {{0.5f, 1.2f, 0}, {5.2f, 7.9f, 1}, true, false, false, white}, // flipped
+                               {{-0.5f, 0.1f, 0}, {4.4f, 4.4f, 1}, false, true, false, white},
+                               {{0.4f, -0.2f, 0}, {6.6f, 3.3f, 1}, true, true, false, {1, 0.4f, 0.7f, 1}},
+                               {{-0.4f, -1.1f, 0}, {9.1f, 5.5f, 1}, false, false, true, white}, // additive
+                               {{0.5f, -1.2f, 0}, {5.9f, 6.3f, 1}, false, false, true, {0.3f, 1, 0.6f, 1}},
+                               {{0.3f, 0.6f, 0}, {0.6f, 0.8f, 1}, false, false, false, white},  // shrunk
+                               {{0.95f, 1.9f, 0}, {7.7f, 7.1f, 1}, false, false, false, white}, // cut
+                               {{-1.0f, -1.95f, 0}, {6.4f, 5.2f, 1}, true, false, true, white}}) {
+            auto& o = f.h.scene().CreateObject("glow");
+            o.transform().setPosition(p.at);
+            o.transform().setLocalScale(p.scale);
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.sprite = glow;
+            sr.flipX = p.flipX;
+            sr.flipY = p.flipY;
+            sr.setColor(p.tint);
+            sr.sortingOrder = 1;
+            if (p.add) sr.sharedMaterial = additive;
+        }
+        Drawn d;
+        for (int i = 0; i < 3; ++i) { // the second frame draws from the copies
+            f.draw();
+            d.texturesMade += f.renderer.stats().texturesMade;
+            d.softDirect += f.renderer.stats().softDirectCopies;
+            d.blendedHere += f.renderer.stats().softBlendedHere;
+        }
+        d.pixels.assign(static_cast<Uint8*>(f.surface->pixels),
+                        static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+        return d;
+    };
+    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            if (std::memcmp(&a[i], &b[i], 4) != 0 && n++ < 5)
+                ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W << ": " << int(a[i]) << " "
+                              << int(a[i + 1]) << " " << int(a[i + 2]) << " " << int(a[i + 3]) << " vs "
+                              << int(b[i]) << " " << int(b[i + 1]) << " " << int(b[i + 2]) << " "
+                              << int(b[i + 3]);
+        return n;
+    };
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        const Drawn fromTextures = draw(false, windowOrder, true);
+        const Drawn straightIn = draw(true, windowOrder, true);
+        EXPECT_GT(fromTextures.texturesMade, 0);
+        EXPECT_EQ(straightIn.texturesMade, 0) << "no copy kept";
+        EXPECT_EQ(straightIn.softDirect, 2 * 9);
+#if defined(__x86_64__)
+        // SDL's blitter for a plain blend is known here: those are blended by the renderer itself.
+        EXPECT_GT(straightIn.blendedHere, 0);
+        EXPECT_LT(straightIn.blendedHere, straightIn.softDirect); // tinted and additive ones by SDL
+#endif
+        EXPECT_EQ(differing(straightIn.pixels, fromTextures.pixels), 0);
+        // Short cuts off: nothing is written straight in, so the copies make their textures when drawn.
+        const Drawn late = draw(true, windowOrder, false);
+        EXPECT_EQ(late.softDirect, 0);
+        EXPECT_GT(late.texturesMade, 0);
+        EXPECT_EQ(differing(late.pixels, draw(false, windowOrder, false).pixels), 0);
+    }
 }
 
 // A text is drawn from a picture of it, outline included, made again only when what it shows changes; the
