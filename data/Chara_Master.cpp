@@ -4,9 +4,10 @@
 #include "platform/core/Random.h"
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-void Chara_Master::setCharaStatus(int id, const Chara_Status& cs) {
-    if (!charaDictonary.emplace(id, cs).second)
+void Chara_Master::setCharaStatus(int id, Chara_Status cs) {
+    if (!charaDictonary.try_emplace(id, std::move(cs)).second)
         throw std::invalid_argument("Chara_Master: id " + std::to_string(id) + " is already present");
 }
 

@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-void Monster_Sprites::setStageMonster(int id, const Stage_Master& sm) {
-    if (!stage_monster.emplace(id, sm).second)
+void Monster_Sprites::setStageMonster(int id, Stage_Master sm) {
+    if (!stage_monster.try_emplace(id, std::move(sm)).second)
         throw std::invalid_argument("Monster_Sprites: stage " + std::to_string(id) + " is already present");
 }
 
