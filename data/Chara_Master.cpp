@@ -7,7 +7,10 @@
 #include <utility>
 
 void Chara_Master::setCharaStatus(int id, Chara_Status cs) {
-    if (!charaDictonary.try_emplace(id, std::move(cs)).second)
+    // The tables list the characters in order, so the end is the usual place and is tried first.
+    const size_t before = charaDictonary.size();
+    charaDictonary.try_emplace(charaDictonary.end(), id, std::move(cs));
+    if (charaDictonary.size() == before)
         throw std::invalid_argument("Chara_Master: id " + std::to_string(id) + " is already present");
 }
 

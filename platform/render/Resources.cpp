@@ -88,9 +88,9 @@ const FolderListing& listing(std::string_view dir) {
     return all.emplace(std::move(key), std::move(files)).first->second;
 }
 
-// A picture's file: found in its folder's listing, else asked for itself (a file written since the
-// folder was listed, a link).
-bool isPictureFile(const std::string& p) {
+// A file found in its folder's listing, else asked for itself (a file written since the folder was
+// listed, a link).
+bool isListedFile(const std::string& p) {
     const size_t slash = p.find_last_of('/');
     const std::string_view path(p);
     if (slash != std::string::npos && listing(path.substr(0, slash)).contains(path.substr(slash + 1)))
@@ -117,18 +117,35 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
 }
 
 std::string Resources::spritePath(const std::string& name) {
-    return Paths::join(Paths::join(Paths::assets(), "sprites"), name + ".png");
+    // The folder's part is joined once per assets folder: the start asks for hundreds of paths.
+    static std::string assets, sprites;
+    if (assets != Paths::assets()) {
+        assets = Paths::assets();
+        sprites = Paths::join(assets, "sprites");
+    }
+    if (!name.empty() && name.front() == '/') return name + ".png"; // a full path stands alone
+    std::string p;
+    p.reserve(sprites.size() + name.size() + 5);
+    p += sprites;
+    if (p.back() != '/') p += '/';
+    p += name;
+    p += ".png";
+    return p;
 }
 
 std::string Resources::soundPath(const std::string& name) {
     // Music comes as Ogg Vorbis (streamed); effects, and hand-made tracks, as WAV.
     std::string ogg = Paths::join(Paths::assets(), name + ".ogg");
-    if (isFile(ogg)) return ogg;
+    if (isListedFile(ogg)) return ogg;
     return Paths::join(Paths::assets(), name + ".wav");
 }
 
+bool Resources::fileExists(const std::string& path) {
+    return isListedFile(path);
+}
+
 bool Resources::hasSprite(const std::string& name) {
-    return isPictureFile(spritePath(name));
+    return isListedFile(spritePath(name));
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
@@ -136,7 +153,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string p = spritePath(name);
     std::shared_ptr<Sprite> s;
-    if (isPictureFile(p)) {
+    if (isListedFile(p)) {
         s = std::make_shared<Sprite>();
         s->name = name;
         s->texture = std::make_shared<Texture>(p);
