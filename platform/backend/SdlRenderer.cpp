@@ -294,9 +294,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
 }
 
 SdlRenderer::~SdlRenderer() {
+    // Textures let go in the last frame go with the SDL renderer, as the rest do (it may be gone already).
     if (retiring == &retired_) retiring = nullptr;
-    for (SDL_Texture* t : retired_)
-        SDL_DestroyTexture(t);
     if (aliveGeneration == generation_) aliveGeneration = 0;
     // The textures go with the SDL renderer; the surface is ours.
     if (scratch_) SDL_FreeSurface(scratch_);
