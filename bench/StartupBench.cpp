@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +30,13 @@ std::filesystem::path freshData(const char* tag) {
     std::filesystem::create_directories(d);
     Paths::setData(d.string());
     return d;
+}
+// Minor page faults of this process so far: fresh memory touched for the first time costs a fault per page,
+// a share of a first frame's wall time that the instruction count does not show.
+long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 void useDisplay() {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -91,8 +99,10 @@ BENCHMARK(Startup_WindowGameFirstFrame)->Unit(benchmark::kMillisecond)->Iteratio
 static void Startup_HeadlessBareSdlInit(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (auto _ : state) {
+        const long faults = pageFaults();
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         SDL_Quit();
+        state.counters["page_faults"] = static_cast<double>(pageFaults() - faults);
     }
 }
 BENCHMARK(Startup_HeadlessBareSdlInit)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -103,6 +113,7 @@ static void Startup_HeadlessGameFirstFrame(benchmark::State& state) {
         auto data = freshData("start-h-");
         Random::InitState(1);
         state.ResumeTiming();
+        const long faults = pageFaults();
         RenderSystem::setVisibilityOnly(true);
         {
             Engine engine(std::make_unique<HeadlessBackend>(1080, 1920, 0.0f));
@@ -112,6 +123,7 @@ static void Startup_HeadlessGameFirstFrame(benchmark::State& state) {
             engine.step();
             state.PauseTiming();
         }
+        state.counters["page_faults"] = static_cast<double>(pageFaults() - faults);
         RenderSystem::setVisibilityOnly(false);
         std::filesystem::remove_all(data);
         state.ResumeTiming();

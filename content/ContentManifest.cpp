@@ -1,10 +1,11 @@
 #include "content/ContentManifest.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -37,10 +38,11 @@ std::string num(const char* fmt, int v) {
 struct Builder {
     std::vector<ContentAsset> list;
 
-    ContentAsset& sprite(const std::string& name, const std::string& cat, int w, int h, float px = 0.5f,
+    // Names come by value: most are made for the call, and are moved into the list.
+    ContentAsset& sprite(std::string name, const std::string& cat, int w, int h, float px = 0.5f,
                          float py = 0.5f) {
         ContentAsset a;
-        a.name = name;
+        a.name = std::move(name);
         a.category = cat;
         a.width = a.frame_w = w;
         a.height = a.frame_h = h;
@@ -49,9 +51,9 @@ struct Builder {
         list.push_back(std::move(a));
         return list.back();
     }
-    ContentAsset& sheet(const std::string& name, const std::string& cat, int frames, int fw, int fh,
-                        float fps, bool loop, float px = 0.5f, float py = 0.5f) {
-        ContentAsset& a = sprite(name, cat, fw * frames, fh, px, py);
+    ContentAsset& sheet(std::string name, const std::string& cat, int frames, int fw, int fh, float fps,
+                        bool loop, float px = 0.5f, float py = 0.5f) {
+        ContentAsset& a = sprite(std::move(name), cat, fw * frames, fh, px, py);
         a.kind = AssetKind::Sheet;
         a.frames = frames;
         a.frame_w = fw;
@@ -59,8 +61,8 @@ struct Builder {
         a.loop = loop;
         return a;
     }
-    ContentAsset& nine(const std::string& name, int w, int h, int l, int t, int r, int b) {
-        ContentAsset& a = sprite(name, "ui", w, h);
+    ContentAsset& nine(std::string name, int w, int h, int l, int t, int r, int b) {
+        ContentAsset& a = sprite(std::move(name), "ui", w, h);
         a.kind = AssetKind::NineSlice;
         a.border_left = l;
         a.border_top = t;
@@ -68,10 +70,9 @@ struct Builder {
         a.border_bottom = b;
         return a;
     }
-    void sound(const std::string& name, const std::string& cat, AssetKind kind,
-               const std::string& title = {}) {
+    void sound(std::string name, const std::string& cat, AssetKind kind, const std::string& title = {}) {
         ContentAsset a;
-        a.name = name;
+        a.name = std::move(name);
         a.category = cat;
         a.kind = kind;
         a.title = title;
@@ -205,17 +206,44 @@ const std::vector<ContentAsset>& ContentManifest::all() {
     return list;
 }
 
+namespace {
+uint64_t hashName(std::string_view s) {
+    uint64_t h = 1469598103934665603u; // FNV-1a: the names are short
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return h;
+}
+
+// Open addressing over the list's numbers (plus one; zero is an empty slot), at most half full: built in
+// one allocation, where a node-based map would make one per name.
+struct NameIndex {
+    std::vector<uint32_t> slots;
+    size_t mask = 0;
+
+    explicit NameIndex(const std::vector<ContentAsset>& list) {
+        size_t size = 16;
+        while (size < list.size() * 2)
+            size *= 2;
+        slots.assign(size, 0);
+        mask = size - 1;
+        for (size_t i = 0; i < list.size(); ++i) {
+            size_t at = hashName(list[i].name) & mask;
+            while (slots[at] != 0 && list[slots[at] - 1].name != list[i].name)
+                at = (at + 1) & mask;
+            slots[at] = static_cast<uint32_t>(i + 1); // a name listed twice finds its last entry
+        }
+    }
+    const ContentAsset* find(const std::vector<ContentAsset>& list, std::string_view name) const {
+        for (size_t at = hashName(name) & mask; slots[at] != 0; at = (at + 1) & mask)
+            if (list[slots[at] - 1].name == name) return &list[slots[at] - 1];
+        return nullptr;
+    }
+};
+} // namespace
+
 const ContentAsset* ContentManifest::find(const std::string& name) {
-    // Hashed, on views of the names the list keeps for the whole run.
-    static const std::unordered_map<std::string_view, size_t> index = [] {
-        std::unordered_map<std::string_view, size_t> m;
-        m.reserve(all().size());
-        for (size_t i = 0; i < all().size(); ++i)
-            m[all()[i].name] = i;
-        return m;
-    }();
-    auto it = index.find(name);
-    return it == index.end() ? nullptr : &all()[it->second];
+    static const NameIndex index(all());
+    return index.find(all(), name);
 }
 
 std::vector<const ContentAsset*> ContentManifest::inCategory(const std::string& category) {

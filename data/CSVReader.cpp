@@ -6,6 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Resources.h"
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -20,9 +22,16 @@ std::string fieldName(size_t index, const char* what) {
 }
 
 // Byte offset of the first byte that breaks UTF-8, or npos.
-size_t firstBadUtf8(const std::string& s) {
+size_t firstBadUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Eight bytes at once while they are all plain ASCII (no high bit, no zero byte).
+        constexpr uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+        for (uint64_t w; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            if ((w & kHigh) != 0 || ((w - kLow) & ~w & kHigh) != 0) break;
+        }
+        if (i >= s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x01 && c < 0x80) { // plain ASCII, most of a table
             ++i;
@@ -37,8 +46,9 @@ size_t firstBadUtf8(const std::string& s) {
     return std::string::npos;
 }
 
-template <class F>
-auto parseField(const std::vector<std::string>& d, size_t index, const char* what, F parse) {
+using Fields = std::span<const std::string_view>;
+
+template <class F> auto parseField(Fields d, size_t index, const char* what, F parse) {
     try {
         return parse(d[index]);
     } catch (const std::invalid_argument& e) {
@@ -46,37 +56,44 @@ auto parseField(const std::vector<std::string>& d, size_t index, const char* wha
     }
 }
 
-int32_t intField(const std::vector<std::string>& d, size_t i, const char* what) {
-    return parseField(d, i, what, [](const std::string& s) { return MasterText::parseInt(s); });
+int32_t intField(Fields d, size_t i, const char* what) {
+    return parseField(d, i, what, [](std::string_view s) { return MasterText::parseInt(s); });
 }
 
 // The database keeps these columns as 32-bit INTEGERs; the CSV takes the same range, so the two master
 // sources accept the same characters.
-double numberField(const std::vector<std::string>& d, size_t i, const char* what) {
-    return parseField(d, i, what, [](const std::string& s) {
+double numberField(Fields d, size_t i, const char* what) {
+    return parseField(d, i, what, [](std::string_view s) {
         const double v = MasterText::parseNumber(s);
         if (v < -2147483648.0 || v > 2147483647.0)
-            throw std::invalid_argument("\"" + s + "\" is outside the 32-bit range the database allows");
+            throw std::invalid_argument("\"" + std::string(s) +
+                                        "\" is outside the 32-bit range the database allows");
         return v;
     });
 }
 
-float speedField(const std::vector<std::string>& d, size_t i, const char* what) {
-    return parseField(d, i, what, [](const std::string& s) {
+float speedField(Fields d, size_t i, const char* what) {
+    return parseField(d, i, what, [](std::string_view s) {
         const float v = static_cast<float>(MasterText::parseNumber(s));
         if (!std::isfinite(v))
-            throw std::invalid_argument("\"" + s + "\" is too large for a wait in seconds");
+            throw std::invalid_argument("\"" + std::string(s) + "\" is too large for a wait in seconds");
         return v;
     });
 }
 
 // Checks the field count of one line; an empty line is called by its name.
-void requireFields(const std::vector<std::string>& d, size_t wanted) {
+void requireFields(Fields d, size_t wanted) {
     if (d.size() == 1 && d[0].empty()) throw MasterDataError("", 0, "", "empty line");
     if (d.size() < wanted)
         throw MasterDataError("", 0, "",
                               "the line has " + std::to_string(d.size()) + " fields, " +
                                   std::to_string(wanted) + " expected");
+}
+
+// Views of a line held as strings (the forms the fuzz target and other callers hold).
+template <class R> R fromStrings(const std::vector<std::string>& d, R (*read)(Fields)) {
+    std::vector<std::string_view> views(d.begin(), d.end());
+    return read(views);
 }
 
 } // namespace
@@ -96,8 +113,8 @@ void CSVReader::Awake() {
 }
 
 void CSVReader::readResource(const std::string& name, char separator) {
+    csvDatas.clear(); // views into csvFile: dropped first
     csvFile.reset();
-    csvDatas.clear();
     // A table is a few kilobytes; one far past the caps is refused before it is read or split.
     std::error_code ec;
     const std::string path = Resources::textPath(name);
@@ -121,17 +138,15 @@ void CSVReader::readResource(const std::string& name, char separator) {
                               "refused: the resource is larger than the " +
                                   std::to_string(kMaxResourceBytes) + " bytes a master table may have");
     }
-    const auto lines = MasterText::lineViews(*csvFile); // views into csvFile, read before it changes
-    if (lines.size() > kMaxRows) {
+    csvDatas.read(*csvFile, separator);
+    if (const size_t lines = csvDatas.size(); lines > kMaxRows) {
+        csvDatas.clear();
         csvFile.reset();
         throw MasterDataError(sourceName(name), 0, "",
-                              "refused: the resource has " + std::to_string(lines.size()) +
+                              "refused: the resource has " + std::to_string(lines) +
                                   " lines, more than the " + std::to_string(kMaxRows) +
                                   " a master table may have");
     }
-    csvDatas.reserve(lines.size());
-    for (std::string_view line : lines)
-        csvDatas.push_back(MasterText::split(line, separator));
 }
 
 void CSVReader::loadStageMaster() {
@@ -140,7 +155,7 @@ void CSVReader::loadStageMaster() {
         throw MasterDataError(source, 0, "", "no Monster_Sprites (object tagged \"Chara_Sprites\") to fill");
     readResource("Stage_Master", ';');
     for (size_t i = 0; i < csvDatas.size(); ++i) {
-        const std::vector<std::string>& d = csvDatas[i];
+        const Fields d = csvDatas[i];
         const int line = static_cast<int>(i) + 1;
         try {
             Stage_Master sm = stageFromFields(d);
@@ -159,7 +174,7 @@ void CSVReader::loadCharaMaster() {
     if (!chara_master) throw MasterDataError(source, 0, "", "no Chara_Master on the loader's object to fill");
     readResource("Chara_Master", ',');
     for (size_t i = 0; i < csvDatas.size(); ++i) {
-        const std::vector<std::string>& d = csvDatas[i];
+        const Fields d = csvDatas[i];
         const int line = static_cast<int>(i) + 1;
         try {
             requireFields(d, kCharaFields);
@@ -176,7 +191,19 @@ void CSVReader::loadCharaMaster() {
     chara_master->setRareList();
 }
 
+Chara_Status CSVReader::setCharaData(const std::vector<std::string>& d) const {
+    return charaFromFields(d);
+}
+
+Chara_Status CSVReader::charaFromFields(const std::vector<std::string>& d) {
+    return fromStrings<Chara_Status>(d, &charaFromFields);
+}
+
 Stage_Master CSVReader::stageFromFields(const std::vector<std::string>& d) {
+    return fromStrings<Stage_Master>(d, &stageFromFields);
+}
+
+Stage_Master CSVReader::stageFromFields(Fields d) {
     requireFields(d, kStageFields);
     // Each line stands alone: a line with an empty candidate field has no candidates, rather than
     // silently keeping those of the line above.
@@ -186,15 +213,16 @@ Stage_Master CSVReader::stageFromFields(const std::vector<std::string>& d) {
     sm.monster_2 = intField(d, 2, "monster_2");
     sm.monster_3 = intField(d, 3, "monster_3");
     if (!d[4].empty())
-        sm.monster = parseField(d, 4, "monster list", [](const std::string& s) { return getStringToInt(s); });
+        sm.monster = parseField(d, 4, "monster list",
+                                [](std::string_view s) { return MasterText::getStringToInt(s); });
     return sm;
 }
 
-Chara_Status CSVReader::charaFromFields(const std::vector<std::string>& d) {
+Chara_Status CSVReader::charaFromFields(Fields d) {
     requireFields(d, kCharaFields);
     Chara_Status cs;
     cs.id = intField(d, 0, "id");
-    cs.name = d[1];
+    cs.name.assign(d[1]);
     cs.rare = intField(d, 2, "rare");
     cs.hp = numberField(d, 3, "hp");
     cs.max_hp = cs.hp;

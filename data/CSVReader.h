@@ -1,11 +1,14 @@
 #pragma once
 #include "data/Chara_Status.h"
+#include "data/CsvTable.h"
 #include "data/MasterDataError.h"
 #include "data/Stage_Master.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Chara_Master;
@@ -22,7 +25,7 @@ public:
     static constexpr size_t kMaxRows = 100000;
 
     std::optional<std::string> csvFile; // the text being read; none when the resource is missing
-    std::vector<std::vector<std::string>> csvDatas;
+    CsvTable csvDatas;                  // the split lines of csvFile, views into it
     // Set by the scene; when unset, the Monster_Sprites on the object tagged "Chara_Sprites".
     Ref<Monster_Sprites> monster_sprites;
     Ref<Chara_Master> chara_master;
@@ -31,8 +34,11 @@ public:
     void loadStageMaster();
     void loadCharaMaster();
     // Throws MasterDataError naming the field (its row is filled in by the caller).
-    Chara_Status setCharaData(const std::vector<std::string>& d) const { return charaFromFields(d); }
+    Chara_Status setCharaData(std::span<const std::string_view> d) const { return charaFromFields(d); }
+    Chara_Status setCharaData(const std::vector<std::string>& d) const;
     // One line's fields as a character or a stage; MasterDataError naming the field when they are not.
+    static Chara_Status charaFromFields(std::span<const std::string_view> d);
+    static Stage_Master stageFromFields(std::span<const std::string_view> d);
     static Chara_Status charaFromFields(const std::vector<std::string>& d);
     static Stage_Master stageFromFields(const std::vector<std::string>& d);
     static std::vector<int32_t> getStringToInt(const std::string& str);

@@ -4,9 +4,13 @@
 #include "platform/core/Random.h"
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-void Chara_Master::setCharaStatus(int id, const Chara_Status& cs) {
-    if (!charaDictonary.emplace(id, cs).second)
+void Chara_Master::setCharaStatus(int id, Chara_Status cs) {
+    // The tables list the characters in order, so the end is the usual place and is tried first.
+    const size_t before = charaDictonary.size();
+    charaDictonary.try_emplace(charaDictonary.end(), id, std::move(cs));
+    if (charaDictonary.size() == before)
         throw std::invalid_argument("Chara_Master: id " + std::to_string(id) + " is already present");
 }
 

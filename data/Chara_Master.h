@@ -16,7 +16,7 @@ public:
     std::vector<int> list_star5;
 
     // Throws std::invalid_argument when the id is already present.
-    void setCharaStatus(int id, const Chara_Status& cs);
+    void setCharaStatus(int id, Chara_Status cs);
     // The stored row itself; throws std::out_of_range for an id that is not present.
     const Chara_Status& getCharaStatus(int id) const;
     const std::map<int, Chara_Status>& getCharaMaster() const { return charaDictonary; }

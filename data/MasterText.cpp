@@ -28,6 +28,48 @@ std::string_view dropPlus(std::string_view t) {
     return t;
 }
 
+// The usual field: an optional "-" and up to nine digits, nothing else. Such text always fits 32 bits, and
+// reading it here gives what from_chars gives; anything else takes the full path.
+bool plainDigits(std::string_view t, bool& negative, uint64_t& value, size_t maxDigits) {
+    negative = !t.empty() && t[0] == '-';
+    if (negative) t.remove_prefix(1);
+    if (t.empty() || t.size() > maxDigits) return false;
+    uint64_t v = 0;
+    for (char c : t) {
+        const unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
+// A decimal with at most 15 significant digits and a short fraction, as the tables write them ("4.4").
+// Both the digits and the power of ten are exact doubles, so their one quotient is the correctly rounded
+// value, bit for bit what from_chars reads.
+bool plainDecimal(std::string_view t, double& out) {
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative) t.remove_prefix(1);
+    const size_t point = t.find('.');
+    const std::string_view whole = t.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+    if (whole.empty() || (point != std::string_view::npos && fraction.empty())) return false;
+    if (whole.size() + fraction.size() > 15) return false;
+    uint64_t m = 0;
+    for (std::string_view part : {whole, fraction})
+        for (char c : part) {
+            const unsigned d = static_cast<unsigned char>(c) - '0';
+            if (d > 9) return false;
+            m = m * 10 + d;
+        }
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(m) / kTens[fraction.size()];
+    out = negative ? -v : v;
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string_view> MasterText::lineViews(std::string_view text) {
@@ -74,6 +116,10 @@ std::vector<std::string> MasterText::split(std::string_view line, char separator
 }
 
 int32_t MasterText::parseInt(std::string_view text) {
+    bool negative = false;
+    uint64_t plain = 0;
+    if (plainDigits(text, negative, plain, 9))
+        return negative ? -static_cast<int32_t>(plain) : static_cast<int32_t>(plain);
     const std::string_view t = dropPlus(trim(text));
     int32_t v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -85,6 +131,7 @@ int32_t MasterText::parseInt(std::string_view text) {
 }
 
 double MasterText::parseNumber(std::string_view text) {
+    if (double plain = 0; plainDecimal(text, plain)) return plain;
     const std::string_view t = dropPlus(trim(text));
     double v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);

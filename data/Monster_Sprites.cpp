@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-void Monster_Sprites::setStageMonster(int id, const Stage_Master& sm) {
-    if (!stage_monster.emplace(id, sm).second)
+void Monster_Sprites::setStageMonster(int id, Stage_Master sm) {
+    // The tables list the stages in order, so the end is the usual place and is tried first.
+    const size_t before = stage_monster.size();
+    stage_monster.try_emplace(stage_monster.end(), id, std::move(sm));
+    if (stage_monster.size() == before)
         throw std::invalid_argument("Monster_Sprites: stage " + std::to_string(id) + " is already present");
 }
 

@@ -21,7 +21,7 @@ public:
     std::map<int, Stage_Master> stage_monster;
 
     // Throws std::invalid_argument when the stage id is already present.
-    void setStageMonster(int id, const Stage_Master& sm);
+    void setStageMonster(int id, Stage_Master sm);
     // The stage row of the current stage: stages repeat the rows every Game_Parameter::max_stage.
     int getStageNum() const;
     static int stageRowOf(int stage);

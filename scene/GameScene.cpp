@@ -44,8 +44,8 @@
 #include "scene/SoulListWindow.h"
 #include "scene/SoundSetup.h"
 #include "scene/StatusWindowBuilder.h"
-#include "screen/RatioCamera.h"
 #include "screen/CameraConfig.h"
+#include "screen/RatioCamera.h"
 #include "screen/ScreenShapeWatcher.h"
 #include "services/AdConfig.h"
 #include "services/HouseAdOverlay.h"
@@ -133,7 +133,7 @@ void buildGame(Scene& scene, const GameSceneConfig& config) {
                    : AdConfig::load(Paths::join(Paths::assets(), "settings.json"), config.adsMode);
     AdOverlay::build(p, adSettings, config.headless);
     // The gacha window shows the interstitial when its close has faded to white.
-    if (auto* show = scene.FindObjectOfType<GachaAnimManager>(true)) {
+    if (GachaAnimManager* show = p.gachaShow) {
         Ref<admob> ads(*p.ads);
         show->admob_manager.interstitialShow = [ads] {
             if (ads) ads->interstitialShow();

@@ -51,6 +51,7 @@ void ReincarnationShow::build(SceneParts& p) {
     shatter.EffectCamera = Ref<Camera>(fxCam);
     shatter.NextScene = Ref<GameObject>(gachaShow.gameObject());
     p.shatter = &shatterObj;
+    p.gachaShow = &gachaShow;
     for (TenseiButton* t : {&tenseiAction, &forcedTensei}) {
         t->GrassEffect = Ref<ShatteredDisplayEffect>(shatter);
         t->gacha_window = Ref<GameObject>(gachaShow.gameObject());

@@ -9,6 +9,7 @@ class CameraShake;
 class CharaController;
 class Character_Sprites;
 class EffectManager;
+class GachaAnimManager;
 class GachaManager;
 class GameManager;
 class GameObject;
@@ -76,6 +77,7 @@ struct SceneParts {
     Button* forcedButton = nullptr;
     Button* forcedConfirm = nullptr;
     GameObject* shatter = nullptr; // the screen shatter's object
+    GachaAnimManager* gachaShow = nullptr;
 
     // The menus: their windows stand in the pop-up layer above the battle, the menu bar last.
     GameObject* popup = nullptr;

@@ -112,7 +112,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourceName) {
     if (auto it = c.find(resourceName); it != c.end()) return it->second;
     std::string path = Resources::soundPath(resourceName);
     std::shared_ptr<AudioClip> clip;
-    if (std::filesystem::exists(path)) {
+    if (Resources::fileExists(path)) {
         std::string name = resourceName.substr(resourceName.find_last_of('/') + 1);
         clip = std::make_shared<AudioClip>(name, path);
     } else {

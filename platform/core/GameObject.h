@@ -2,6 +2,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeCasts.h"
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -68,9 +69,9 @@ public:
         if (!hits.first) return;
         f(static_cast<T*>(hits.first));
         for (uint64_t rest = hits.rest; rest; rest &= rest - 1)
-            f(dynamic_cast<T*>(components_[size_t(std::countr_zero(rest))].get()));
+            f(TypeCasts::cast<T>(components_[size_t(std::countr_zero(rest))].get()));
         for (size_t i = kHitBits; i < components_.size(); ++i)
-            if (auto* t = dynamic_cast<T*>(components_[i].get()); t && t != hits.first) f(t);
+            if (auto* t = TypeCasts::cast<T>(components_[i].get()); t && t != hits.first) f(t);
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -131,7 +132,7 @@ private:
             if (e.type == key) return e;
         TypeHits e{key, nullptr, 0};
         for (size_t i = 0; i < components_.size() && i < kHitBits; ++i)
-            if (auto* t = dynamic_cast<T*>(components_[i].get())) {
+            if (auto* t = TypeCasts::cast<T>(components_[i].get())) {
                 if (!e.first)
                     e.first = static_cast<void*>(t);
                 else
@@ -139,7 +140,7 @@ private:
             }
         if (!e.first)
             for (size_t i = kHitBits; i < components_.size() && !e.first; ++i)
-                if (auto* t = dynamic_cast<T*>(components_[i].get())) e.first = static_cast<void*>(t);
+                if (auto* t = TypeCasts::cast<T>(components_[i].get())) e.first = static_cast<void*>(t);
         if (inlineTypes_ < kInlineTypes)
             typeCache_[inlineTypes_++] = e;
         else

@@ -17,5 +17,8 @@ public:
     static std::string soundPath(const std::string& name);
     static std::string textPath(const std::string& name);
     static bool hasSprite(const std::string& name);
+    // A plain file (or a link to one) at `path`: found in its folder's listing, made once, or else asked
+    // for itself, so a file written after the listing is still found.
+    static bool fileExists(const std::string& path);
     static void clearCache();
 };
