@@ -65,8 +65,16 @@ Routine ExpBallController::arrival() {
     gameObject().SetActive(false);
 }
 
+void ExpBallController::OnDisable() {
+    wake(); // back in the pool: the next drop starts with its checks
+}
+
 void ExpBallController::Update() {
-    if (is_added) return; // arrived: only waiting out its sparkle
+    if (is_added) {
+        // Arrived: only waiting out its sparkle, which its routine ends; nothing is left to check.
+        sleep();
+        return;
+    }
     GameManager* gm = GameManager::Instance();
     if (gm->player_controller && gm->player_controller->isDead()) {
         StopAllCoroutines();

@@ -31,6 +31,7 @@ void SoulController::init() {
     transform().setPosition(randomSpot());
     is_attack = false;
     attack_wait_time = status.getSPDAll();
+    wake();
     setEnabled();
 }
 
@@ -57,6 +58,9 @@ void SoulController::Update() {
     if (GameManager::Instance()->is_game_wait) return;
     attack_wait_time -= Time::deltaTime();
     if (attack_wait_time <= 0 && !is_attack) attackActionNormal();
+    // In its jumps the soul waits for nothing: the jump back sets the next wait and wakes it, so its
+    // timer does not count through the attack.
+    if (is_attack) sleep();
 }
 
 void SoulController::attackActionNormal() {
@@ -75,5 +79,6 @@ void SoulController::hit() {
     Tweens::LocalJump(transform(), rand_pos2, 100, 1, 0.5f).OnComplete([this] {
         attack_wait_time = status.getSPDAll();
         is_attack = false;
+        wake();
     });
 }

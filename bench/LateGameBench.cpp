@@ -171,16 +171,25 @@ BENCHMARK(LateGame_HourOneAndHourTwentyFour)->Unit(benchmark::kSecond)->Iteratio
 
 // One frame of the saved 66-soul game (auto, effects on) drawn on the software renderer at 1080 × 1920.
 // Arg 0: into an RGBA32 surface; arg 1: into a surface in a window's order (XRGB8888), the pictures kept
-// in that order as the renderer does for a window.
+// in that order as the renderer does for a window. Args 2 and 3: the same, every frame drawn whole (the
+// compositor off).
 static void LateGame_SoftwareFrame(benchmark::State& state) {
     TTF_Init();
-    Surface target(state.range(0) == 1);
+    const bool windowOrder = state.range(0) % 2 == 1;
+    Surface target(windowOrder);
     Game game(target.renderer, true, 1e9);
-    if (state.range(0) == 1) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (windowOrder) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
     game.drawn->renderer.setTargetSurface(target.surface); // as the window's renderer knows its surface
+    game.drawn->renderer.setCompositing(state.range(0) < 2);
     game.runFor(10); // the saved state loads, the pools and the glyph atlas warm up
-    for (auto _ : state)
+    double redrawn = 0;
+    int frames = 0;
+    for (auto _ : state) {
         game.engine->step();
+        redrawn += game.drawn->renderer.stats().redrawn;
+        ++frames;
+    }
+    state.counters["redrawn_share"] = frames ? redrawn / frames : 0;
     // ORVANE_FRAME_PNG=FILE keeps the last frame drawn, to look at.
     if (const char* png = std::getenv("ORVANE_FRAME_PNG"))
         if (SDL_Surface* s = game.drawn->renderer.readPixels()) {
@@ -194,11 +203,19 @@ static void LateGame_SoftwareFrame(benchmark::State& state) {
     state.counters["direct_copies"] = game.drawn->renderer.stats().directCopies;
     state.counters["geometry_calls"] = game.drawn->renderer.stats().geometryCalls;
 }
-BENCHMARK(LateGame_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_SoftwareFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // The drawing alone: one fixed frame of the 66-soul game drawn again and again (no game step), so two
-// builds or two ways compare on the same picture. Arg 0: with the software renderer's short cuts (text
-// pictures, glow copies, opaque and hard-edged copies written straight in); arg 1: the long way.
+// builds or two ways compare on the same picture, drawn whole each time. Arg 0: with the software
+// renderer's short cuts (text pictures, glow copies, opaque and hard-edged copies written straight in);
+// arg 1: the long way; arg 2: with the compositor, which finds nothing changed (what recording the frame
+// and comparing it costs).
 static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
     TTF_Init();
     Surface target;
@@ -207,6 +224,7 @@ static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
     r.setTargetSurface(target.surface);
     game.runFor(10);
     const bool longWay = state.range(0) == 1;
+    r.setCompositing(state.range(0) == 2);
     r.setTextLayers(!longWay);
     r.setSoftMagnifiedCopies(!longWay);
     r.setOpaqueShortCuts(!longWay);
@@ -214,7 +232,7 @@ static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
         r.draw(RenderSystem::frame());
     state.counters["copies"] = r.stats().copies;
 }
-BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
 // picture a frame, on the same renderer and surface (arg as above).

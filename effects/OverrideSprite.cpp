@@ -1,5 +1,7 @@
 #include "effects/OverrideSprite.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 void OverrideSprite::prepare() {
@@ -20,9 +22,24 @@ void OverrideSprite::setOverrideTexture(std::shared_ptr<Texture> t) {
     if (!block) prepare();
     block->SetTexture(idMainTex, texture);
     changed_ = true;
+    wake(); // applied at its next after-update, as when awake
 }
 
 void OverrideSprite::LateUpdate() {
+    apply();
+    // In a run that draws nothing, and with nobody else changing the renderer's block there, the frames
+    // have nothing to re-apply: asleep until a new texture comes or drawing starts (catchUp applies it).
+    if (RenderSystem::visibilityOnly() && isActiveAndEnabled()) {
+        Scene::setSleepRule(&RenderSystem::visibilityOnly);
+        sleep(true);
+    }
+}
+
+void OverrideSprite::catchUp() {
+    if (asleep()) apply();
+}
+
+void OverrideSprite::apply() {
     if (!sr) sr = GetComponent<SpriteRenderer>();
     if (!sr) {
         if (!warnedNoRenderer_)

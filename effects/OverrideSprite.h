@@ -11,6 +11,7 @@ class SpriteRenderer;
 // Makes the sprite renderer on its object draw another texture (a character's small picture) through a
 // per-renderer property block, leaving the shared material alone. Reapplied after every frame's updates,
 // so it holds whatever sprite the renderer is given. The block is changed through setOverrideTexture.
+// In a run that draws nothing it sleeps between changes: nothing there reads or replaces the block.
 class OverrideSprite : public Component {
 public:
     Ref<SpriteRenderer> sr;
@@ -20,6 +21,7 @@ public:
 
     std::shared_ptr<Texture> overrideTexture() const { return texture; }
     void setOverrideTexture(std::shared_ptr<Texture> t);
+    void catchUp() override;
 
 protected:
     void Awake() override;
@@ -27,6 +29,7 @@ protected:
 
 private:
     void prepare();
+    void apply();
     bool warnedNoRenderer_ = false;
     // The renderer the block was last handed to and its block's edit count just after: while both stay
     // and the block is unchanged, the renderer still holds it and the frame has nothing to do.

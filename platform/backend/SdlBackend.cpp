@@ -40,6 +40,11 @@ SdlBackend::SdlBackend(const Options& o) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Drawing only what changed needs a window surface that keeps last frame's pixels between presents:
+    // SDL's own buffer does on X11 and the offscreen and dummy drivers; elsewhere every frame is whole.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string video = driver ? driver : "";
+    renderer_->setCompositing(software_ && (video == "x11" || video == "offscreen" || video == "dummy"));
     Log::info("window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + rendererName());
     updateScreen();
     ScreenCapture::setReader([this] { return renderer_->readPixels(); });
@@ -254,15 +259,20 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+            if (renderer_) renderer_->redrawWhole();
+            setPaused(false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setPaused(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             updateScreen();
+            if (renderer_) renderer_->redrawWhole();
             if (paused_) exposed_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            if (renderer_) renderer_->redrawWhole(); // the window system may have lost what it showed
             if (paused_) exposed_ = true;
             break;
         default:

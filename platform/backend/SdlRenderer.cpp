@@ -74,6 +74,24 @@ struct SdlTextureSlot {
 
 namespace {
 using Gpu = SdlTextureSlot;
+// Where textures let go wait while the renderer's kept calls may still draw them (null: destroyed now).
+std::vector<SDL_Texture*>* retiring = nullptr;
+void destroyTexture(SDL_Texture* t) {
+    if (!t) return;
+    if (retiring)
+        retiring->push_back(t);
+    else
+        SDL_DestroyTexture(t);
+}
+// A number each texture carries that changes whenever its pixels do, so the compositor can tell a
+// picture drawn again from one that changed.
+uint64_t lastSerial = 0;
+void renewSerial(SDL_Texture* t) {
+    SDL_SetTextureUserData(t, reinterpret_cast<void*>(uintptr_t(++lastSerial)));
+}
+uint64_t serialOf(SDL_Texture* t) {
+    return t ? uint64_t(uintptr_t(SDL_GetTextureUserData(t))) : 0;
+}
 // Spare text pictures and copies kept at most (their lists are reserved at this size).
 constexpr size_t kMaxSpares = 256;
 // A copy's texture is made a little larger than the copy (up to an eighth more each way), so that when it
@@ -97,7 +115,7 @@ size_t scaledBytes = 0;
 void dropScaled(Gpu* g, bool destroy) {
     for (auto& sc : g->scaled)
         if (sc.made) {
-            if (destroy && sc.tex) SDL_DestroyTexture(sc.tex);
+            if (destroy && sc.tex) destroyTexture(sc.tex);
             scaledBytes -= sc.bytes;
         }
     g->scaled.clear();
@@ -108,7 +126,7 @@ void releaseGpu(void* p) {
     auto* g = static_cast<Gpu*>(p);
     const bool alive = g->gen == aliveGeneration;
     dropScaled(g, alive);
-    if (g->tex && alive) SDL_DestroyTexture(g->tex);
+    if (g->tex && alive) destroyTexture(g->tex);
     delete g;
 }
 
@@ -158,6 +176,7 @@ Color mul(Color a, Color b) {
 
 // Sends RGBA32 pixels to a texture, turned into the texture's own order when that differs.
 void updatePixels(SDL_Texture* tex, const SDL_Rect* area, const void* rgba, int pitch) {
+    renewSerial(tex);
     Uint32 format = 0;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, &format, nullptr, &w, &h);
@@ -204,7 +223,7 @@ SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (
         release = releaseGpu;
     }
     if (g->tex && (g->w != s->w || g->h != s->h)) {
-        SDL_DestroyTexture(g->tex);
+        destroyTexture(g->tex);
         g->tex = nullptr;
     }
     if (!g->tex) {
@@ -385,10 +404,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer), generation_(++l
     spareLayers_.reserve(kMaxSpares);
     spareCopies_.reserve(kMaxSpares);
     spareLists_.reserve(kMaxSpareLists);
-    if (software_) reserveSpareLists();
+    if (software_) {
+        reserveSpareLists();
+        ops_.reserve(2048);
+        retired_.reserve(256);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
+    // Textures let go in the last frame go with the SDL renderer, as the rest do (it may be gone already).
+    if (retiring == &retired_) retiring = nullptr;
     if (aliveGeneration == generation_) aliveGeneration = 0;
     // The textures go with the SDL renderer; the surfaces are ours.
     if (scratch_) SDL_FreeSurface(scratch_);
@@ -426,6 +451,27 @@ SDL_Texture* SdlRenderer::atlas(Font& f) {
 void SdlRenderer::flush() {
     if (indices_.empty()) return;
     settleFills();
+    if (recording_) {
+        Op op;
+        op.kind = OpKind::Geometry;
+        op.tex = batchTex_;
+        op.mode = blend_;
+        op.clipOn = clipOn_;
+        op.clip = clip_;
+        op.firstVert = int(opVerts_.size());
+        op.verts = int(verts_.size());
+        op.firstIndex = int(opIndices_.size());
+        op.indices = int(indices_.size());
+        opVerts_.insert(opVerts_.end(), verts_.begin(), verts_.end());
+        opIndices_.insert(opIndices_.end(), indices_.begin(), indices_.end());
+        emit(op);
+        ++stats_.geometryCalls;
+        stats_.triangles += static_cast<int>(indices_.size() / 3);
+        verts_.clear();
+        indices_.clear();
+        return;
+    }
+    setSdlClip(clipOn_, clip_);
     if (batchTex_) {
         SDL_SetTextureBlendMode(batchTex_, blend_);
         SDL_SetTextureColorMod(batchTex_, 255, 255, 255); // the vertices carry the colour
@@ -448,7 +494,13 @@ void SdlRenderer::setClip(const SDL_Rect* c) {
     flush();
     clipOn_ = on;
     if (on) clip_ = *c;
-    SDL_RenderSetClipRect(r_, on ? &clip_ : nullptr);
+}
+
+void SdlRenderer::setSdlClip(bool on, const SDL_Rect& c) {
+    if (on == sdlClipOn_ && (!on || SDL_RectEquals(&c, &sdlClip_))) return;
+    sdlClipOn_ = on;
+    sdlClip_ = c;
+    SDL_RenderSetClipRect(r_, on ? &c : nullptr);
 }
 
 void SdlRenderer::setBlend(SDL_BlendMode b) {
@@ -622,6 +674,7 @@ SDL_Texture* SdlRenderer::copyTexture(const SdlTextureSlot& g, SdlScaledCopy& co
     }
     const SDL_Rect filled{0, 0, copy.w, copy.h};
     SDL_UpdateTexture(t, &filled, copy.px.data(), copy.w * 4);
+    renewSerial(t);
     copy.tex = t;
     copy.texW = tw;
     copy.texH = th;
@@ -733,12 +786,11 @@ void SdlRenderer::reserveSpareLists() {
         }
 }
 
-bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, SDL_Color tint) {
+bool SdlRenderer::canWriteRuns(SDL_Color tint) const {
     // Straight into the target surface, when it is known and in the pictures' order: the opaque runs are
     // copied, the clear pixels left, as SDL's blend does with alphas of 255 and 0, without its per-pixel
     // work; a tint applied as SDL's blitters apply it (each channel times the tint, divided by 255).
-    // Everything SDL still has queued is drawn first.
-    SDL_Surface* t = target_;
+    const SDL_Surface* t = target_;
     if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
         SDL_GetRenderTarget(r_))
         return false;
@@ -749,11 +801,19 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
     if (!sameOrder) return false;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     // Red's place in a pixel word: ARGB8888 is packed; RGBA32 is bytes, read here little-endian.
-    if (tinted && texFormat_ != SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    return !(tinted && texFormat_ != SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER != SDL_LIL_ENDIAN);
+}
+
+void SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, SDL_Color tint,
+                            const SDL_Rect* clip) {
+    // Everything SDL still has queued is drawn first. A run cut by the clip keeps its pixels where they
+    // are: the copy is at the size drawn, so a cut write is the whole one, less what lies outside.
+    SDL_Surface* t = target_;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     const int redShift = texFormat_ == SDL_PIXELFORMAT_ARGB8888 ? 16 : 0;
     SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
-    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
-    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
     SDL_RenderFlush(r_);
     for (int y = area.y; y < area.y + area.h; ++y) {
         const int sy = y - y0;
@@ -772,12 +832,11 @@ bool SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
                 out[x0 + x] = tintedWord(in[x], tint, redShift);
         }
     }
-    return true;
 }
 
-bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h,
-                              SDL_Color tint) {
-    SDL_Surface* t = target_;
+bool SdlRenderer::canWriteScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w,
+                                 int h) const {
+    const SDL_Surface* t = target_;
     if (!t || !skipCovered_ || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
         t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) || SDL_GetRenderTarget(r_) || w <= 0 ||
         h <= 0)
@@ -789,17 +848,31 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
                              (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
     if (f != SDL_PIXELFORMAT_RGBA32 && !swapRedBlue) return false;
     if (src.x < 0 || src.y < 0 || src.x + src.w > g.pixels->w || src.y + src.h > g.pixels->h) return false;
-    // Only whole: SDL moves the sampling of a cut scaled blit, which is not worth copying.
+    // Only whole within its own clip, as SDL would draw it there: SDL moves the sampling of a scaled blit
+    // the clip cuts, and that look is kept. (Cut by the compositor, the write stays exact, below.)
     SDL_Rect area{x0, y0, w, h}, bounds{0, 0, t->w, t->h}, inside;
     if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
     if (!SDL_IntersectRect(&area, &bounds, &inside)) return true;
-    if (!SDL_RectEquals(&inside, &area)) return false;
+    return SDL_RectEquals(&inside, &area);
+}
+
+void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int x0, int y0, int w, int h,
+                              SDL_Color tint, const SDL_Rect* clip) {
+    SDL_Surface* t = target_;
+    const Uint32 f = t->format->format;
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                             (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    SDL_Rect area{x0, y0, w, h}, bounds{0, 0, t->w, t->h}, inside;
+    if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
+    if (!SDL_IntersectRect(&area, &bounds, &inside)) return;
     SDL_RenderFlush(r_);
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    // Nearest sampling in 16.16 steps from half a step in, as SDL's scaling blits do.
+    // Nearest sampling in 16.16 steps from half a step in, as SDL's scaling blits do; a cut write starts
+    // its steps where the whole one is at that row and column, so it samples the same pixels.
     const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
-    int posy = incy / 2;
-    for (int y = 0; y < h; ++y, posy += incy) {
+    const int ya = inside.y - y0, yb = ya + inside.h, xa = inside.x - x0, xb = xa + inside.w;
+    int posy = incy / 2 + ya * incy;
+    for (int y = ya; y < yb; ++y, posy += incy) {
         const auto* in =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
                                             size_t(src.y + (posy >> 16)) * size_t(g.pixels->pitch)) +
@@ -807,15 +880,14 @@ bool SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
             x0;
-        int posx = incx / 2;
-        for (int x = 0; x < w; ++x, posx += incx) {
+        int posx = incx / 2 + xa * incx;
+        for (int x = xa; x < xb; ++x, posx += incx) {
             Uint32 p = in[posx >> 16];
             if (!(p & 0xff000000u)) continue;       // RGBA32 keeps alpha in the top byte on little-endian
             if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
             out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
         }
     }
-    return true;
 }
 
 bool SdlRenderer::prepareBands() {
@@ -864,8 +936,26 @@ void SdlRenderer::freeBands() {
     blendsLikeSdl_ = false;
 }
 
-bool SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, int x0, int y0,
-                            SDL_BlendMode mode, SDL_Color tint) {
+// Which of the band surfaces blits a blend mode (-1: none does).
+static int bandMode(SDL_BlendMode mode) {
+    switch (mode) {
+    case SDL_BLENDMODE_NONE:
+        return 0;
+    case SDL_BLENDMODE_BLEND:
+        return 1;
+    case SDL_BLENDMODE_ADD:
+        return 2;
+    case SDL_BLENDMODE_MOD:
+        return 3;
+    case SDL_BLENDMODE_MUL:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+bool SdlRenderer::canWriteSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, SDL_BlendMode mode,
+                               SDL_Color tint) {
     // The copy a soft picture would keep is its picture sampled to the size drawn (nearest, as SDL's
     // scaling samples, flipped after) in the textures' order. Sampled here as it is drawn, and blended as
     // SDL blends the copy, it lands pixel for pixel as the copy's blit would, without keeping the copy.
@@ -877,40 +967,31 @@ bool SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
     // The picture's words are read little-endian (red in the low byte).
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
     if (texFormat_ != SDL_PIXELFORMAT_RGBA32 && texFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect& src = copy.src;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > g.pixels->w ||
+        src.y + src.h > g.pixels->h)
+        return false;
+    if (bandMode(mode) < 0) return false;
+    return prepareBands();
+}
+
+void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, int x0, int y0,
+                            SDL_BlendMode mode, SDL_Color tint, const SDL_Rect* clip) {
+    // As canWriteSoft found; cut by `clip`, a write puts every pixel where the whole one does (the copy
+    // is at the size drawn).
+    SDL_Surface* t = target_;
+    const int m = bandMode(mode);
+    if (!t || m < 0 || !prepareBands()) return;
     const bool sameOrder =
         texFormat_ == SDL_PIXELFORMAT_RGBA32
             ? t->format->format == SDL_PIXELFORMAT_RGBA32
             : t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888;
     const SDL_Rect& src = copy.src;
-    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > g.pixels->w ||
-        src.y + src.h > g.pixels->h)
-        return false;
-    int m = 0;
-    switch (mode) {
-    case SDL_BLENDMODE_NONE:
-        m = 0;
-        break;
-    case SDL_BLENDMODE_BLEND:
-        m = 1;
-        break;
-    case SDL_BLENDMODE_ADD:
-        m = 2;
-        break;
-    case SDL_BLENDMODE_MOD:
-        m = 3;
-        break;
-    case SDL_BLENDMODE_MUL:
-        m = 4;
-        break;
-    default:
-        return false;
-    }
-    if (!prepareBands()) return false;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     SDL_Surface* b = bands_[m][tinted ? 1 : 0];
     SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
-    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
-    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+    if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
     SDL_RenderFlush(r_);
     // Nearest sampling in 16.16 steps from half a step in; a flipped copy reads its row backwards.
     const Uint32 incx = Uint32((src.w << 16) / copy.w), incy = Uint32((src.h << 16) / copy.h);
@@ -940,7 +1021,7 @@ bool SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
                 blendRow<false>(rowIn(pictureRow(y)), out, width, firstX, stepX);
         }
         ++stats_.softBlendedHere;
-        return true;
+        return;
     }
     // Any other: a band of rows at a time, blitted by SDL from a surface in the textures' order with the
     // copy's blend and tint.
@@ -964,7 +1045,6 @@ bool SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
         SDL_Rect from{0, 0, width, rows}, into{area.x, y, width, rows};
         SDL_LowerBlit(b, &from, t, &into);
     }
-    return true;
 }
 
 void SdlRenderer::dropUnusedCopies() {
@@ -995,7 +1075,7 @@ void SdlRenderer::dropUnusedCopies() {
 void SdlRenderer::keepSpareCopy(SdlScaledCopy&& copy) {
     if (spareCopies_.size() == kMaxSpares) { // the oldest makes room
         spareCopyBytes_ -= spareCopies_.front().spareBytes();
-        if (spareCopies_.front().tex) SDL_DestroyTexture(spareCopies_.front().tex);
+        if (spareCopies_.front().tex) destroyTexture(spareCopies_.front().tex);
         spareCopies_.erase(spareCopies_.begin());
     }
     copy.lastFrame = frame_;
@@ -1011,7 +1091,7 @@ void SdlRenderer::trimSpareCopies(size_t bound) {
     while (n < spareCopies_.size() && spareCopyBytes_ > bound) {
         SdlScaledCopy& old = spareCopies_[n++];
         spareCopyBytes_ -= old.spareBytes();
-        if (old.tex) SDL_DestroyTexture(old.tex);
+        if (old.tex) destroyTexture(old.tex);
     }
     spareCopies_.erase(spareCopies_.begin(), spareCopies_.begin() + std::ptrdiff_t(n));
 }
@@ -1030,13 +1110,18 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         SDL_FRect dst{left, top, right - left, bottom - top};
         int flip = (c[3].x < c[0].x) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0;
         if ((c[1].y > c[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+        Op op;
+        op.clipOn = clipOn_;
+        op.clip = clip_;
+        op.col = col;
+        op.dst = dst;
         if (!tex) {
             // Opaque, a blended fill is a plain one (the same pixels, without the per-pixel blend).
             const bool opaque = col.a == 255 && blend_ == SDL_BLENDMODE_BLEND;
             settleFills();
-            SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : blend_);
-            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(r_, &dst);
+            op.kind = OpKind::Fill;
+            op.mode = opaque ? SDL_BLENDMODE_NONE : blend_;
+            emit(op);
             return;
         }
         int tw = 0, th = 0;
@@ -1064,7 +1149,15 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         if (slot && magnify_ && (slot->hardEdged || magnifySoft_) && col.a == 255 &&
             (dw != src.w || dh != src.h || flip)) {
             if (SdlScaledCopy* copy = magnified(*slot, src, dw, dh, flip)) {
-                if (copy->direct && writeSoft(*slot, *copy, int(left), int(top), mode, col)) {
+                if (copy->direct && canWriteSoft(*slot, *copy, mode, col)) {
+                    op.kind = OpKind::Soft;
+                    op.slot = slot;
+                    op.copy = int(copy - slot->scaled.data());
+                    op.src = copy->src;
+                    op.flip = copy->flip;
+                    op.mode = mode;
+                    op.tex = slot->tex;
+                    emit(op);
                     ++stats_.copies;
                     ++stats_.magnifiedCopies;
                     ++stats_.softDirectCopies;
@@ -1073,15 +1166,25 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                 // Unblended, only an all-opaque copy: every pixel written, as a plain copy writes it.
                 const bool straight = !copy->px.empty() && (mode == SDL_BLENDMODE_BLEND ||
                                                             (mode == SDL_BLENDMODE_NONE && copy->opaque));
-                if (straight && writeRuns(*copy, int(left), int(top), col)) {
+                if (straight && canWriteRuns(col)) {
+                    op.kind = OpKind::Runs;
+                    op.slot = slot;
+                    op.copy = int(copy - slot->scaled.data());
+                    op.src = copy->src;
+                    op.flip = copy->flip;
+                    op.tex = slot->tex;
+                    emit(op);
                     ++stats_.copies;
                     ++stats_.magnifiedCopies;
                     ++stats_.directCopies;
                     return;
                 }
                 if (SDL_Texture* big = copyTexture(*slot, *copy)) {
-                    const SDL_Rect filled{0, 0, copy->w, copy->h};
-                    copyTinted(r_, big, &filled, dst, mode, col, 0);
+                    op.kind = OpKind::Copy;
+                    op.tex = big;
+                    op.src = {0, 0, copy->w, copy->h};
+                    op.mode = mode;
+                    emit(op);
                     ++stats_.copies;
                     ++stats_.magnifiedCopies;
                     return;
@@ -1089,14 +1192,25 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
             }
         }
         // A hard-edged picture scaled this frame only (a breathing monster): sampled as SDL samples it, a
-        // tint applied as SDL's blitters apply it (each channel times the tint, divided by 255).
-        if (upright && mode == SDL_BLENDMODE_BLEND &&
-            writeScaled(*slot, src, int(left), int(top), dw, dh, col)) {
+        // tint applied as SDL's blitters apply it (each channel times the tint, divided by 255). Copied
+        // unblended (opaque where it is drawn), it has no clear pixel to leave: every one is written.
+        if (upright && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) &&
+            canWriteScaled(*slot, src, int(left), int(top), dw, dh)) {
+            op.kind = OpKind::Scaled;
+            op.slot = slot;
+            op.tex = slot->tex;
+            op.src = src;
+            emit(op);
             ++stats_.copies;
             ++stats_.directCopies;
             return;
         }
-        copyTinted(r_, tex, &src, dst, mode, col, flip);
+        op.kind = OpKind::Copy;
+        op.tex = tex;
+        op.src = src;
+        op.mode = mode;
+        op.flip = flip;
+        emit(op);
         ++stats_.copies;
         return;
     }
@@ -1150,12 +1264,32 @@ SdlRenderer::Affine SdlRenderer::localToScreen(const Transform& t, const Camera*
 
 void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     SDL_GetRendererOutputSize(r_, &screenW_, &screenH_);
+    // The last frame's calls are not drawn again now: what they let go can go.
+    if (retiring == &retired_) retiring = nullptr;
+    for (SDL_Texture* t : retired_)
+        SDL_DestroyTexture(t);
+    retired_.clear();
+    // Recorded, compared and drawn where it changed when the target keeps what was drawn into it.
+    recording_ = compose_ && software_ && target_ && target_->w == screenW_ && target_->h == screenH_ &&
+                 !SDL_MUSTLOCK(target_) && !SDL_GetRenderTarget(r_);
+    if (recording_) {
+        retiring = &retired_;
+        damage_.begin(screenW_, screenH_);
+        ops_.clear();
+        opVerts_.clear();
+        opIndices_.clear();
+    } else {
+        damage_.forget();
+        lastTarget_ = nullptr;
+    }
     if (++frame_ % 30 == 0) dropUnusedCopies();
     stats_ = {};
     drawing_ = &frame;
     frameTextRasterised_ = false;
     batchTex_ = nullptr;
-    setClip(nullptr);
+    clipOn_ = false;
+    sdlClipOn_ = false;
+    SDL_RenderSetClipRect(r_, nullptr);
     blend_ = SDL_BLENDMODE_BLEND;
     // Letterbox bars and anything no camera covers stay black.
     fillCount_ = 0;
@@ -1168,8 +1302,191 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     flush();
     settleFills();
     setClip(nullptr);
+    if (recording_) {
+        recording_ = false;
+        const bool held = lastTarget_ == target_ && lastPixels_ == target_->pixels &&
+                          lastFormat_ == target_->format->format && lastW_ == screenW_ && lastH_ == screenH_;
+        damage_.settle(!held);
+        replay(damage_.whole());
+        lastTarget_ = target_;
+        lastPixels_ = target_->pixels;
+        lastFormat_ = target_->format->format;
+        lastW_ = screenW_, lastH_ = screenH_;
+        stats_.pieces = int(ops_.size());
+        stats_.redrawn = damage_.share();
+    }
     if (frame_ % 30 == 0) dropUnusedLayers();
     drawing_ = nullptr;
+}
+
+void SdlRenderer::emit(Op& op) {
+    if (!recording_) {
+        run(op, nullptr);
+        return;
+    }
+    // Where it may write, and whether a cut draw writes what the whole one does there: fills, copies at
+    // their own size and our own writes do; SDL's scaled and flipped blits and triangles do not.
+    const SDL_Rect screen{0, 0, screenW_, screenH_};
+    SDL_Rect reach = screen;
+    switch (op.kind) {
+    case OpKind::Clear:
+        op.exact = true;
+        break;
+    case OpKind::Runs:
+    case OpKind::Soft: {
+        const SdlScaledCopy& c = op.slot->scaled[size_t(op.copy)];
+        reach = {int(op.dst.x), int(op.dst.y), c.w, c.h};
+        op.exact = true;
+        break;
+    }
+    case OpKind::Geometry: {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < op.verts; ++i) {
+            const SDL_FPoint& p = opVerts_[size_t(op.firstVert + i)].position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        // A pixel's worth around, for how SDL rounds the edges.
+        const float lo = -1e6f, hi = 1e6f;
+        const int l = int(std::floor(std::clamp(x0, lo, hi))) - 1,
+                  t = int(std::floor(std::clamp(y0, lo, hi))) - 1;
+        const int r = int(std::ceil(std::clamp(x1, lo, hi))) + 1,
+                  b = int(std::ceil(std::clamp(y1, lo, hi))) + 1;
+        reach = {l, t, std::max(0, r - l), std::max(0, b - t)};
+        op.exact = false;
+        break;
+    }
+    case OpKind::Copy:
+        reach = {int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
+        op.exact = !op.flip && op.src.w == reach.w && op.src.h == reach.h && float(reach.x) == op.dst.x &&
+                   float(reach.y) == op.dst.y && float(reach.w) == op.dst.w && float(reach.h) == op.dst.h;
+        break;
+    default: // fills, text pictures, scaled writes of our own
+        reach = {int(std::floor(op.dst.x)), int(std::floor(op.dst.y)), int(std::ceil(op.dst.x + op.dst.w)),
+                 int(std::ceil(op.dst.y + op.dst.h))};
+        reach.w -= reach.x, reach.h -= reach.y;
+        op.exact = true;
+        break;
+    }
+    if (!SDL_IntersectRect(&reach, &screen, &op.bounds) ||
+        (op.clipOn && !SDL_IntersectRect(&op.bounds, &op.clip, &op.bounds)))
+        op.bounds = {0, 0, 0, 0};
+    SdlDamage::Key k;
+    k.content = serialOf(op.tex);
+    k.kind = int32_t(op.kind);
+    k.mode = int32_t(op.mode);
+    k.flip = op.flip;
+    k.clipOn = op.clipOn;
+    auto put = [](int32_t* to, int a, int b, int c, int d) { to[0] = a, to[1] = b, to[2] = c, to[3] = d; };
+    put(k.src, op.src.x, op.src.y, op.src.w, op.src.h);
+    // The destination as drawn: whole pixels but for fills and triangles, compared by their bits.
+    int32_t d[4];
+    std::memcpy(d, &op.dst, sizeof d);
+    put(k.dst, d[0], d[1], d[2], d[3]);
+    if (op.clipOn) put(k.clip, op.clip.x, op.clip.y, op.clip.w, op.clip.h);
+    k.color = Uint32(op.col.r) | Uint32(op.col.g) << 8 | Uint32(op.col.b) << 16 | Uint32(op.col.a) << 24;
+    if (op.kind == OpKind::Geometry) {
+        k.shape = SdlDamage::hashBytes(
+            &opVerts_[size_t(op.firstVert)], size_t(op.verts) * sizeof(SDL_Vertex),
+            SdlDamage::hashBytes(&opIndices_[size_t(op.firstIndex)], size_t(op.indices) * sizeof(int), 1));
+        k.count = Uint32(op.verts) << 16 ^ Uint32(op.indices);
+    }
+    ops_.push_back(op);
+    damage_.add(k, op.bounds, op.exact);
+}
+
+void SdlRenderer::run(const Op& op, const SDL_Rect* within) {
+    bool on = op.clipOn;
+    SDL_Rect c = op.clip;
+    if (within) {
+        if (!on)
+            c = *within;
+        else if (!SDL_IntersectRect(&c, within, &c))
+            return;
+        on = true;
+    }
+    switch (op.kind) {
+    case OpKind::Clear:
+        setSdlClip(on, c);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, op.col.r, op.col.g, op.col.b, op.col.a);
+        if (on) // a clear ignores the clip
+            SDL_RenderFillRect(r_, &c);
+        else
+            SDL_RenderClear(r_);
+        break;
+    case OpKind::Fill:
+        setSdlClip(on, c);
+        SDL_SetRenderDrawBlendMode(r_, op.mode);
+        SDL_SetRenderDrawColor(r_, op.col.r, op.col.g, op.col.b, op.col.a);
+        SDL_RenderFillRectF(r_, &op.dst);
+        break;
+    case OpKind::Copy:
+        setSdlClip(on, c);
+        copyTinted(r_, op.tex, &op.src, op.dst, op.mode, op.col, op.flip);
+        break;
+    case OpKind::Layer: {
+        setSdlClip(on, c);
+        const SDL_Rect dst{int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
+        SDL_RenderCopy(r_, op.tex, &op.src, &dst);
+        break;
+    }
+    case OpKind::Runs:
+        if (op.copy >= 0 && size_t(op.copy) < op.slot->scaled.size())
+            writeRuns(op.slot->scaled[size_t(op.copy)], int(op.dst.x), int(op.dst.y), op.col,
+                      on ? &c : nullptr);
+        break;
+    case OpKind::Soft:
+        if (op.copy >= 0 && size_t(op.copy) < op.slot->scaled.size())
+            writeSoft(*op.slot, op.slot->scaled[size_t(op.copy)], int(op.dst.x), int(op.dst.y), op.mode,
+                      op.col, on ? &c : nullptr);
+        break;
+    case OpKind::Scaled:
+        writeScaled(*op.slot, op.src, int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h), op.col,
+                    on ? &c : nullptr);
+        break;
+    case OpKind::Geometry:
+        setSdlClip(on, c);
+        if (op.tex) {
+            SDL_SetTextureBlendMode(op.tex, op.mode);
+            SDL_SetTextureColorMod(op.tex, 255, 255, 255); // the vertices carry the colour
+            SDL_SetTextureAlphaMod(op.tex, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(r_, op.mode);
+        }
+        SDL_RenderGeometry(r_, op.tex, &opVerts_[size_t(op.firstVert)], op.verts,
+                           &opIndices_[size_t(op.firstIndex)], op.indices);
+        break;
+    }
+}
+
+void SdlRenderer::replay(bool whole) {
+    // Every call that meets the area, in order: cut to each of its rectangles, or, when a cut would not
+    // draw the same pixels, whole (the area then holds all of it).
+    const std::vector<SDL_Rect>& area = damage_.rects();
+    for (const Op& op : ops_) {
+        if (op.bounds.w <= 0 || op.bounds.h <= 0) continue;
+        if (whole) {
+            run(op, nullptr);
+            continue;
+        }
+        if (!damage_.touches(op.bounds)) continue;
+        if (!op.exact) {
+            run(op, nullptr);
+            continue;
+        }
+        const int bottom = op.bounds.y + op.bounds.h;
+        for (const SDL_Rect& d : area) {
+            if (d.y >= bottom) break; // the area's rectangles come by their top edge
+            if (SDL_HasIntersection(&d, &op.bounds)) run(op, &d);
+        }
+    }
+    setSdlClip(false, SDL_Rect{});
+}
+
+void SdlRenderer::redrawLastFrame() {
+    if (!target_ || ops_.empty()) return;
+    replay(true);
+    SDL_RenderFlush(r_);
 }
 
 void SdlRenderer::pendFill(const SDL_Rect& r, SDL_Color c) {
@@ -1194,7 +1511,6 @@ void SdlRenderer::pendFill(const SDL_Rect& r, SDL_Color c) {
 
 void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
     if (fillCount_ == 0) return;
-    bool clipped = false;
     for (int i = 0; i < fillCount_; ++i) {
         const PendingFill& f = fills_[i];
         SDL_Rect both;
@@ -1203,17 +1519,17 @@ void SdlRenderer::settleFills(const SDL_Rect* opaqueCover) {
             ++stats_.fillsSkipped;
             continue;
         }
-        if (!clipped) SDL_RenderSetClipRect(r_, nullptr);
-        clipped = true;
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, f.color.r, f.color.g, f.color.b, f.color.a);
-        if (f.rect.x == 0 && f.rect.y == 0 && f.rect.w == screenW_ && f.rect.h == screenH_)
-            SDL_RenderClear(r_); // the whole target: a clear, cheaper than a fill on a GPU
-        else
-            SDL_RenderFillRect(r_, &f.rect);
+        Op op;
+        // The whole target: a clear, cheaper than a fill on a GPU.
+        op.kind = f.rect.x == 0 && f.rect.y == 0 && f.rect.w == screenW_ && f.rect.h == screenH_
+                      ? OpKind::Clear
+                      : OpKind::Fill;
+        op.mode = SDL_BLENDMODE_NONE;
+        op.col = f.color;
+        op.dst = {float(f.rect.x), float(f.rect.y), float(f.rect.w), float(f.rect.h)};
+        emit(op);
     }
     fillCount_ = 0;
-    if (clipped) SDL_RenderSetClipRect(r_, clipOn_ ? &clip_ : nullptr);
 }
 
 // A frame that brings new characters (the first one, a window opening) would otherwise send the glyph
@@ -1535,7 +1851,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
         layer.h = h;
         layer.pieces.assign(pieces_.begin(), pieces_.end());
         if (!layer.tex || layer.texW < w || layer.texH < h) {
-            if (layer.tex) SDL_DestroyTexture(layer.tex);
+            if (layer.tex) destroyTexture(layer.tex);
             // Room to spare, so a number that grows a digit keeps its texture.
             layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
             layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
@@ -1553,8 +1869,14 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
         ++stats_.textLayersMade;
     }
     settleFills();
-    const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
-    SDL_RenderCopy(r_, layer.tex, &src, &dst);
+    Op op;
+    op.kind = OpKind::Layer;
+    op.tex = layer.tex;
+    op.src = {0, 0, w, h};
+    op.dst = {float(x0), float(y0), float(w), float(h)};
+    op.clipOn = clipOn_;
+    op.clip = clip_;
+    emit(op);
     ++stats_.textLayers;
     ++stats_.copies;
     return true;
@@ -1611,7 +1933,7 @@ void SdlRenderer::dropUnusedLayers() {
         auto here = it++;
         if (here->second.lastFrame >= frame_ - 600) continue;
         if (spareLayers_.size() == kMaxSpares || !here->second.tex) {
-            if (here->second.tex) SDL_DestroyTexture(here->second.tex);
+            if (here->second.tex) destroyTexture(here->second.tex);
             layers_.erase(here);
             continue;
         }
@@ -1624,7 +1946,7 @@ void SdlRenderer::dropUnusedLayers() {
     while (n < spareLayers_.size() && spareLayerBytes_ > kSpareLayerBytes) {
         TextLayer& l = spareLayers_[n++].mapped();
         spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
-        SDL_DestroyTexture(l.tex);
+        destroyTexture(l.tex);
     }
     spareLayers_.erase(spareLayers_.begin(), spareLayers_.begin() + std::ptrdiff_t(n));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backend/SdlDamage.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderSystem.h"
 #include <SDL.h>
@@ -51,6 +52,14 @@ public:
     // The surface the software renderer draws into, when the caller knows it (a software renderer made
     // on a surface, a window's surface): hard-edged copies are then written into it directly.
     void setTargetSurface(SDL_Surface* s) { target_ = s; }
+    // With a target surface that keeps its pixels from one frame to the next (a window's surface, a
+    // surface of the caller's), only what changed since the last frame is drawn again (on by default).
+    void setCompositing(bool on) { compose_ = on; }
+    // The next frame is drawn whole: something else touched the target (a window shown again).
+    void redrawWhole() { damage_.forget(); }
+    // Draws the last frame again from its pieces, whole, into the target surface: what the frame would
+    // have been drawn as without the compositor (to check it against).
+    void redrawLastFrame();
     // Draws the whole frame into the back buffer (screen size = the renderer's output size).
     void draw(const RenderSystem::Frame& frame);
     // The back buffer as an RGBA surface (the caller owns it); null on failure.
@@ -69,6 +78,8 @@ public:
         int softDirectCopies = 0; // soft copies written straight in from their picture (no copy kept)
         int softBlendedHere = 0;  // of which blended here (a plain blend), not by an SDL blit
         int texturesMade = 0;     // for copies and text pictures, when no spare one held them
+        int pieces = 0;           // what the frame drew, piece by piece, as the compositor compares it
+        double redrawn = 1;       // the share of the screen drawn again (1: the whole frame)
     };
     const Stats& stats() const { return stats_; }
 
@@ -96,6 +107,32 @@ private:
         float ay, by, cy;
         SDL_FPoint map(float x, float y) const { return {ax * x + bx * y + cx, ay * x + by * y + cy}; }
     };
+
+    // One drawing call of the frame, kept so it can be drawn again cut to the area that changed.
+    enum class OpKind : int32_t { Clear, Fill, Copy, Runs, Scaled, Layer, Geometry, Soft };
+    struct Op {
+        OpKind kind = OpKind::Fill;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        int flip = 0;
+        SDL_Color col{255, 255, 255, 255};
+        bool clipOn = false;
+        SDL_Rect clip{};
+        SDL_Texture* tex = nullptr;     // Copy, Layer, Geometry
+        SdlTextureSlot* slot = nullptr; // Runs, Soft (with its copy's place in the slot), Scaled
+        int copy = -1;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        int firstVert = 0, verts = 0, firstIndex = 0, indices = 0; // Geometry
+        SDL_Rect bounds{};
+        bool exact = true;
+    };
+    // Draws now, or keeps for the compositor when the frame is recorded.
+    void emit(Op& op);
+    // Draws one kept call, cut to `within` too when given.
+    void run(const Op& op, const SDL_Rect* within);
+    void replay(bool whole);
+    void setSdlClip(bool on, const SDL_Rect& c);
+    void retireLater();
 
     void drawCamera(const RenderSystem::Frame& frame, const RenderSystem::CameraPass& pass);
     void drawUi(const RenderSystem::UiItem& item, const Camera* cam, const SDL_Rect& baseClip);
@@ -127,11 +164,17 @@ private:
     void keepSpareLists(SdlScaledCopy&& copy);
     SDL_Texture* spareTexture(int w, int h, int& texW, int& texH);
     void reserveSpareLists();
-    bool writeRuns(const SdlScaledCopy& copy, int x0, int y0, SDL_Color tint = {255, 255, 255, 255});
-    bool writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
-                     SDL_Color tint = {255, 255, 255, 255});
-    bool writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,
-                   SDL_Color tint);
+    // Whether a copy can be written straight into the target (and how), then the writes themselves, cut
+    // to `clip` when given: a cut write puts every pixel where the whole one does.
+    bool canWriteRuns(SDL_Color tint) const;
+    void writeRuns(const SdlScaledCopy& copy, int x0, int y0, SDL_Color tint, const SDL_Rect* clip);
+    bool canWriteScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h) const;
+    void writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
+                     SDL_Color tint, const SDL_Rect* clip);
+    bool canWriteSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, SDL_BlendMode mode,
+                      SDL_Color tint);
+    void writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,
+                   SDL_Color tint, const SDL_Rect* clip);
     bool prepareBands();
     void freeBands();
     void dropUnusedCopies();
@@ -162,6 +205,24 @@ private:
     Uint32 texFormat_ = SDL_PIXELFORMAT_RGBA32; // the order pictures are kept in
     SDL_Surface* target_ = nullptr;
     int frame_ = 0;
+
+    // The compositor: the frame's calls, recorded, compared with the last frame's, and drawn where
+    // something changed. What the target held when the last frame was drawn, to know it still does.
+    bool compose_ = true;
+    bool recording_ = false;
+    std::vector<Op> ops_;
+    std::vector<SDL_Vertex> opVerts_;
+    std::vector<int> opIndices_;
+    SdlDamage damage_;
+    const SDL_Surface* lastTarget_ = nullptr;
+    const void* lastPixels_ = nullptr;
+    Uint32 lastFormat_ = 0;
+    int lastW_ = 0, lastH_ = 0;
+    // The clip SDL has: each kept call sets its own.
+    bool sdlClipOn_ = false;
+    SDL_Rect sdlClip_{};
+    // Textures let go while a frame's calls may still be drawn again: destroyed at the next frame.
+    std::vector<SDL_Texture*> retired_;
 
     struct PendingFill {
         SDL_Rect rect;

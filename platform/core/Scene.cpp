@@ -204,13 +204,13 @@ void Scene::HookList::insert(Component& c) {
     c.*listed = true;
     ++edits;
     // Most come in as the newest component; others go back to their place in creation order.
-    if (items.empty() || items.back()->order_ < c.order_) {
-        items.push_back(&c);
+    if (items.empty() || items.back().order < c.order_) {
+        items.push_back({c.order_, &c});
         return;
     }
     auto at = std::upper_bound(items.begin(), items.end(), c.order_,
-                               [](uint64_t o, const Component* x) { return o < x->order_; });
-    items.insert(at, &c);
+                               [](uint64_t o, const Item& x) { return o < x.order; });
+    items.insert(at, {c.order_, &c});
 }
 
 void Scene::relist(Component& c) {
@@ -239,14 +239,15 @@ template <class Call> void Scene::runHook(HookList& list, const char* name, Call
     bool shed = false;
     size_t i = 0;
     while (i < list.items.size()) {
-        Component* c = list.items[i];
-        if (c->order_ >= end) break;
+        const uint64_t order = list.items[i].order;
+        if (order >= end) break;
+        Component* c = list.items[i].c;
         if (c->*list.skip) {
             shed = true;
         } else if (!c->enabled_ || !c->ownerActive_ || c->asleep_) {
             shed = true;
         } else if (c->started_) {
-            list.reached = c->order_ + 1;
+            list.reached = order + 1;
             Scene::guarded(c, name, [&] { call(c); });
             shed |= c->*list.skip;
         }
@@ -257,14 +258,15 @@ template <class Call> void Scene::runHook(HookList& list, const char* name, Call
         // The call put components back on the list: carry on after this one.
         edits = list.edits;
         i = static_cast<size_t>(
-            std::upper_bound(list.items.begin(), list.items.end(), c->order_,
-                             [](uint64_t o, const Component* x) { return o < x->order_; }) -
+            std::upper_bound(list.items.begin(), list.items.end(), order,
+                             [](uint64_t o, const HookList::Item& x) { return o < x.order; }) -
             list.items.begin());
     }
     list.inPass = false;
     ++list.passes;
     if (!shed) return;
-    std::erase_if(list.items, [&list](Component* c) {
+    std::erase_if(list.items, [&list](const HookList::Item& it) {
+        Component* c = it.c;
         bool out = c->*list.skip || !c->enabled_ || !c->ownerActive_ || c->asleep_;
         if (out) c->*list.listed = false;
         return out;
@@ -334,7 +336,9 @@ void Scene::runGUI() {
 void Scene::dropFromHookLists(std::vector<Component*> gone) {
     if (gone.empty()) return;
     std::sort(gone.begin(), gone.end());
-    auto isGone = [&gone](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
+    auto isGone = [&gone](const HookList::Item& it) {
+        return std::binary_search(gone.begin(), gone.end(), it.c);
+    };
     std::erase_if(updaters_.items, isGone);
     std::erase_if(lateUpdaters_.items, isGone);
     std::erase_if(guiUsers_.items, isGone);

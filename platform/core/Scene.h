@@ -143,7 +143,12 @@ private:
     // the hook (enabled on an active object, not yet known to lack the hook) and sheds the others after
     // a pass, so pooled objects waiting inactive cost nothing per frame.
     struct HookList {
-        std::vector<Component*> items;
+        // With each its creation order, so a pass reads the component itself only to call it.
+        struct Item {
+            uint64_t order;
+            Component* c;
+        };
+        std::vector<Item> items;
         bool Component::*skip;   // set once the component turned out not to override the hook
         bool Component::*listed; // the component is in items
         uint64_t edits = 0;      // bumped on every insertion, so a pass can find its place again

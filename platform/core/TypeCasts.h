@@ -17,18 +17,20 @@ public:
     static std::ptrdiff_t find(const std::type_info& to, const std::type_info& from);
     static void remember(const std::type_info& to, const std::type_info& from, std::ptrdiff_t offset);
 
-    // dynamic_cast<T*>(p), asked once per class of *p.
+    // dynamic_cast<T*>(p), asked once per class of *p. The offset is kept from the start of the whole
+    // object, so it holds whichever base class the pointer is asked through.
     template <class T, class B> static T* cast(B* p) {
         if (!p) return nullptr;
         const std::type_info& from = typeid(*p);
+        char* whole = static_cast<char*>(dynamic_cast<void*>(p));
         std::ptrdiff_t offset = find(typeid(T), from);
         if (offset == kUnknown) {
             T* t = dynamic_cast<T*>(p);
-            offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(p) : kNone;
+            offset = t ? reinterpret_cast<char*>(t) - whole : kNone;
             remember(typeid(T), from, offset);
             return t;
         }
         if (offset == kNone) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(p) + offset);
+        return reinterpret_cast<T*>(whole + offset);
     }
 };

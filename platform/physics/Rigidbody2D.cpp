@@ -153,7 +153,38 @@ void Rigidbody2D::fitShape(bool awake) {
     }
 }
 
+// The placement of the last step is kept until someone looks at the object: nobody but the renderer reads
+// a flying ball's position each frame. The object's parent is not expected to move under a moving body
+// (the pools keep their objects under a still root).
+void Rigidbody2D::placeObject(float x, float y) {
+    Transform& t = transform();
+    if (!placementPending_) {
+        // One lazy writer per placement: beside another one the object is placed at once.
+        if (t.lazyWriter() && t.lazyWriter() != static_cast<Transform::Writer*>(this)) {
+            lastPosition_ = t.setPositionXY(x, y);
+            return;
+        }
+        t.setLazyWriter(this, Transform::kPosition);
+        placementPending_ = true;
+    }
+    pendingX_ = x;
+    pendingY_ = y;
+}
+
+void Rigidbody2D::bringUpToDate() {
+    if (!placementPending_) return;
+    releasePlacement();
+    lastPosition_ = transform().setPositionXY(pendingX_, pendingY_);
+}
+
+void Rigidbody2D::releasePlacement() {
+    placementPending_ = false;
+    Transform& t = transform();
+    if (t.lazyWriter() == static_cast<Transform::Writer*>(this)) t.setLazyWriter(nullptr, 0);
+}
+
 void Rigidbody2D::destroyBody() {
+    bringUpToDate();
     auto* w = PhysicsWorld::current();
     if (w && listed_) w->remove(this);
     listed_ = false;
@@ -172,6 +203,7 @@ void Rigidbody2D::OnDisable() {
 }
 void Rigidbody2D::OnDestroy() {
     destroyBody();
+    if (placementPending_) releasePlacement();
 }
 
 Vector2 Rigidbody2D::velocity() const {
@@ -230,12 +262,15 @@ bool Rigidbody2D::beforeStep() {
         ensureBody();
         if (!body_) return false;
     }
-    Vector3 p = transform().position();
-    // Game code moved the object (a tween, a teleport): the body follows.
-    if (!(p == lastPosition_)) {
-        body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
-        lastPosition_ = p;
-        if (bodyType == BodyType2D::Static) PhysicsWorld::current()->staticsMoved();
+    // Game code moved the object (a tween, a teleport): the body follows. While the last step's placement
+    // is still to be written, nobody has touched the object since.
+    if (!placementPending_) {
+        Vector3 p = transform().position();
+        if (!(p == lastPosition_)) {
+            body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
+            lastPosition_ = p;
+            if (bodyType == BodyType2D::Static) PhysicsWorld::current()->staticsMoved();
+        }
     }
     if (bodyType == BodyType2D::Static) return false;
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
@@ -263,5 +298,5 @@ void Rigidbody2D::afterStep(float h, float timeToSleep) {
     }
     awakeAtLastPull_ = body_->IsAwake();
     const b2Vec2 bp = body_->GetPosition();
-    lastPosition_ = transform().setPositionXY(bp.x * kU, bp.y * kU);
+    placeObject(bp.x * kU, bp.y * kU);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 class b2Body;
 class b2Fixture;
@@ -10,7 +11,10 @@ enum class Shape2D { Circle, Box };
 
 // A 2D body on Box2D, made at its first physics step from the settings below. The Box2D body lives only
 // while the component is enabled and simulated: a body taken out of the simulation costs the world nothing.
-class Rigidbody2D : public Component {
+// A moving body places its object lazily: the position of a step is written into the object's placement
+// when anyone reads or writes that placement (or one of its children's), not at every step, so a ball
+// nobody looks at costs no walk over its transform.
+class Rigidbody2D : public Component, private Transform::Writer {
 public:
     BodyType2D bodyType = BodyType2D::Dynamic;
     Shape2D shape = Shape2D::Circle;
@@ -56,6 +60,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The object is brought to where the body was left by the last step.
+    void bringUpToDate() override;
+    void placeObject(float x, float y);
+    void releasePlacement();
     void ensureBody();
     void destroyBody();
     void listInWorld();
@@ -71,6 +79,10 @@ private:
     bool listed_ = false; // in the world's list (enabled and simulated)
     Vector3 lastPosition_{};
     bool awakeAtLastPull_ = true;
+    // The position (scene units) the object is still to be given; it is written when its placement is
+    // asked for.
+    bool placementPending_ = false;
+    float pendingX_ = 0, pendingY_ = 0;
     float restTime_ = 0;
     // The velocity a body taken out of the simulation comes back with (Box2D units).
     Vector2 keptVelocity_{};

@@ -16,10 +16,24 @@ struct Tween {
     using Apply = void (*)(Tween&, float eased, float linear);
     using Capture = void (*)(Tween&);
 
-    // identity
+    // What every frame's advance reads comes first, so a tween costs the frame as few cache lines as
+    // it can: identity, state and timing, then the target and its values.
     uint32_t generation = 0;
     bool inUse = false;
     bool isSequence = false;
+    bool unscaled = false;
+    bool started = false;
+    bool playing = true;
+    bool completed = false;
+    bool relative = false; // `to` is an offset from the start value
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    float duration = 0;
+    float delay = 0;
+    float elapsed = 0; // within the current loop, delay excluded
+    float delayLeft = 0;
+    int loops = 1; // -1: forever
+    int completedLoops = 0;
     Tween* parent = nullptr; // the sequence that drives this tween
 
     // target
@@ -28,27 +42,12 @@ struct Tween {
     Capture capture = nullptr;       // reads the start value when the tween first runs
     Apply apply = nullptr;
     float from[4]{}, to[4]{}, extra[4]{};
-    bool relative = false;       // `to` is an offset from the start value
+    std::function<void()> onUpdate;
     std::vector<Vector3> points; // shake way points
     std::function<void(float)> floatSetter;
     std::function<float()> floatGetter;
 
-    // timing
-    float duration = 0;
-    float delay = 0;
-    float elapsed = 0; // within the current loop, delay excluded
-    float delayLeft = 0;
-    int loops = 1; // -1: forever
-    int completedLoops = 0;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
-    bool unscaled = false;
-    bool started = false;
-    bool playing = true;
-    bool completed = false;
-
     std::function<void()> onComplete;
-    std::function<void()> onUpdate;
     std::function<void()> onStart;
 
     // sequence content

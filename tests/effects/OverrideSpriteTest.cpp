@@ -1,4 +1,5 @@
 #include "effects/OverrideSprite.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
@@ -51,4 +52,37 @@ TEST(OverrideSprite, ASceneTextureTakesEffectAndHoldsEveryFrame) {
     over.setOverrideTexture(next); // the hero became another character
     h.frames(1);
     EXPECT_EQ(drawnTexture(sr), next);
+}
+
+// With nothing drawn it sleeps once applied; a new texture still takes effect in the next frame, and when
+// drawing starts again the block is applied again before the frame is drawn.
+TEST(OverrideSprite, SleepsWhileNothingIsDrawnAndHoldsItsTextureWhenDrawingStarts) {
+    HeadlessEngine h;
+    struct Drawn {
+        ~Drawn() { RenderSystem::setVisibilityOnly(false); }
+    } drawnAtTheEnd;
+    RenderSystem::setVisibilityOnly(true);
+    auto dot = std::make_shared<Texture>("chara/dot_3.png");
+    auto next = std::make_shared<Texture>("chara/dot_4.png");
+    auto& soul = h.scene().CreateObject("Soul");
+    auto& sr = soul.AddComponent<SpriteRenderer>();
+    auto& over = soul.AddComponent<OverrideSprite>();
+    over.setOverrideTexture(dot);
+    h.frames(2);
+    EXPECT_EQ(drawnTexture(sr), dot);
+    EXPECT_TRUE(over.asleep());
+
+    over.setOverrideTexture(next);
+    h.frames(1);
+    EXPECT_EQ(drawnTexture(sr), next);
+    EXPECT_TRUE(over.asleep());
+
+    sr.SetPropertyBlock(MaterialPropertyBlock{}); // cleared while nothing looks
+    RenderSystem::setVisibilityOnly(false);
+    h.frames(1);
+    EXPECT_FALSE(over.asleep());
+    EXPECT_EQ(drawnTexture(sr), next);
+    sr.SetPropertyBlock(MaterialPropertyBlock{});
+    h.frames(1);
+    EXPECT_EQ(drawnTexture(sr), next) << "awake again, it holds every frame";
 }

@@ -381,10 +381,11 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
                         static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
         return d;
     };
-    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+    // In a window's order the fourth byte is unused (not shown): three are compared.
+    auto differing = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b, size_t bytes) {
         int n = 0;
         for (size_t i = 0; i < a.size(); i += 4)
-            if (std::memcmp(&a[i], &b[i], 4) != 0 && n++ < 5)
+            if (std::memcmp(&a[i], &b[i], bytes) != 0 && n++ < 5)
                 ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W << ": " << int(a[i]) << " "
                               << int(a[i + 1]) << " " << int(a[i + 2]) << " " << int(a[i + 3]) << " vs "
                               << int(b[i]) << " " << int(b[i + 1]) << " " << int(b[i + 2]) << " "
@@ -403,12 +404,12 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
         EXPECT_GT(straightIn.blendedHere, 0);
         EXPECT_LT(straightIn.blendedHere, straightIn.softDirect); // tinted and additive ones by SDL
 #endif
-        EXPECT_EQ(differing(straightIn.pixels, fromTextures.pixels), 0);
+        EXPECT_EQ(differing(straightIn.pixels, fromTextures.pixels, windowOrder ? 3 : 4), 0);
         // Short cuts off: nothing is written straight in, so the copies make their textures when drawn.
         const Drawn late = draw(true, windowOrder, false);
         EXPECT_EQ(late.softDirect, 0);
         EXPECT_GT(late.texturesMade, 0);
-        EXPECT_EQ(differing(late.pixels, draw(false, windowOrder, false).pixels), 0);
+        EXPECT_EQ(differing(late.pixels, draw(false, windowOrder, false).pixels, windowOrder ? 3 : 4), 0);
     }
 }
 
@@ -535,4 +536,63 @@ TEST(SdlRenderer, SparePicturesAreTakenAgainAndDrawTheSame) {
     EXPECT_EQ(again.copies, fresh.copies);
     EXPECT_EQ(again.texturesMade, 0) << "both taken from the spares";
     EXPECT_TRUE(again.pixels == fresh.pixels);
+}
+
+// Drawn in parts (only where something changed), cut pieces write what they write drawn whole: scaled
+// hard-edged pictures written straight in (flipped, tinted, cut by the screen's edge), their copies once
+// they are made, soft ones, and a mask's clip, with a small square moving over them every frame.
+TEST(SdlRenderer, PicturesCutToWhatChangedDrawWhatTheyDrawWhole) {
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        Fixture f(true, windowOrder);
+        f.renderer.setTargetSurface(f.surface);
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] = SDL_MapRGBA(
+                    pic->format, Uint8(x * 36), Uint8(y * 60), Uint8(200 - x * 20), Uint8(x != 3 ? 255 : 0));
+        auto hard = std::make_shared<Sprite>();
+        hard->texture = std::make_shared<Texture>(pic, "pattern");
+        struct Place {
+            Vector3 at, scale;
+            bool flipX;
+            Color tint;
+        };
+        for (const Place& p : {Place{{0, 0, 0}, {37, 41, 1}, false, Color::white()},
+                               {{0.5f, 1.2f, 0}, {23, 17, 1}, true, Color::white()},
+                               {{0.8f, -0.6f, 0}, {31, 29, 1}, false, {0.5f, 1, 0.7f, 1}},
+                               {{-0.7f, 0.9f, 0}, {27, 27, 1}, false, {1, 1, 1, 0.5f}},
+                               {{0.95f, 1.9f, 0}, {40, 40, 1}, false, Color::white()}}) {
+            auto& o = f.h.scene().CreateObject("picture");
+            o.transform().setPosition(p.at);
+            o.transform().setLocalScale(p.scale);
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.sprite = hard;
+            sr.flipX = p.flipX;
+            sr.setColor(p.tint);
+        }
+        Canvas& c = f.overlay();
+        GameObject& mask = f.image(c.gameObject(), {100, 300}, {90, 60}, Color::rgba8(20, 20, 20));
+        mask.AddComponent<RectMask2D>();
+        f.image(mask, {20, 10}, {120, 40}, Color::rgba8(200, 120, 40));
+        SpriteRenderer& mover = f.sprite({-0.8f, -1.6f, 0}, Color::rgba8(255, 255, 0));
+        mover.transform().setLocalScale({0.13f, 0.13f, 1});
+        mover.sortingOrder = 2;
+        const size_t bytes = size_t(f.surface->pitch) * H;
+        int drawnInParts = 0;
+        for (int i = 0; i < SdlRenderer::kSteadyFramesBeforeACopy + 40; ++i) {
+            // Over the pictures, up and to the right, a pixel and a bit a frame.
+            mover.transform().setPosition(
+                {-0.8f + 0.013f * float(i % 150), -1.6f + 0.025f * float(i % 150), 0});
+            f.draw();
+            drawnInParts += f.renderer.stats().redrawn < 1;
+            const std::vector<Uint8> inParts(static_cast<Uint8*>(f.surface->pixels),
+                                             static_cast<Uint8*>(f.surface->pixels) + bytes);
+            std::memset(f.surface->pixels, 0x5a, bytes);
+            f.renderer.redrawLastFrame();
+            ASSERT_EQ(std::memcmp(inParts.data(), f.surface->pixels, bytes), 0) << "frame " << i;
+        }
+        EXPECT_GT(drawnInParts, 40); // the rest: the square over a picture SDL scales, on a small screen
+        EXPECT_GT(f.renderer.stats().magnifiedCopies, 0);
+    }
 }

@@ -36,6 +36,9 @@ TEST(TypeCasts, RememberedAnswersAreTheDynamicCastsOwn) {
     EXPECT_NE(TypeCasts::cast<Hears>(&listener), nullptr);
     EXPECT_NE(static_cast<void*>(TypeCasts::cast<Hears>(&listener)), static_cast<void*>(&listener));
     EXPECT_EQ(TypeCasts::cast<Hears>(static_cast<Component*>(&both)), nullptr); // ambiguous
+    Hears* heard = &louder; // asked through a part that is not at the object's start, after the above
+    EXPECT_EQ(TypeCasts::cast<Listener>(heard), dynamic_cast<Listener*>(heard));
+    EXPECT_EQ(TypeCasts::cast<Component>(heard), dynamic_cast<Component*>(heard));
     EXPECT_EQ(TypeCasts::cast<Hears>(static_cast<Component*>(nullptr)), nullptr);
     std::thread([&] { EXPECT_EQ(TypeCasts::cast<Hears>(&louder), dynamic_cast<Hears*>(&louder)); }).join();
 }

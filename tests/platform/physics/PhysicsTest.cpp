@@ -225,3 +225,58 @@ TEST(Math, EulerAnglesRoundTrip) {
     Vector3 r = Quaternion::Euler(0, 0, 90) * Vector3{1, 0, 0};
     EXPECT_NEAR(r.y, 1, 1e-5);
 }
+
+// A moving body writes its object's placement only when it is asked for. Two balls thrown alike, one
+// looked at every frame and one left alone: whenever the second is looked at (directly, through a
+// child, or by game code moving it) it stands where the first does, and a move by game code still takes
+// the body along; switched off, it stays where its body was.
+TEST(Physics, ABallNobodyLooksAtIsPlacedWhenAskedAsOneLookedAtEveryFrame) {
+    HeadlessEngine h;
+    staticBox(h, {0, -100, 0}, {2000, 20}, "floor");
+    auto& seen = expBall(h, {0, 200, 0}, true);
+    auto& unseen = expBall(h, {0, 200, 0}, true);
+    auto& child = h.scene().CreateObject("sparkle", &unseen.gameObject());
+    child.transform().setLocalPosition({5, 0, 0});
+    Transform& ts = seen.transform();
+    Transform& tu = unseen.transform();
+    auto throwBoth = [&](Vector2 f) {
+        seen.AddForce(f);
+        unseen.AddForce(f);
+    };
+    auto same = [&](const char* when) {
+        EXPECT_EQ(ts.position(), tu.position()) << when;
+        EXPECT_EQ(seen.body()->GetPosition(), unseen.body()->GetPosition()) << when;
+    };
+    throwBoth({9000, 30000});
+    for (int i = 0; i < 40; ++i) {
+        h.frames(1);
+        (void)ts.position();
+    }
+    same("read after 40 frames");
+    h.frames(25);
+    EXPECT_NE(tu.lazyWriter(), nullptr) << "left alone, its placement waits to be asked for";
+    Vector3 c = child.transform().position();
+    EXPECT_EQ(c, (ts.position() + Vector3{5, 0, 0})) << "a child's walk brings its parent up to date";
+    same("after a child was read");
+
+    // Moved by game code while its placement is pending: the body follows, as the looked-at one does.
+    h.frames(3);
+    ts.setPosition({-200, 100, 0});
+    tu.setPosition({-200, 100, 0});
+    h.frames(30);
+    same("after a teleport in flight");
+    EXPECT_LT(ts.position().x, -150.0f);
+
+    h.seconds(3);
+    ASSERT_FALSE(unseen.body()->IsAwake());
+    same("asleep on the floor");
+    throwBoth({0, 30000});
+    h.frames(20);
+    unseen.setEnabled(false);
+    seen.setEnabled(false);
+    const Vector3 leftAt = tu.position();
+    EXPECT_EQ(leftAt, ts.position()) << "switched off where its body was";
+    EXPECT_GT(leftAt.y, -80.0f);
+    h.frames(10);
+    EXPECT_EQ(tu.position(), leftAt);
+}
