@@ -30,11 +30,14 @@ struct Tuning {
     // near stage 40) only scales the week down: the highest stage still climbs about as the square root
     // of the time played, since the curve's shape comes from the experience and monster formulas.
     double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 0;
-    double next_def_min = 0;  // no character gains less defence per level than this
-    double spd = 3.5;         // roulette wait in seconds, the mean of the star1 characters
-    double spd_step = 0.1;    // the mean wait is this much shorter for each rarity above star1
-    double star1_share = 0.6; // star1 stats as a share of star5; the rarities between are even steps
-    double jitter = 0.06;     // ± share by which two characters of one role and rarity differ
+    double next_def_min = 0;    // no character gains less defence per level than this
+    double spd = 3.5;           // roulette wait in seconds, the mean of the star1 characters
+    double spd_step = 0.1;      // the mean wait is this much shorter for each rarity above star1
+    double star1_share = 0.6;   // star1 stats as a share of star5; the rarities between are even steps
+    double jitter = 0.06;       // ± share by which two characters of one role and rarity differ
+    double role_spread = 1;     // how far the roles' multipliers stand from the balanced 1 (0 = all alike)
+    double star1_hp_share = -1; // star1 hit points as a share of star5 (below 0: star1_share)
+    double role_hp_spread = -1; // role_spread for hit points alone (below 0: role_spread)
     // The starting hero: weak enough that the first (tutorial) life ends within its first two minutes.
     double hero_hp = 50, hero_atk = 10, hero_def = 4, hero_next_hp = 12, hero_next_atk = 3, hero_next_def = 1;
     double hero_spd = 4.0;
@@ -61,6 +64,9 @@ bool overrideTuning(const std::string& arg) {
                            {"spd_step", &tuning.spd_step},
                            {"star1_share", &tuning.star1_share},
                            {"jitter", &tuning.jitter},
+                           {"role_spread", &tuning.role_spread},
+                           {"star1_hp_share", &tuning.star1_hp_share},
+                           {"role_hp_spread", &tuning.role_hp_spread},
                            {"hero_hp", &tuning.hero_hp},
                            {"hero_atk", &tuning.hero_atk},
                            {"hero_def", &tuning.hero_def},
@@ -246,6 +252,11 @@ std::vector<Row> characters() {
         const Style& st = styleOf(d.role, d.feminine);
         const double share = k.star1_share + (1.0 - k.star1_share) * rare / 4.0;
         auto jit = [&](int salt) { return 1.0 + k.jitter * (2.0 * unit(uint64_t(t), salt) - 1.0); };
+        auto spread = [](double m, double by) { return by == 1 ? m : 1.0 + by * (m - 1.0); };
+        auto role = [&](double m) { return spread(m, k.role_spread); };
+        const double hpShare =
+            k.star1_hp_share < 0 ? share : k.star1_hp_share + (1.0 - k.star1_hp_share) * rare / 4.0;
+        const double hpRole = spread(st.hp, k.role_hp_spread < 0 ? k.role_spread : k.role_hp_spread);
         Row r;
         r.id = id;
         r.rare = rare;
@@ -255,13 +266,14 @@ std::vector<Row> characters() {
         if (!used.insert(r.name).second) throw std::runtime_error("name used twice: " + r.name);
         r.title = st.title[rare <= 1 ? 0 : rare <= 3 ? 1 : 2];
         r.epithet = st.epithets[mix(uint64_t(t) * 31 + 7) % st.epithets.size()];
-        r.hp = std::lround(k.hp * share * st.hp * jit(1));
-        r.atk = std::lround(k.atk * share * st.atk * jit(2));
-        r.def = std::lround(k.def * share * st.def * jit(3));
-        r.next_hp = std::lround(k.next_hp * share * st.hp * jit(4));
-        r.next_atk = std::lround(k.next_atk * share * st.atk * jit(5));
-        r.next_def = std::max(std::lround(k.next_def_min), std::lround(k.next_def * share * st.def * jit(6)));
-        r.spd = k.spd * st.spd * jit(7); // brought to its rarity's mean below
+        r.hp = std::lround(k.hp * hpShare * hpRole * jit(1));
+        r.atk = std::lround(k.atk * share * role(st.atk) * jit(2));
+        r.def = std::lround(k.def * share * role(st.def) * jit(3));
+        r.next_hp = std::lround(k.next_hp * hpShare * hpRole * jit(4));
+        r.next_atk = std::lround(k.next_atk * share * role(st.atk) * jit(5));
+        r.next_def =
+            std::max(std::lround(k.next_def_min), std::lround(k.next_def * share * role(st.def) * jit(6)));
+        r.spd = k.spd * role(st.spd) * jit(7); // brought to its rarity's mean below
         r.texutre_id = t;
         rows.push_back(r);
     }
