@@ -29,6 +29,8 @@ struct Tuning {
     // Less growth per level (half or a quarter, with two or three times the base to keep the first life
     // near stage 40) only scales the week down: the highest stage still climbs about as the square root
     // of the time played, since the curve's shape comes from the experience and monster formulas.
+    // Steadier tables (hit points from the base, quicker souls) are studied in docs/balance/noise.md:
+    // they pass the growth target on some seeds and miss it on others, at twice the cost of a late game.
     double hp = 1200, atk = 120, def = 45, next_hp = 80, next_atk = 40, next_def = 0;
     double next_def_min = 0;    // no character gains less defence per level than this
     double spd = 3.5;           // roulette wait in seconds, the mean of the star1 characters
