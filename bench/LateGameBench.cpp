@@ -235,10 +235,12 @@ static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
 BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
-// picture a frame, on the same renderer and surface (arg as above).
+// picture a frame, on the same renderer and surface (arg as above; arg 2: the window's order with the
+// picture in the window's own order too, as the game keeps its pictures there, so no channel is moved).
 static void LateGame_BareFullScreenCopy(benchmark::State& state) {
-    Surface target(state.range(0) == 1);
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    Surface target(state.range(0) >= 1);
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(
+        0, kW, kH, 32, state.range(0) == 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] =
@@ -254,7 +256,7 @@ static void LateGame_BareFullScreenCopy(benchmark::State& state) {
     }
     SDL_DestroyTexture(tex);
 }
-BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game, played as the window
 // plays it: drawn, the sound device open (the dummy driver where there is no sound card), the network time
