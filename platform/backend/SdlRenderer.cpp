@@ -629,30 +629,17 @@ SDL_Surface* SdlRenderer::scaledPicture(const SdlTextureSlot& g, const SDL_Rect&
 SDL_Texture* SdlRenderer::scaledTexture(const SdlTextureSlot& g, SdlScaledCopy& copy) {
     // A copy's texture, scaled from its picture: where the target is not known, or for a direct copy
     // drawn where it cannot be written straight in.
-    const int texW = sizeClass(copy.w), texH = sizeClass(copy.h);
-    const size_t bytes = size_t(texW) * size_t(texH) * 4;
+    const size_t bytes = copyTextureBytes(copy);
     if (scaledBytes + bytes > kCopyBudget) return nullptr;
     if (scaledBytes + spareCopyBytes_ + bytes > kCopyBudget)
         trimSpareCopies(kCopyBudget > scaledBytes + bytes ? kCopyBudget - scaledBytes - bytes : 0);
     SDL_Surface* out = scaledPicture(g, copy.src, copy.w, copy.h, copy.flip);
     if (!out) return nullptr;
-    // A spare copy gives its texture (a background that comes back, an effect played again after a
-    // while, a button's new look).
-    int tw = texW, th = texH;
-    SDL_Texture* t = spareTexture(copy.w, copy.h, tw, th);
-    if (!t) {
-        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
-        if (!t) return nullptr;
-        ++stats_.texturesMade;
-    }
+    SDL_Texture* t = holdCopyTexture(copy);
+    if (!t) return nullptr;
     const SDL_Rect filled{0, 0, copy.w, copy.h};
     updatePixels(t, &filled, out->pixels, out->pitch);
-    copy.tex = t;
-    copy.texW = tw;
-    copy.texH = th;
     copy.made = true;
-    copy.bytes += bytes;
-    scaledBytes += bytes;
     return t;
 }
 
@@ -662,19 +649,30 @@ SDL_Texture* SdlRenderer::copyTexture(const SdlTextureSlot& g, SdlScaledCopy& co
     if (copy.px.empty()) return nullptr;
     // A hard-edged copy drawn tinted or where it cannot be written straight in: its texture, from its
     // pixels (already in the texture's order).
-    const int texW = sizeClass(copy.w), texH = sizeClass(copy.h);
-    const size_t bytes = size_t(texW) * size_t(texH) * 4;
-    if (scaledBytes + bytes > kCopyBudget) return nullptr;
-    int tw = texW, th = texH;
-    SDL_Texture* t = spareTexture(copy.w, copy.h, tw, th);
-    if (!t) {
-        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, texW, texH);
-        if (!t) return nullptr;
-        ++stats_.texturesMade;
-    }
+    if (scaledBytes + copyTextureBytes(copy) > kCopyBudget) return nullptr;
+    SDL_Texture* t = holdCopyTexture(copy);
+    if (!t) return nullptr;
     const SDL_Rect filled{0, 0, copy.w, copy.h};
     SDL_UpdateTexture(t, &filled, copy.px.data(), copy.w * 4);
     renewSerial(t);
+    return t;
+}
+
+size_t SdlRenderer::copyTextureBytes(const SdlScaledCopy& copy) {
+    return size_t(sizeClass(copy.w)) * size_t(sizeClass(copy.h)) * 4;
+}
+
+SDL_Texture* SdlRenderer::holdCopyTexture(SdlScaledCopy& copy) {
+    // A spare copy gives its texture (a background that comes back, an effect played again after a
+    // while, a button's new look); else one of the copy's size class is made.
+    int tw = sizeClass(copy.w), th = sizeClass(copy.h);
+    SDL_Texture* t = spareTexture(copy.w, copy.h, tw, th);
+    if (!t) {
+        t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (!t) return nullptr;
+        ++stats_.texturesMade;
+    }
+    const size_t bytes = copyTextureBytes(copy);
     copy.tex = t;
     copy.texW = tw;
     copy.texH = th;

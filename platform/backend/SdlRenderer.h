@@ -160,6 +160,9 @@ private:
     SDL_Surface* scaledPicture(const SdlTextureSlot& slot, const SDL_Rect& src, int w, int h, int flip);
     SDL_Texture* copyTexture(const SdlTextureSlot& slot, SdlScaledCopy& copy);
     SDL_Texture* scaledTexture(const SdlTextureSlot& slot, SdlScaledCopy& copy);
+    // The texture that holds a copy, a spare one first; its bytes are counted against the copies' budget.
+    SDL_Texture* holdCopyTexture(SdlScaledCopy& copy);
+    static size_t copyTextureBytes(const SdlScaledCopy& copy);
     void takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, size_t runs);
     void keepSpareLists(SdlScaledCopy&& copy);
     SDL_Texture* spareTexture(int w, int h, int& texW, int& texH);
