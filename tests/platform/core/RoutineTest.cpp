@@ -31,6 +31,22 @@ struct Timeline : Component {
         co_await child();
         mark("parent");
     }
+    Routine instant() {
+        mark("instant");
+        co_return;
+    }
+    // The parent's waits after its children come from its own frame again; a child that ends later
+    // lets its parent go on in the next frame (the parent was passed before it).
+    Routine parentWaitsOn() {
+        co_await instant();
+        mark("after-instant");
+        co_await child();
+        mark("after-child");
+        co_await NextFrame{};
+        mark("next");
+        co_await WaitForSeconds{0.1f};
+        mark("later");
+    }
     Routine forever(int* ticks) {
         for (;;) {
             ++*ticks;
@@ -72,6 +88,15 @@ TEST(Routine, NestedRoutineRunsToItsEndFirst) {
     ASSERT_EQ(t.marks.size(), 2u);
     EXPECT_EQ(t.marks[0].substr(0, 6), "child@");
     EXPECT_EQ(t.marks[1].substr(0, 7), "parent@");
+}
+
+TEST(Routine, AParentWaitsAgainAfterItsChildrenEnd) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    t.StartCoroutine(t.parentWaitsOn());
+    h.frames(20);
+    EXPECT_EQ(t.marks, (std::vector<std::string>{"instant@0", "after-instant@0", "child@6", "after-child@7",
+                                                 "next@8", "later@14"}));
 }
 
 TEST(Routine, GameTimeFollowsTheTimeScaleButRealTimeDoesNot) {
