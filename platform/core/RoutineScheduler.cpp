@@ -89,7 +89,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
-    if (owner) owner->ranRoutines_ = true;
+    if (owner) ++owner->liveRoutines_;
     uint64_t id = nextId_++;
     h.promise().id = id;
     entries_.push_back({h, owner, id});
@@ -104,6 +104,7 @@ bool RoutineScheduler::startChild(Routine::Handle child, Routine::Handle parent)
     child.promise().id = id;
     child.promise().parentId = parent.promise().id;
     parent.promise().wait = RoutineWait::Child;
+    if (owner) ++owner->liveRoutines_;
     entries_.push_back({child, owner, id});
     size_t ci = entries_.size() - 1;
     resumeAt(ci);
@@ -158,6 +159,7 @@ void RoutineScheduler::finish(size_t index) {
         }
     }
     uint64_t parent = e.stopped ? 0 : p.parentId;
+    if (!e.stopped && e.owner) --e.owner->liveRoutines_;
     e.h.destroy();
     e.h = {};
     dirty_ = true;
@@ -170,6 +172,7 @@ void RoutineScheduler::finish(size_t index) {
 void RoutineScheduler::stopIndex(size_t index) {
     Entry& e = entries_[index];
     if (!e.h) return;
+    if (!e.stopped && e.owner) --e.owner->liveRoutines_;
     if (onStack(e.id)) {
         e.stopped = true; // destroyed when it next suspends
         return;
@@ -186,10 +189,23 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
-    // Every deactivation asks this of each component; most never ran a routine.
-    if (owner && !owner->ranRoutines_) return;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].h && entries_[i].owner == owner) stopIndex(i);
+    if (!owner) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].h && !entries_[i].owner) stopIndex(i);
+        return;
+    }
+    // Every deactivation asks this of each component; most have none running. Those that do are found
+    // from the newest back, and stopped oldest first.
+    if (owner->liveRoutines_ == 0) return;
+    size_t first = entries_.size();
+    uint32_t found = 0;
+    for (size_t i = entries_.size(); i-- > 0 && found < owner->liveRoutines_;)
+        if (entries_[i].h && !entries_[i].stopped && entries_[i].owner == owner) {
+            first = i;
+            ++found;
+        }
+    for (size_t i = first; i < entries_.size() && owner->liveRoutines_ > 0; ++i)
+        if (entries_[i].h && !entries_[i].stopped && entries_[i].owner == owner) stopIndex(i);
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle h) const {

@@ -3,6 +3,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -133,6 +134,40 @@ TEST(Routine, StopsWithTheComponentAndOnRequest) {
     h.frames(3);
     EXPECT_EQ(b, 9); // ran once at start and once in the frame of destruction
     EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+}
+
+// Routines of several components interleaved, some ended by themselves, some stopped by hand, a parent
+// waiting on its child: switching one object off stops its own (the child too) and no other, time after
+// time.
+TEST(Routine, DeactivationStopsExactlyTheObjectsOwnRoutines) {
+    HeadlessEngine h;
+    auto& oa = h.scene().CreateObject("a");
+    auto& ob = h.scene().CreateObject("b");
+    auto& a = oa.AddComponent<Timeline>();
+    auto& b = ob.AddComponent<Timeline>();
+    int ta = 0, tb = 0, tb2 = 0;
+    for (int round = 0; round < 3; ++round) {
+        a.StartCoroutine(a.child()); // ends by itself after 0.1 s
+        b.StartCoroutine(b.forever(&tb));
+        a.StartCoroutine(a.forever(&ta));
+        RoutineHandle gone = b.StartCoroutine(b.forever(&tb2));
+        a.StartCoroutine(a.parent()); // waits on a child of its own
+        b.StopCoroutine(gone);
+        h.frames(3);
+        const int a0 = ta, b0 = tb, b20 = tb2;
+        oa.SetActive(false);
+        h.frames(10);
+        EXPECT_EQ(ta, a0) << "round " << round;
+        EXPECT_EQ(tb, b0 + 10 * (round + 1)) << "round " << round; // one more of b's every round
+        EXPECT_EQ(tb2, b20) << "round " << round;
+        EXPECT_EQ(h.engine().routines().runningCount(), size_t(round + 1)) << "round " << round;
+        oa.SetActive(true);
+    }
+    ob.SetActive(false);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+    // Neither the lone child nor the parent's reached its mark: both were stopped before their 0.1 s.
+    EXPECT_EQ(std::count_if(a.marks.begin(), a.marks.end(), [](auto& m) { return m.rfind("child", 0) == 0; }),
+              0);
 }
 
 TEST(Routine, ARoutineMayDestroyItsOwnObjectOrStopItself) {
