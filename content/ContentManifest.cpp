@@ -1,5 +1,6 @@
 #include "content/ContentManifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace {
 std::string num(const char* fmt, int v) {
     const char* pc = std::strchr(fmt, '%');
     if (!pc) return fmt;
-    std::string out(fmt, pc);
     const char* p = pc + 1;
     const bool zeros = *p == '0';
     if (zeros) ++p;
@@ -29,9 +29,14 @@ std::string num(const char* fmt, int v) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
     const auto n = static_cast<size_t>(end - digits);
+    const char* rest = p + 1;
+    // Sized once: a name longer than the string's own room is then allocated once, not twice.
+    std::string out;
+    out.reserve(static_cast<size_t>(pc - fmt) + std::max(width, n) + std::strlen(rest));
+    out.append(fmt, pc);
     if (n < width) out.append(width - n, zeros ? '0' : ' ');
     out.append(digits, n);
-    out += p + 1;
+    out += rest;
     return out;
 }
 
