@@ -80,7 +80,9 @@ private:
     bool hearsLeavingView_ = false; // its class overrides OnBecameInvisible (set when added)
     bool inUpdaters_ = false, inLateUpdaters_ = false, inGuiUsers_ = false; // on the scene's hook lists
     bool ownerActive_ = false; // owner_->activeInHierarchy(), kept here so the frame loop reads one object
-    bool ranRoutines_ = false; // a routine was ever started for it: one that never did has none to stop
+    // Its routines running and not asked to stop (kept by the scheduler): a deactivation of one with none
+    // has nothing to look for.
+    uint32_t liveRoutines_ = 0;
     bool asleep_ = false;
     bool sleepsUnseen_ = false;
     size_t sleeperIndex_ = 0; // its place in the scene's sleepers

@@ -1,6 +1,7 @@
 #include "platform/core/NumberFormat.h"
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -17,8 +18,12 @@ Decimal toDecimal(double v, int significant) {
     Decimal d;
     d.negative = std::signbit(v);
     v = std::fabs(v);
+    // printf's "%.*e" digits, without its locale and stream machinery: a late battle formats a number a
+    // hit.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific,
+                                 std::max(significant - 1, 0));
+    *(r.ec == std::errc() ? r.ptr : buf) = '\0';
     const char* c = buf;
     for (; *c && *c != 'e'; ++c)
         if (*c != '.' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = *c;
@@ -94,9 +99,12 @@ void NumberFormat::appendGeneral(std::string& out, double v, int significant) {
             out.push_back('.');
             out.append(d.digits + 1, d.count - 1);
         }
-        char ebuf[16];
-        std::snprintf(ebuf, sizeof ebuf, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        out += ebuf;
+        // "E+15", "E-05", "E+308": a sign and at least two digits.
+        out.push_back('E');
+        out.push_back(d.exponent < 0 ? '-' : '+');
+        const int e = std::abs(d.exponent);
+        if (e < 10) out.push_back('0');
+        appendInteger(out, e);
         return;
     }
     if (d.exponent < 0) {
@@ -132,8 +140,8 @@ void NumberFormat::appendZeroPadded(std::string& out, double v, int width) {
 
 void NumberFormat::appendInteger(std::string& out, int64_t v) {
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    out.append(buf, static_cast<size_t>(n));
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 
 std::string NumberFormat::general(double v, int significant) {

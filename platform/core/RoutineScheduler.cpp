@@ -89,10 +89,10 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
-    if (owner) owner->ranRoutines_ = true;
+    if (owner) ++owner->liveRoutines_;
     uint64_t id = nextId_++;
     h.promise().id = id;
-    entries_.push_back({h, owner, id, false});
+    entries_.push_back({h, owner, id});
     resumeAt(entries_.size() - 1);
     return RoutineHandle{id};
 }
@@ -104,7 +104,8 @@ bool RoutineScheduler::startChild(Routine::Handle child, Routine::Handle parent)
     child.promise().id = id;
     child.promise().parentId = parent.promise().id;
     parent.promise().wait = RoutineWait::Child;
-    entries_.push_back({child, owner, id, false});
+    if (owner) ++owner->liveRoutines_;
+    entries_.push_back({child, owner, id});
     size_t ci = entries_.size() - 1;
     resumeAt(ci);
     // A child that finished at once lets the parent go on without waiting.
@@ -126,13 +127,23 @@ bool RoutineScheduler::onStack(uint64_t id) const {
 void RoutineScheduler::resumeAt(size_t index) {
     uint64_t id = entries_[index].id;
     stack_.push_back(id);
-    entries_[index].h.promise().wait = RoutineWait::Ready;
+    entries_[index].h.promise().wait = entries_[index].wait = RoutineWait::Ready;
     entries_[index].h.resume();
     stack_.pop_back();
     index = indexOf(id); // starting routines may have grown the list
     if (index >= entries_.size()) return;
     Entry& e = entries_[index];
-    if (e.h.done() || e.stopped) finish(index);
+    if (e.h.done() || e.stopped)
+        finish(index);
+    else
+        keepWait(e);
+}
+
+void RoutineScheduler::keepWait(Entry& e) {
+    const auto& p = e.h.promise();
+    e.wait = p.wait;
+    e.until = p.until;
+    e.suspendedFrame = p.suspendedFrame;
 }
 
 void RoutineScheduler::finish(size_t index) {
@@ -148,18 +159,20 @@ void RoutineScheduler::finish(size_t index) {
         }
     }
     uint64_t parent = e.stopped ? 0 : p.parentId;
+    if (!e.stopped && e.owner) --e.owner->liveRoutines_;
     e.h.destroy();
     e.h = {};
     dirty_ = true;
     if (parent) {
         size_t pi = indexOf(parent);
-        if (pi < entries_.size()) entries_[pi].h.promise().wait = RoutineWait::Ready;
+        if (pi < entries_.size()) entries_[pi].h.promise().wait = entries_[pi].wait = RoutineWait::Ready;
     }
 }
 
 void RoutineScheduler::stopIndex(size_t index) {
     Entry& e = entries_[index];
     if (!e.h) return;
+    if (!e.stopped && e.owner) --e.owner->liveRoutines_;
     if (onStack(e.id)) {
         e.stopped = true; // destroyed when it next suspends
         return;
@@ -176,10 +189,23 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
-    // Every deactivation asks this of each component; most never ran a routine.
-    if (owner && !owner->ranRoutines_) return;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].h && entries_[i].owner == owner) stopIndex(i);
+    if (!owner) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].h && !entries_[i].owner) stopIndex(i);
+        return;
+    }
+    // Every deactivation asks this of each component; most have none running. Those that do are found
+    // from the newest back, and stopped oldest first.
+    if (owner->liveRoutines_ == 0) return;
+    size_t first = entries_.size();
+    uint32_t found = 0;
+    for (size_t i = entries_.size(); i-- > 0 && found < owner->liveRoutines_;)
+        if (entries_[i].h && !entries_[i].stopped && entries_[i].owner == owner) {
+            first = i;
+            ++found;
+        }
+    for (size_t i = first; i < entries_.size() && owner->liveRoutines_ > 0; ++i)
+        if (entries_[i].h && !entries_[i].stopped && entries_[i].owner == owner) stopIndex(i);
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle h) const {
@@ -194,21 +220,23 @@ size_t RoutineScheduler::runningCount() const {
     return n;
 }
 
-bool RoutineScheduler::isReady(const Routine::promise_type& p, bool endOfFramePass) const {
+bool RoutineScheduler::isReady(const Entry& e, bool endOfFramePass) const {
     constexpr double kEpsilon = 1e-6; // so that 36 steps of 1/60 s make exactly 0.6 s
     const int64_t frame = Time::frameCount();
-    if (endOfFramePass) return p.wait == RoutineWait::EndOfFrame && frame >= p.suspendedFrame;
-    switch (p.wait) {
+    if (endOfFramePass) return e.wait == RoutineWait::EndOfFrame && frame >= e.suspendedFrame;
+    switch (e.wait) {
     case RoutineWait::Ready:
         return true;
     case RoutineWait::NextFrame:
-        return frame > p.suspendedFrame;
+        return frame > e.suspendedFrame;
     case RoutineWait::GameTime:
-        return frame > p.suspendedFrame && Time::timeAsDouble() + kEpsilon >= p.until;
+        return frame > e.suspendedFrame && Time::timeAsDouble() + kEpsilon >= e.until;
     case RoutineWait::RealTime:
-        return frame > p.suspendedFrame && Time::realtimeAsDouble() + kEpsilon >= p.until;
-    case RoutineWait::Until:
+        return frame > e.suspendedFrame && Time::realtimeAsDouble() + kEpsilon >= e.until;
+    case RoutineWait::Until: {
+        const auto& p = e.h.promise();
         return p.pred && p.pred(p.predObj);
+    }
     case RoutineWait::EndOfFrame:
     case RoutineWait::Child:
         return false;
@@ -223,7 +251,7 @@ void RoutineScheduler::resumeAfterUpdates() {
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.h || e.stopped) continue;
-        if (isReady(e.h.promise(), false)) resumeAt(i);
+        if (isReady(e, false)) resumeAt(i);
     }
     --passDepth_;
     compact();
@@ -242,7 +270,7 @@ void RoutineScheduler::resumeEndOfFrame() {
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.h || e.stopped) continue;
-        if (isReady(e.h.promise(), true)) resumeAt(i);
+        if (isReady(e, true)) resumeAt(i);
     }
     --passDepth_;
     compact();

@@ -26,13 +26,19 @@ public:
     bool startChild(Routine::Handle child, Routine::Handle parent);
 
 private:
+    // What a suspended routine waits for is copied here from its coroutine frame each time it suspends
+    // (and when a child ends), so a pass asks every waiting routine without reading its frame.
     struct Entry {
         Routine::Handle h;
         Component* owner = nullptr;
         uint64_t id = 0;
+        double until = 0;
+        int64_t suspendedFrame = 0;
+        RoutineWait wait = RoutineWait::Ready;
         bool stopped = false;
     };
-    bool isReady(const Routine::promise_type& p, bool endOfFramePass) const;
+    bool isReady(const Entry& e, bool endOfFramePass) const;
+    static void keepWait(Entry& e);
     void resumeAt(size_t index);
     void finish(size_t index);
     void stopIndex(size_t index);

@@ -103,6 +103,7 @@ public:
     // The size of this object's rectangle (the canvas for a root UI object).
     Vector2 rectSize() const;
 
+    Vector2 parentRectSizeOverride() const { return rootSize_; }
     void setParentRectSizeOverride(Vector2 size) {
         need(kAll);
         moved();

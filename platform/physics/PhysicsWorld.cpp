@@ -30,12 +30,12 @@ void PhysicsWorld::remove(Rigidbody2D* b) {
 }
 void PhysicsWorld::addStatic(b2Body* b) {
     statics2D_.push_back(b);
-    staticBoxesMade_ = false;
+    staticsMoved();
 }
 
 void PhysicsWorld::removeStatic(b2Body* b) {
     std::erase(statics2D_, b);
-    staticBoxesMade_ = false;
+    staticsMoved();
 }
 
 const std::vector<b2AABB>& PhysicsWorld::staticBoxes() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,13 @@ public:
     // nothing else.
     void addStatic(b2Body* b);
     void removeStatic(b2Body* b);
-    void staticsMoved() { staticBoxesMade_ = false; }
+    void staticsMoved() {
+        staticBoxesMade_ = false;
+        ++staticsEpoch_;
+    }
     const std::vector<b2AABB>& staticBoxes();
+    // Changes whenever a static body comes, goes or moves.
+    uint64_t staticsEpoch() const { return staticsEpoch_; }
     void add(Rigidbody* b) { bodies3D_.push_back(b); }
     void remove(Rigidbody* b);
     size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
@@ -60,6 +66,7 @@ private:
     std::vector<b2Body*> statics2D_;
     std::vector<b2AABB> staticBoxes_;
     bool staticBoxesMade_ = false;
+    uint64_t staticsEpoch_ = 1;
     std::vector<Rigidbody*> bodies3D_;
     float accumulator_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float kU = PhysicsWorld::kUnitsPerMeter;
@@ -122,18 +123,51 @@ void Rigidbody2D::setMass() {
     body_->SetMassData(&md);
 }
 
+namespace {
+// How far a body reaches from its centre (Box2D units) in x and y, whatever its angle.
+b2Vec2 reachOf(const Rigidbody2D& rb, float margin) {
+    const float hx = rb.size.x / 2 / kU;
+    const float hy = rb.shape == Shape2D::Circle ? hx : rb.size.y / 2 / kU;
+    // A turning box reaches as far as its corners in every direction.
+    const float r = rb.shape == Shape2D::Box && !rb.freezeRotation ? std::sqrt(hx * hx + hy * hy) : 0;
+    return {std::max(hx, r) + margin, std::max(hy, r) + margin};
+}
+} // namespace
+
 bool Rigidbody2D::nearStatic(float margin) const {
     auto* w = PhysicsWorld::current();
     if (!w) return false;
-    const float hx = size.x / 2 / kU;
-    const float hy = shape == Shape2D::Circle ? hx : size.y / 2 / kU;
-    // A turning box reaches as far as its corners in every direction.
-    const float r = shape == Shape2D::Box && !freezeRotation ? std::sqrt(hx * hx + hy * hy) : 0;
     const b2Vec2 p = body_->GetPosition();
-    const b2Vec2 reach{std::max(hx, r) + margin, std::max(hy, r) + margin};
+    const b2Vec2 reach = reachOf(*this, margin);
     const b2AABB a{p - reach, p + reach};
     for (const b2AABB& s : w->staticBoxes())
         if (b2TestOverlap(a, s)) return true;
+    return false;
+}
+
+bool Rigidbody2D::nearStaticToGetShape() {
+    auto* w = PhysicsWorld::current();
+    if (!w) return false;
+    const b2Vec2 p = body_->GetPosition();
+    if (clear_.epoch == w->staticsEpoch() && std::abs(p.x - clear_.x) < clear_.room &&
+        std::abs(p.y - clear_.y) < clear_.room && clear_.size == size && clear_.shape == shape &&
+        clear_.freezeRotation == freezeRotation)
+        return false;
+    const b2Vec2 reach = reachOf(*this, kShapeNear);
+    const b2AABB a{p - reach, p + reach};
+    // The gap to the nearest static box: moved less than that in x and y, the box still misses them all.
+    float gap = std::numeric_limits<float>::max();
+    for (const b2AABB& s : w->staticBoxes()) {
+        if (b2TestOverlap(a, s)) {
+            clear_.room = -1;
+            return true;
+        }
+        const b2Vec2 d1 = s.lowerBound - a.upperBound, d2 = a.lowerBound - s.upperBound;
+        gap = std::min(gap, std::max(std::max(d1.x, d1.y), std::max(d2.x, d2.y)));
+    }
+    // Less a little, for the rounding of the boxes' sums where the body then stands.
+    constexpr float kRounding = 1e-4f;
+    clear_ = {p.x, p.y, gap - kRounding - gap * 1e-4f, size, shape, freezeRotation, w->staticsEpoch()};
     return false;
 }
 
@@ -147,7 +181,7 @@ void Rigidbody2D::fitShape(bool awake) {
     if (!awake) {
         if (fixture_) dropShape();
     } else if (!fixture_) {
-        if (nearStatic(kShapeNear)) makeShape();
+        if (nearStaticToGetShape()) makeShape();
     } else if (!touching() && !nearStatic(kShapeFar)) {
         dropShape();
     }

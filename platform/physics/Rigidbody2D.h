@@ -72,6 +72,9 @@ private:
     void setMass();
     void fitShape(bool awake);
     bool nearStatic(float margin) const;
+    // nearStatic(kShapeNear) for a body without its shape: a body that has not travelled as far as the
+    // gap it last had to every static body is still clear of them all, without a look at each.
+    bool nearStaticToGetShape();
     bool touching() const;
     b2Body* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
@@ -84,6 +87,15 @@ private:
     bool placementPending_ = false;
     float pendingX_ = 0, pendingY_ = 0;
     float restTime_ = 0;
+    // Where the body stood when it was last found clear of every static body, how far (Box2D units, in x
+    // or y) it may go from there and still be clear, and the shape and static bodies that held then.
+    struct Clearance {
+        float x = 0, y = 0, room = -1;
+        Vector2 size{};
+        Shape2D shape = Shape2D::Circle;
+        bool freezeRotation = false;
+        uint64_t epoch = 0;
+    } clear_;
     // The velocity a body taken out of the simulation comes back with (Box2D units).
     Vector2 keptVelocity_{};
     float keptAngularVelocity_ = 0;

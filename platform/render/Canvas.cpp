@@ -6,6 +6,7 @@
 #include "platform/render/RenderSystem.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 Canvas* canvasOf(const GameObject& o) {
     return o.GetComponentInParentCached<Canvas>();
@@ -79,26 +80,42 @@ int Canvas::effectiveSortingOrder() {
     return parent ? parent->effectiveSortingOrder() : sortingOrder;
 }
 
+namespace {
+// Equal to the bit, so that leaving a write out keeps even the sign of a zero.
+template <class T> bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
 void Canvas::refresh() {
     if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
     Transform& t = transform();
     Rect pr = pixelRect();
     float sf = scaleFactor();
-    t.setParentRectSizeOverride({pr.width / sf, pr.height / sf});
+    const Vector2 size{pr.width / sf, pr.height / sf};
     Camera* cam = renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    Vector3 pos, scale;
     if (cam) {
         // In front of the camera, one canvas unit = scale × the camera's world units per pixel, so world
         // positions read from UI objects are world positions the camera shows at that spot.
         Vector3 cp = cam->transform().position();
         float wpp = cam->worldPerPixel();
-        t.setPosition({cp.x, cp.y, cp.z + planeDistance});
-        t.setRotation(Quaternion::identity());
-        t.setLocalScale({sf * wpp, sf * wpp, sf * wpp});
+        pos = {cp.x, cp.y, cp.z + planeDistance};
+        scale = {sf * wpp, sf * wpp, sf * wpp};
     } else {
-        t.setPosition({pr.x + pr.width / 2, pr.y + pr.height / 2, 0});
-        t.setRotation(Quaternion::identity());
-        t.setLocalScale({sf, sf, 1});
+        pos = {pr.x + pr.width / 2, pr.y + pr.height / 2, 0};
+        scale = {sf, sf, 1};
     }
+    // Every frame asks this of every root canvas, and the screen seldom changes: a canvas on no parent that
+    // already stands so is left as it is (the writes would store the very same values).
+    if (!t.parent() && (size.x != 0 || size.y != 0) && same(t.parentRectSizeOverride(), size) &&
+        same(t.localPosition(), pos) && same(t.localRotation(), Quaternion::identity()) &&
+        same(t.localScale(), scale))
+        return;
+    t.setParentRectSizeOverride(size);
+    t.setPosition(pos);
+    t.setRotation(Quaternion::identity());
+    t.setLocalScale(scale);
 }
 
 const std::vector<Canvas*>& Canvas::rootCanvases() {

@@ -1,4 +1,8 @@
 #include "platform/core/NumberFormat.h"
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(NumberFormat, AwkwardValuesInEveryForm) {
@@ -71,4 +75,36 @@ TEST(NumberFormat, AFloatRoundsFromItsOwnDigitsAndAppendingAddsToTheText) {
     s += " #";
     NumberFormat::appendZeroPadded(s, 7, 2);
     EXPECT_EQ(s, "MHP:1E+15 + -30 #07");
+}
+
+// The general form is C's "%.*G" (exponent form below 1E-04 and from 1E+precision, two exponent digits at
+// least, trailing zeros dropped): checked against it over values of every size and every precision.
+TEST(NumberFormat, GeneralFormMatchesCsGFormat) {
+    uint64_t state = 0x853c49e6748fea9bULL;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state;
+    };
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = next();
+        double v;
+        if (i % 2 == 0) {
+            std::memcpy(&v, &bits, sizeof v); // any bit pattern
+        } else {
+            // numbers as a battle shows them: a few significant digits, any size up to 1E+300
+            v = std::ldexp(double(bits >> 40), int(next() % 1000) - 40);
+        }
+        if (!std::isfinite(v) || v == 0) continue;
+        for (int significant : {1, 2, 7, 15, 17}) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%.*G", significant, v);
+            ASSERT_EQ(NumberFormat::general(v, significant), want) << "precision " << significant;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 19000);
+    std::string s;
+    NumberFormat::appendInteger(s, -9223372036854775807LL - 1);
+    EXPECT_EQ(s, "-9223372036854775808");
 }

@@ -3,6 +3,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -30,6 +31,22 @@ struct Timeline : Component {
     Routine parent() {
         co_await child();
         mark("parent");
+    }
+    Routine instant() {
+        mark("instant");
+        co_return;
+    }
+    // The parent's waits after its children come from its own frame again; a child that ends later
+    // lets its parent go on in the next frame (the parent was passed before it).
+    Routine parentWaitsOn() {
+        co_await instant();
+        mark("after-instant");
+        co_await child();
+        mark("after-child");
+        co_await NextFrame{};
+        mark("next");
+        co_await WaitForSeconds{0.1f};
+        mark("later");
     }
     Routine forever(int* ticks) {
         for (;;) {
@@ -74,6 +91,15 @@ TEST(Routine, NestedRoutineRunsToItsEndFirst) {
     EXPECT_EQ(t.marks[1].substr(0, 7), "parent@");
 }
 
+TEST(Routine, AParentWaitsAgainAfterItsChildrenEnd) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    t.StartCoroutine(t.parentWaitsOn());
+    h.frames(20);
+    EXPECT_EQ(t.marks, (std::vector<std::string>{"instant@0", "after-instant@0", "child@6", "after-child@7",
+                                                 "next@8", "later@14"}));
+}
+
 TEST(Routine, GameTimeFollowsTheTimeScaleButRealTimeDoesNot) {
     HeadlessEngine h;
     auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
@@ -108,6 +134,40 @@ TEST(Routine, StopsWithTheComponentAndOnRequest) {
     h.frames(3);
     EXPECT_EQ(b, 9); // ran once at start and once in the frame of destruction
     EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+}
+
+// Routines of several components interleaved, some ended by themselves, some stopped by hand, a parent
+// waiting on its child: switching one object off stops its own (the child too) and no other, time after
+// time.
+TEST(Routine, DeactivationStopsExactlyTheObjectsOwnRoutines) {
+    HeadlessEngine h;
+    auto& oa = h.scene().CreateObject("a");
+    auto& ob = h.scene().CreateObject("b");
+    auto& a = oa.AddComponent<Timeline>();
+    auto& b = ob.AddComponent<Timeline>();
+    int ta = 0, tb = 0, tb2 = 0;
+    for (int round = 0; round < 3; ++round) {
+        a.StartCoroutine(a.child()); // ends by itself after 0.1 s
+        b.StartCoroutine(b.forever(&tb));
+        a.StartCoroutine(a.forever(&ta));
+        RoutineHandle gone = b.StartCoroutine(b.forever(&tb2));
+        a.StartCoroutine(a.parent()); // waits on a child of its own
+        b.StopCoroutine(gone);
+        h.frames(3);
+        const int a0 = ta, b0 = tb, b20 = tb2;
+        oa.SetActive(false);
+        h.frames(10);
+        EXPECT_EQ(ta, a0) << "round " << round;
+        EXPECT_EQ(tb, b0 + 10 * (round + 1)) << "round " << round; // one more of b's every round
+        EXPECT_EQ(tb2, b20) << "round " << round;
+        EXPECT_EQ(h.engine().routines().runningCount(), size_t(round + 1)) << "round " << round;
+        oa.SetActive(true);
+    }
+    ob.SetActive(false);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
+    // Neither the lone child nor the parent's reached its mark: both were stopped before their 0.1 s.
+    EXPECT_EQ(std::count_if(a.marks.begin(), a.marks.end(), [](auto& m) { return m.rfind("child", 0) == 0; }),
+              0);
 }
 
 TEST(Routine, ARoutineMayDestroyItsOwnObjectOrStopItself) {

@@ -280,3 +280,33 @@ TEST(Physics, ABallNobodyLooksAtIsPlacedWhenAskedAsOneLookedAtEveryFrame) {
     h.frames(10);
     EXPECT_EQ(tu.position(), leftAt);
 }
+
+// A bare ball in the air is looked at against the static bodies only once it has travelled as far as its
+// gap to them: a wall made in its way, or a jump of its object next to one, is seen at the next step.
+TEST(Physics, ABareBallTakesItsShapeForWallsMadeInItsWayAndAfterAJump) {
+    HeadlessEngine h;
+    staticBox(h, {0, -100, 0}, {2000, 20}, "floor"); // top at -90
+    auto& rb = expBall(h, {0, 600, 0}, true);
+    h.frames(5); // falling, far from the floor
+    ASSERT_FALSE(rb.hasShape());
+
+    // A shelf just below it: it lands on the shelf, not on the floor.
+    const float y = rb.transform().position().y;
+    staticBox(h, {0, y - 40, 0}, {200, 20}, "shelf"); // top 30 units below its centre
+    for (int i = 0; i < 120 && !rb.hasShape(); ++i)
+        h.frames(1);
+    EXPECT_TRUE(rb.hasShape());
+    h.seconds(2);
+    EXPECT_NEAR(rb.transform().position().y, y - 30 + 14, 1.5f);
+
+    // Thrown up again, then its object is put right above the floor far to the side: it lands there.
+    rb.AddForce({0, 40000});
+    h.frames(10);
+    ASSERT_FALSE(rb.hasShape());
+    rb.transform().setPosition({600, -75.5f, 0}); // half a unit above the floor
+    h.frames(1);
+    EXPECT_TRUE(rb.hasShape());
+    h.seconds(2);
+    EXPECT_NEAR(rb.transform().position().x, 600, 1.0f);
+    EXPECT_NEAR(rb.transform().position().y, -90 + 14, 1.5f);
+}
