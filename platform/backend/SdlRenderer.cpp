@@ -286,17 +286,24 @@ inline Uint32 blendWord(Uint32 s, Uint32 d) {
     return rb | ga;
 }
 // One row sampled as sampleRow samples it and blended straight onto the target's row; four pixels at a
-// time where SSE2 is there (x86-64 always has it), with the same arithmetic.
-template <bool SwapRedBlue> void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
+// time where SSE2 is there (x86-64 always has it), with the same arithmetic. `Sampled`: the row is
+// already sampled (in[i] is the i-th pixel; pos and step are not used).
+template <bool SwapRedBlue, bool Sampled = false>
+void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), full = _mm_set1_epi16(255);
     const __m128i alphaByte = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 <= n; i += 4) {
-        const Uint32 p0 = in[pos >> 16], p1 = in[(pos + step) >> 16], p2 = in[(pos + 2 * step) >> 16],
-                     p3 = in[(pos + 3 * step) >> 16];
-        pos += 4 * step;
-        __m128i s = _mm_set_epi32(int(p3), int(p2), int(p1), int(p0));
+        __m128i s;
+        if constexpr (Sampled) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        } else {
+            const Uint32 p0 = in[pos >> 16], p1 = in[(pos + step) >> 16], p2 = in[(pos + 2 * step) >> 16],
+                         p3 = in[(pos + 3 * step) >> 16];
+            pos += 4 * step;
+            s = _mm_set_epi32(int(p3), int(p2), int(p1), int(p0));
+        }
         if (SwapRedBlue)
             s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(int(0xff00ff00u))),
                              _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), opaque),
@@ -326,7 +333,7 @@ template <bool SwapRedBlue> void blendRow(const Uint32* in, Uint32* out, int n, 
     }
 #endif
     for (; i < n; ++i, pos += step) {
-        const Uint32 p = inTextureOrder<SwapRedBlue>(in[pos >> 16]);
+        const Uint32 p = inTextureOrder<SwapRedBlue>(Sampled ? in[i] : in[pos >> 16]);
         const Uint32 a = p >> 24;
         if (a == 0) continue;
         out[i] = a == 255 ? p : blendWord(p, out[i]);
@@ -869,22 +876,44 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
     // its steps where the whole one is at that row and column, so it samples the same pixels.
     const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
     const int ya = inside.y - y0, yb = ya + inside.h, xa = inside.x - x0, xb = xa + inside.w;
+    const int n = xb - xa;
+    // Pixel art is drawn several times its size, so most target rows sample the same picture row as the
+    // one above: each picture row is sampled once (its pixels in the target's order and its opaque runs),
+    // and every target row that shows it copies those runs. The lists hold a target row at most, so
+    // they grow only with the target.
+    if (scaledRow_.size() < size_t(n)) {
+        scaledRow_.resize(size_t(t->w));
+        scaledRuns_.resize(size_t(t->w) + 1);
+    }
+    Uint32* row = scaledRow_.data();
+    int* runs = scaledRuns_.data();
+    int runEnds = 0, lastSy = -1;
     int posy = incy / 2 + ya * incy;
     for (int y = ya; y < yb; ++y, posy += incy) {
-        const auto* in =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
-                                            size_t(src.y + (posy >> 16)) * size_t(g.pixels->pitch)) +
-            src.x;
+        const int sy = posy >> 16;
+        if (sy != lastSy) {
+            lastSy = sy;
+            const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
+                                                             size_t(src.y + sy) * size_t(g.pixels->pitch)) +
+                             src.x;
+            // Runs as alternating edges: where the opaque pixels start, then where they stop.
+            runEnds = 0;
+            bool inRun = false;
+            int posx = incx / 2 + xa * incx;
+            for (int i = 0; i < n; ++i, posx += incx) {
+                Uint32 p = in[posx >> 16];
+                const bool shown = (p & 0xff000000u) != 0; // RGBA32 keeps alpha in the top byte
+                if (shown != inRun) runs[runEnds++] = i, inRun = shown;
+                if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
+                row[i] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+            }
+            if (inRun) runs[runEnds++] = n;
+        }
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
-            x0;
-        int posx = incx / 2 + xa * incx;
-        for (int x = xa; x < xb; ++x, posx += incx) {
-            Uint32 p = in[posx >> 16];
-            if (!(p & 0xff000000u)) continue;       // RGBA32 keeps alpha in the top byte on little-endian
-            if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
-            out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
-        }
+            inside.x;
+        for (int k = 0; k < runEnds; k += 2)
+            std::memcpy(out + runs[k], row + runs[k], size_t(runs[k + 1] - runs[k]) * 4);
     }
 }
 
@@ -1008,15 +1037,29 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
     };
     // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
     // (checked against SDL's blitter when the bands were made).
+    // A glow is drawn several times its size: each picture row is sampled once, in the target's order,
+    // with the clear pixels at its ends cut off, and blended onto every target row that shows it.
     if (m == 1 && !tinted && sameOrder && blendsLikeSdl_) {
+        if (scaledRow_.size() < size_t(width)) scaledRow_.resize(size_t(t->w));
+        Uint32* row = scaledRow_.data();
+        int lastRow = -1, from = 0, to = 0;
         for (int y = area.y; y < area.y + area.h; ++y) {
+            if (const int sy = pictureRow(y); sy != lastRow) {
+                lastRow = sy;
+                if (swapRedBlue)
+                    sampleRow<true>(rowIn(sy), row, width, firstX, stepX);
+                else
+                    sampleRow<false>(rowIn(sy), row, width, firstX, stepX);
+                from = 0, to = width;
+                while (from < to && !(row[from] & 0xff000000u))
+                    ++from;
+                while (to > from && !(row[to - 1] & 0xff000000u))
+                    --to;
+            }
             auto* out =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) +
                 area.x;
-            if (swapRedBlue)
-                blendRow<true>(rowIn(pictureRow(y)), out, width, firstX, stepX);
-            else
-                blendRow<false>(rowIn(pictureRow(y)), out, width, firstX, stepX);
+            blendRow<false, true>(row + from, out + from, to - from, 0, 0);
         }
         ++stats_.softBlendedHere;
         return;

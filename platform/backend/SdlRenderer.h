@@ -273,6 +273,9 @@ private:
     // The plain blend is worked out here instead, straight into the target, where SDL's blitter was
     // found to blend as we do (checked when the bands are made).
     bool blendsLikeSdl_ = false;
+    // A picture row sampled for a scaled write, and its opaque runs: a target row's worth at most.
+    std::vector<Uint32> scaledRow_;
+    std::vector<int> scaledRuns_;
     std::vector<TextPiece> pieces_;
     std::vector<float> accum_;
     std::vector<Uint32> layerPixels_;
