@@ -34,7 +34,7 @@ struct SdlScaledCopy {
     // cannot be written straight in).
     bool direct = false;
     int lastFrame = 0;
-    int streak = 0; // frames in a row it was asked for
+    int streak = 0; // frames it was asked for, in a row (or with short breaks: see magnified)
     size_t bytes = 0;
     // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
     // pixels in the texture's order, to be written straight into the target: only the opaque pixels
@@ -539,14 +539,17 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
     if (entry->made) return entry;
-    if (seen < frame_ - 1)
-        entry->streak = 0;
-    else if (seen == frame_ - 1)
-        ++entry->streak;
     // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
     // only worth making for a size that stays (not each step of a breathing monster, nor a bar's width
-    // between two hits, which would make a surface and a texture each time).
-    const int wanted = g.hardEdged && target_ ? kSteadyFramesBeforeACopy : 1;
+    // between two hits, which would make a surface and a texture each time). A walk cycle's frames each
+    // stay away while the others show, so their frames count across such short breaks.
+    const bool steady = g.hardEdged && target_;
+    const int gap = steady ? kCopyGapFrames : 1;
+    if (seen < frame_ - gap)
+        entry->streak = 0;
+    else if (seen < frame_)
+        ++entry->streak;
+    const int wanted = steady ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
     if (!target_) return scaledTexture(g, *entry) ? entry : nullptr;
     if (!g.hardEdged) {

@@ -23,9 +23,11 @@ struct SdlScaledCopy;
 // and glyph atlases are made on first use and remade when their pixels change.
 class SdlRenderer {
 public:
-    // Frames a hard-edged picture written straight into the target must keep one size before a copy at
-    // that size is made.
+    // Frames a hard-edged picture written straight into the target must be drawn at one size before a
+    // copy at that size is made; breaks of up to kCopyGapFrames (an animation's other frames showing)
+    // do not start the count again.
     static constexpr int kSteadyFramesBeforeACopy = 120;
+    static constexpr int kCopyGapFrames = 60;
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
