@@ -382,6 +382,21 @@ bool sdlBlendsAsBlendRow(Uint32 format, Uint32 targetFormat) {
     if (ground) SDL_FreeSurface(ground);
     return same;
 }
+// A run of pixels copied: pixel art's runs are short, where a call to memcpy costs more than the copy.
+inline void copyRun(Uint32* out, const Uint32* in, int n) {
+    if (n > 32) {
+        std::memcpy(out, in, size_t(n) * 4);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+#endif
+    for (; i < n; ++i)
+        out[i] = in[i];
+}
 // A pixel word tinted as SDL's blitters tint (each colour channel × tint / 255, alpha kept); `redShift` is
 // red's place in the word (blue sits at the other end, green in the middle).
 inline Uint32 tintedWord(Uint32 p, SDL_Color tint, int redShift) {
@@ -833,7 +848,7 @@ void SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
             const int b = std::min(copy.runs[size_t(i)] + copy.runs[size_t(i) + 1], right);
             if (a >= b) continue;
             if (!tinted) {
-                std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+                copyRun(out + x0 + a, in + a, b - a);
                 continue;
             }
             for (int x = a; x < b; ++x)
@@ -916,7 +931,7 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
             inside.x;
         for (int k = 0; k < runEnds; k += 2)
-            std::memcpy(out + runs[k], row + runs[k], size_t(runs[k + 1] - runs[k]) * 4);
+            copyRun(out + runs[k], row + runs[k], runs[k + 1] - runs[k]);
     }
 }
 
