@@ -34,7 +34,8 @@ struct SdlScaledCopy {
     // cannot be written straight in).
     bool direct = false;
     int lastFrame = 0;
-    int streak = 0; // frames it was asked for, in a row (or with short breaks: see magnified)
+    int streak = 0;      // frames it was asked for, in a row (or with short breaks: see magnified)
+    bool cycled = false; // the count went across a break
     size_t bytes = 0;
     // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
     // pixels in the texture's order, to be written straight into the target: only the opaque pixels
@@ -557,13 +558,19 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
     // only worth making for a size that stays (not each step of a breathing monster, nor a bar's width
     // between two hits, which would make a surface and a texture each time). A walk cycle's frames each
-    // stay away while the others show, so their frames count across such short breaks.
+    // stay away while the others show, so their frames count across such short breaks; only for a
+    // character's size: a monster's frames come new with each stage, and are written straight in rather
+    // than ask the heap for copies in the middle of a battle.
     const bool steady = g.hardEdged && target_;
-    const int gap = steady ? kCopyGapFrames : 1;
-    if (seen < frame_ - gap)
+    const bool small = size_t(w) * size_t(h) <= kCycledCopyPixels;
+    const int gap = steady && small ? kCopyGapFrames : 1;
+    if (seen < frame_ - gap) {
         entry->streak = 0;
-    else if (seen < frame_)
+        entry->cycled = false;
+    } else if (seen < frame_) {
         ++entry->streak;
+        entry->cycled = entry->cycled || seen < frame_ - 1;
+    }
     const int wanted = steady ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
     if (!target_) return scaledTexture(g, *entry) ? entry : nullptr;
@@ -590,7 +597,9 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
-    takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
+    // A walk cycle's copies (a character's, made while a battle goes on) bring their own lists: the spare
+    // sets stay for the pieces that come and go later (a gauge's new width, a button's new look).
+    if (!entry->cycled) takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
     entry->runs.resize(runs * 2);
     entry->rowStart.resize(size_t(h) + 1);
     entry->px.resize(size_t(w) * size_t(h));
@@ -712,10 +721,13 @@ void SdlRenderer::takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, si
     auto fits = [&](const SdlScaledCopy& s) {
         return s.px.capacity() >= px && s.rowStart.capacity() >= rows && s.runs.capacity() >= runs;
     };
-    auto smallest = [&](const std::vector<SdlScaledCopy>& from) {
+    // Lists far larger than asked for (a background's) are left for a copy of their own size: a small
+    // copy that took them would leave that one to ask the heap when it comes back.
+    auto smallest = [&](const std::vector<SdlScaledCopy>& from, size_t most) {
         size_t best = SIZE_MAX, bestCap = SIZE_MAX;
         for (size_t i = 0; i < from.size(); ++i)
-            if (fits(from[i]) && from[i].px.capacity() < bestCap) best = i, bestCap = from[i].px.capacity();
+            if (fits(from[i]) && from[i].px.capacity() < bestCap && from[i].px.capacity() <= most)
+                best = i, bestCap = from[i].px.capacity();
         return best;
     };
     auto take = [&](SdlScaledCopy& s) {
@@ -723,13 +735,13 @@ void SdlRenderer::takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, si
         copy.rowStart.swap(s.rowStart);
         copy.runs.swap(s.runs);
     };
-    if (size_t i = smallest(spareLists_); i != SIZE_MAX) {
+    if (size_t i = smallest(spareLists_, SIZE_MAX); i != SIZE_MAX) {
         spareListBytes_ -= spareLists_[i].spareBytes();
         take(spareLists_[i]);
         spareLists_.erase(spareLists_.begin() + std::ptrdiff_t(i));
         return;
     }
-    if (size_t i = smallest(spareCopies_); i != SIZE_MAX) {
+    if (size_t i = smallest(spareCopies_, std::max(px, kLargestSpareListPixels) * 4); i != SIZE_MAX) {
         SdlScaledCopy& s = spareCopies_[i];
         spareCopyBytes_ -= s.spareBytes();
         take(s);
@@ -932,6 +944,34 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
             inside.x;
         for (int k = 0; k < runEnds; k += 2)
             copyRun(out + runs[k], row + runs[k], runs[k + 1] - runs[k]);
+    }
+}
+
+bool SdlRenderer::canBlendLayer() {
+    // A text's picture is blitted at its own size with the plain blend, untinted: where SDL's blitter is
+    // known to blend as blendRow does (checked when the bands are made), it is blended here.
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
+        SDL_GetRenderTarget(r_) || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    const Uint32 f = t->format->format;
+    const bool sameOrder = texFormat_ == SDL_PIXELFORMAT_RGBA32
+                               ? f == SDL_PIXELFORMAT_RGBA32
+                               : texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                                     (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    return sameOrder && prepareBands() && blendsLikeSdl_;
+}
+
+void SdlRenderer::blendLayer(const Uint32* px, int w, const SDL_Rect& dst, const SDL_Rect* clip) {
+    SDL_Surface* t = target_;
+    SDL_Rect area = dst, bounds{0, 0, t->w, t->h};
+    if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+    SDL_RenderFlush(r_);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) + area.x;
+        blendRow<false, true>(px + size_t(y - dst.y) * size_t(w) + size_t(area.x - dst.x), out, area.w, 0, 0);
     }
 }
 
@@ -1345,6 +1385,11 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     stats_ = {};
     drawing_ = &frame;
     frameTextRasterised_ = false;
+    // The rows scaled writes sample into hold a target row: made once for the screen's width.
+    if (software_ && scaledRow_.size() < size_t(screenW_)) {
+        scaledRow_.resize(size_t(screenW_));
+        scaledRuns_.resize(size_t(screenW_) + 1);
+    }
     batchTex_ = nullptr;
     clipOn_ = false;
     sdlClipOn_ = false;
@@ -1484,8 +1529,13 @@ void SdlRenderer::run(const Op& op, const SDL_Rect* within) {
         copyTinted(r_, op.tex, &op.src, op.dst, op.mode, op.col, op.flip);
         break;
     case OpKind::Layer: {
-        setSdlClip(on, c);
         const SDL_Rect dst{int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
+        if (op.pixels && canBlendLayer()) {
+            blendLayer(op.pixels, op.src.w, dst, on ? &c : nullptr);
+            ++stats_.textLayersBlendedHere;
+            break;
+        }
+        setSdlClip(on, c);
         SDL_RenderCopy(r_, op.tex, &op.src, &dst);
         break;
     }
@@ -1914,6 +1964,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             // Room to spare, so a number that grows a digit keeps its texture.
             layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
             layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
+            layer.px.reserve(size_t(layer.texW) * size_t(layer.texH)); // a later text of this size fits
             layer.tex = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, layer.texW, layer.texH);
             ++stats_.texturesMade;
             if (!layer.tex) {
@@ -1931,6 +1982,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
     Op op;
     op.kind = OpKind::Layer;
     op.tex = layer.tex;
+    op.pixels = layer.px.empty() ? nullptr : layer.px.data();
     op.src = {0, 0, w, h};
     op.dst = {float(x0), float(y0), float(w), float(h)};
     op.clipOn = clipOn_;
@@ -1980,8 +2032,17 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
         }
         std::memcpy(&layerPixels_[i], rgba, 4);
     }
+    // Kept in the texture's order too, to be blended straight into a known target.
+    layer.px.resize(size_t(w) * size_t(h));
     const SDL_Rect area{0, 0, w, h};
-    updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), w * 4, texFormat_,
+                          layer.px.data(), w * 4) != 0) {
+        layer.px.clear(); // drawn by SDL from its texture
+        updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
+        return;
+    }
+    renewSerial(layer.tex);
+    SDL_UpdateTexture(layer.tex, &area, layer.px.data(), w * 4);
 }
 
 void SdlRenderer::dropUnusedLayers() {
@@ -1997,14 +2058,14 @@ void SdlRenderer::dropUnusedLayers() {
             continue;
         }
         const TextLayer& l = here->second;
-        spareLayerBytes_ += size_t(l.texW) * size_t(l.texH) * 4;
+        spareLayerBytes_ += l.bytes();
         spareLayers_.push_back(layers_.extract(here));
     }
     // The oldest go first.
     size_t n = 0;
     while (n < spareLayers_.size() && spareLayerBytes_ > kSpareLayerBytes) {
         TextLayer& l = spareLayers_[n++].mapped();
-        spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+        spareLayerBytes_ -= l.bytes();
         destroyTexture(l.tex);
     }
     spareLayers_.erase(spareLayers_.begin(), spareLayers_.begin() + std::ptrdiff_t(n));
@@ -2026,7 +2087,7 @@ SdlRenderer::TextLayer& SdlRenderer::layerFor(const Text& t, int w, int h) {
     LayerMap::node_type node = std::move(spareLayers_[best]);
     spareLayers_.erase(spareLayers_.begin() + std::ptrdiff_t(best));
     TextLayer& l = node.mapped();
-    spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+    spareLayerBytes_ -= l.bytes();
     l.font = nullptr; // drawn afresh
     l.atlas = nullptr;
     node.key() = &t;

@@ -697,3 +697,71 @@ TEST(SdlRenderer, ScaledRowsAndWalkCyclesDrawAsSdlScalesThem) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// Where the target is known, a text's picture is blended into it here rather than blitted by SDL: the
+// same bytes as SDL's blit, for outlined and half-transparent texts over a patterned ground, cut by a
+// mask and by the screen's edge, made again when the text changes, in both channel orders.
+TEST(SdlRenderer, TextPicturesBlendedStraightInDrawAsSdlBlitsThem) {
+    auto draw = [](bool shortCuts, bool windowOrder, int& blendedHere) {
+        Fixture f(true, windowOrder);
+        f.renderer.setTargetSurface(f.surface);
+        f.renderer.setOpaqueShortCuts(shortCuts);
+        SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                static_cast<Uint32*>(g->pixels)[y * g->pitch / 4 + x] =
+                    SDL_MapRGBA(g->format, Uint8(x * 5), Uint8(y * 3), Uint8(x ^ y), 255);
+        auto ground = std::make_shared<Sprite>();
+        ground->texture = std::make_shared<Texture>(g, "ground");
+        f.h.scene().CreateObject("ground").AddComponent<SpriteRenderer>().sprite = ground;
+        auto& c = f.overlay();
+        GameObject& mask = f.image(c.gameObject(), {0, -120}, {120, 30}, Color::rgba8(20, 20, 20, 90));
+        mask.AddComponent<RectMask2D>();
+        struct Label {
+            GameObject* parent;
+            Vector2 at;
+            Color colour;
+            bool outline;
+            int size;
+        };
+        std::vector<Text*> texts;
+        for (const Label& l : {Label{&c.gameObject(), {0, 120}, {1, 1, 0.5f, 1}, true, 32},
+                               {&c.gameObject(), {-10, 40}, {0.3f, 0.9f, 1, 0.6f}, false, 24},
+                               {&c.gameObject(), {-90, 180}, {1, 1, 1, 1}, true, 40}, // cut by the edge
+                               {&mask, {10, 0}, {1, 0.4f, 0.2f, 0.8f}, true, 36}}) {  // cut by the mask
+            auto& o = f.h.scene().CreateObject("label", l.parent, true);
+            o.transform().rect().anchoredPosition = l.at;
+            o.transform().rect().sizeDelta = {200, 60};
+            auto& t = o.AddComponent<Text>();
+            t.fontSize = l.size;
+            t.alignment = TextAnchor::MiddleCenter;
+            t.setColor(l.colour);
+            t.outline = l.outline;
+            t.outlineWidth = 2;
+            t.setText("+1234 ソウル");
+            texts.push_back(&t);
+        }
+        blendedHere = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2) texts[0]->setText("+98765"); // made again, drawn in parts
+            f.draw();
+            blendedHere += f.renderer.stats().textLayersBlendedHere;
+        }
+        return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
+                                  static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+    };
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        int here = 0, bySdl = 0;
+        const auto ours = draw(true, windowOrder, here), sdl = draw(false, windowOrder, bySdl);
+#if defined(__x86_64__)
+        EXPECT_GT(here, 4);
+#endif
+        EXPECT_EQ(bySdl, 0);
+        int differing = 0;
+        for (size_t i = 0; i < ours.size(); i += 4)
+            if (std::memcmp(&ours[i], &sdl[i], windowOrder ? 3 : 4) != 0 && differing++ < 5)
+                ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W;
+        EXPECT_EQ(differing, 0);
+    }
+}
