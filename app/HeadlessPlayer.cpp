@@ -107,7 +107,7 @@ bool HeadlessPlayer::buyLimitBreak(double now) {
     auto press = [&](std::optional<Vector2> p) {
         if (!p) return false;
         backend_.tap(*p, kUiFinger);
-        nextBuyAt_ = now + 0.5; // a person needs a moment between two presses
+        nextBuyAt_ = now + profile_.pressGap; // a person needs a moment between two presses
         return true;
     };
     if (f.diamond_num < kDiamondCost + keep || f.hero_dead) {

@@ -43,6 +43,7 @@ std::optional<PlayerProfile> PlayerProfile::load(const std::string& path, const 
                                         "tap_fairy",
                                         "watch_fairy_videos",
                                         "buy_limit_breaks",
+                                        "press_gap",
                                         "force_tensei_after_stall"};
     for (auto& [k, v] : e.items()) {
         bool known = false;
@@ -75,6 +76,7 @@ std::optional<PlayerProfile> PlayerProfile::load(const std::string& path, const 
     };
     if (!flag("auto", p.autoMode) || !seconds("tap_rate", p.tapRate, 60) || !flag("tap_fairy", p.tapFairy) ||
         !flag("watch_fairy_videos", p.watchFairyVideos) || !flag("buy_limit_breaks", p.buyLimitBreaks) ||
+        !seconds("press_gap", p.pressGap, 60) ||
         !seconds("force_tensei_after_stall", p.forceTenseiAfterStall, 7 * 24 * 3600))
         return std::nullopt;
     return p;

@@ -12,6 +12,7 @@ struct PlayerProfile {
     bool tapFairy = false;         // taps the fairy once during each crossing
     bool watchFairyVideos = false; // watches the fairy's video offer to the end
     bool buyLimitBreaks = false;   // buys a limit break whenever the diamonds allow
+    float pressGap = 0.5f;         // game seconds between two presses of a menu button
     float forceTenseiAfterStall =
         0; // game seconds without a new stage before a forced reincarnation; 0 never
 

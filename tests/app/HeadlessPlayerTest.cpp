@@ -109,3 +109,26 @@ TEST(HeadlessPlayer, BuysLimitBreaksThroughTheMenusAndGoesBackToTheBattle) {
     EXPECT_FALSE(g.scene().Find("StatusWindow") || g.scene().Find("SoulListWindow"))
         << "the menu window is closed again";
 }
+
+TEST(HeadlessPlayer, PressesTheMenusAsOftenAsItsProfileSays) {
+    // The same game and diamonds, two players who differ only in the pause between two presses.
+    auto boughtIn = [](float gap, double seconds) {
+        GameFixture g(5);
+        GameScene::setAutoMode(true);
+        PlayerProfile p;
+        p.name = "test";
+        p.autoMode = true;
+        p.buyLimitBreaks = true;
+        p.pressGap = gap;
+        HeadlessPlayer player(g.engine().backend(), p, 5);
+        play(g, player, 120);
+        const int before = g.manager().limit_breaks_bought;
+        g.manager().diamond_num = 200;
+        play(g, player, seconds);
+        return g.manager().limit_breaks_bought - before;
+    };
+    const int slow = boughtIn(0.5f, 10), quick = boughtIn(0.25f, 10);
+    EXPECT_GE(slow, 8) << "about two presses a limit break, the windows' tabs included";
+    EXPECT_GE(quick, 2 * slow - 2) << "slow " << slow << ", quick " << quick;
+    EXPECT_LE(quick, 20) << "no more than the diamonds pay for";
+}
