@@ -5,7 +5,9 @@
 //   ./build/orvane_bench --benchmark_filter=Startup_Headless
 // The bare init starts SDL's timer thread and SDL_Quit waits for it to end, so on a busy machine its wall
 // time is mostly the scheduler's (0.3 to 9 ms for 0.25 ms of CPU): compare the CPU column there too. The
-// headless game itself never initialises SDL.
+// headless game itself never initialises SDL. The headless pair also count the minor page faults and the C
+// heap blocks of the timed part.
+#include "bench/AllocationCounter.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Paths.h"
@@ -100,9 +102,11 @@ static void Startup_HeadlessBareSdlInit(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (auto _ : state) {
         const long faults = pageFaults();
+        const size_t blocks = AllocationCounter::heapBlocks();
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         SDL_Quit();
         state.counters["page_faults"] = static_cast<double>(pageFaults() - faults);
+        state.counters["heap_blocks"] = static_cast<double>(AllocationCounter::heapBlocks() - blocks);
     }
 }
 BENCHMARK(Startup_HeadlessBareSdlInit)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -114,6 +118,8 @@ static void Startup_HeadlessGameFirstFrame(benchmark::State& state) {
         Random::InitState(1);
         state.ResumeTiming();
         const long faults = pageFaults();
+        const size_t blocks = AllocationCounter::heapBlocks();
+        size_t made = 0;
         RenderSystem::setVisibilityOnly(true);
         {
             Engine engine(std::make_unique<HeadlessBackend>(1080, 1920, 0.0f));
@@ -122,8 +128,10 @@ static void Startup_HeadlessGameFirstFrame(benchmark::State& state) {
             GameScene::build(engine.scene(), config);
             engine.step();
             state.PauseTiming();
+            made = AllocationCounter::heapBlocks() - blocks; // the blocks of the first frame, not its end
         }
         state.counters["page_faults"] = static_cast<double>(pageFaults() - faults);
+        state.counters["heap_blocks"] = static_cast<double>(made);
         RenderSystem::setVisibilityOnly(false);
         std::filesystem::remove_all(data);
         state.ResumeTiming();

@@ -1,5 +1,6 @@
 #include "content/ContentManifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace {
 std::string num(const char* fmt, int v) {
     const char* pc = std::strchr(fmt, '%');
     if (!pc) return fmt;
-    std::string out(fmt, pc);
     const char* p = pc + 1;
     const bool zeros = *p == '0';
     if (zeros) ++p;
@@ -29,29 +29,34 @@ std::string num(const char* fmt, int v) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
     const auto n = static_cast<size_t>(end - digits);
+    const char* rest = p + 1;
+    // Sized once: a name longer than the string's own room is then allocated once, not twice.
+    std::string out;
+    out.reserve(static_cast<size_t>(pc - fmt) + std::max(width, n) + std::strlen(rest));
+    out.append(fmt, pc);
     if (n < width) out.append(width - n, zeros ? '0' : ' ');
     out.append(digits, n);
-    out += p + 1;
+    out += rest;
     return out;
 }
 
 struct Builder {
     std::vector<ContentAsset> list;
 
-    // Names come by value: most are made for the call, and are moved into the list.
-    ContentAsset& sprite(std::string name, const std::string& cat, int w, int h, float px = 0.5f,
+    // Names come by value: most are made for the call, and are moved into the list. Each entry is made in
+    // its place in the list.
+    ContentAsset& sprite(std::string name, std::string_view cat, int w, int h, float px = 0.5f,
                          float py = 0.5f) {
-        ContentAsset a;
+        ContentAsset& a = list.emplace_back();
         a.name = std::move(name);
         a.category = cat;
         a.width = a.frame_w = w;
         a.height = a.frame_h = h;
         a.pivot_x = px;
         a.pivot_y = py;
-        list.push_back(std::move(a));
-        return list.back();
+        return a;
     }
-    ContentAsset& sheet(std::string name, const std::string& cat, int frames, int fw, int fh, float fps,
+    ContentAsset& sheet(std::string name, std::string_view cat, int frames, int fw, int fh, float fps,
                         bool loop, float px = 0.5f, float py = 0.5f) {
         ContentAsset& a = sprite(std::move(name), cat, fw * frames, fh, px, py);
         a.kind = AssetKind::Sheet;
@@ -70,13 +75,12 @@ struct Builder {
         a.border_bottom = b;
         return a;
     }
-    void sound(std::string name, const std::string& cat, AssetKind kind, const std::string& title = {}) {
-        ContentAsset a;
+    void sound(std::string name, std::string_view cat, AssetKind kind, std::string_view title = {}) {
+        ContentAsset& a = list.emplace_back();
         a.name = std::move(name);
         a.category = cat;
         a.kind = kind;
         a.title = title;
-        list.push_back(std::move(a));
     }
 };
 

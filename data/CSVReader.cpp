@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -162,7 +163,9 @@ void CSVReader::loadStageMaster() {
             if (monster_sprites->stage_monster.count(sm.id))
                 throw MasterDataError("", 0, fieldName(0, "id"),
                                       "stage id " + std::to_string(sm.id) + " appears twice");
-            monster_sprites->setStageMonster(sm.id, sm.Clone());
+            // The row is the store's own copy: it is not used here again, so it moves in.
+            const int id = sm.id;
+            monster_sprites->setStageMonster(id, std::move(sm));
         } catch (const MasterDataError& e) {
             throw MasterDataError(source, line, e.field(), e.detail(), MasterDataError::Unit::Line);
         }
@@ -183,7 +186,7 @@ void CSVReader::loadCharaMaster() {
             if (chara_master->charaDictonary.count(id))
                 throw MasterDataError("", 0, fieldName(0, "id"),
                                       "character id " + std::to_string(id) + " appears twice");
-            chara_master->setCharaStatus(id, cs.Clone());
+            chara_master->setCharaStatus(id, std::move(cs)); // as above: the store's own copy
         } catch (const MasterDataError& e) {
             throw MasterDataError(source, line, e.field(), e.detail(), MasterDataError::Unit::Line);
         }

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "ui/ClosableWindow.h"
 #include "ui/WindowLayer.h"
+#include <algorithm>
 
 std::shared_ptr<Sprite> SceneKit::sprite(const std::string& name, float ppu) {
     auto base = Resources::LoadSprite(name);
@@ -36,9 +37,16 @@ std::vector<std::shared_ptr<Sprite>> SceneKit::frames(const std::string& name, f
     const int n = a ? a->frames : 1;
     const float fw = a && a->frame_w > 0 ? static_cast<float>(a->frame_w) : base->width();
     const float fh = a && a->frame_h > 0 ? static_cast<float>(a->frame_h) : base->height();
+    // Each frame is the sheet with a name of its own: the copies start from one without a name, so a
+    // frame's name is the only text made for it.
+    Sprite blank = *base;
+    blank.name = std::string();
+    out.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
-        auto s = std::make_shared<Sprite>(*base);
-        s->name = name + "#" + std::to_string(i);
+        auto s = std::make_shared<Sprite>(blank);
+        const std::string number = std::to_string(i);
+        s->name.reserve(name.size() + 1 + number.size());
+        s->name.append(name).append(1, '#').append(number);
         s->rect = {fw * static_cast<float>(i), 0, fw, fh};
         s->pixelsPerUnit = ppu;
         if (a) s->pivot = {a->pivot_x, 1.0f - a->pivot_y};

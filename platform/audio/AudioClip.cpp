@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -87,18 +88,37 @@ float oggLength(const std::string& path) {
     in.clear();
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    // An Ogg page is at most 65 307 bytes, so the last page starts in the last 64 KiB.
-    const std::streamoff tail = std::min<std::streamoff>(size, 65536 + 27);
-    std::vector<unsigned char> buf(static_cast<size_t>(tail));
-    in.seekg(size - tail);
-    if (!in.read(reinterpret_cast<char*>(buf.data()), tail)) return fail("cannot read its end");
-    for (size_t i = buf.size() - 27 + 1; i-- > 0;) {
-        if (std::memcmp(buf.data() + i, "OggS", 4) != 0 || le32(buf.data() + i + 14) != serial) continue;
-        const unsigned char* g = buf.data() + i + 6;
-        const uint64_t granule = uint64_t(le32(g)) | uint64_t(le32(g + 4)) << 32;
-        if (granule == ~uint64_t(0)) continue; // a page on which no packet ends
-        return static_cast<float>(double(granule) / double(rate));
+    bool unreadable = false;
+    // The last page granule of the stream, searched from the file's end in its last `span` bytes.
+    auto lastGranule = [&](unsigned char* buf, std::streamoff span) -> std::optional<uint64_t> {
+        const std::streamoff tail = std::min<std::streamoff>(size, span);
+        in.clear();
+        in.seekg(size - tail);
+        if (tail < 27 || !in.read(reinterpret_cast<char*>(buf), tail)) {
+            unreadable = true;
+            return std::nullopt;
+        }
+        for (size_t i = size_t(tail) - 27 + 1; i-- > 0;) {
+            if (std::memcmp(buf + i, "OggS", 4) != 0 || le32(buf + i + 14) != serial) continue;
+            const unsigned char* g = buf + i + 6;
+            const uint64_t granule = uint64_t(le32(g)) | uint64_t(le32(g + 4)) << 32;
+            if (granule == ~uint64_t(0)) continue; // a page on which no packet ends
+            return granule;
+        }
+        return std::nullopt;
+    };
+    // The last page is a few kilobytes at the end of the track, so the file's last 4 KiB mostly hold its
+    // header. Searching from the end finds the same page in a shorter span as in a longer one, when it
+    // lies within it. An Ogg page is at most 65 307 bytes, so the last page starts in the last 64 KiB.
+    constexpr std::streamoff kNear = 4096 + 27, kFar = 65536 + 27;
+    std::array<unsigned char, kNear> near;
+    std::optional<uint64_t> granule = lastGranule(near.data(), kNear);
+    if (!granule && size > kNear) {
+        std::vector<unsigned char> far(static_cast<size_t>(std::min(size, kFar)));
+        granule = lastGranule(far.data(), kFar);
     }
+    if (granule) return static_cast<float>(double(*granule) / double(rate));
+    if (unreadable) return fail("cannot read its end");
     return fail("no last page");
 }
 } // namespace

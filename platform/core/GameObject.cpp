@@ -10,6 +10,8 @@ GameObject::~GameObject() = default;
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
+    // Most objects carry one to four components: room for four at once spares the steps of growing.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     componentsChanged();
     scene_.componentAttached(ref);

@@ -32,6 +32,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool ui) {
     if (ui) ref.transform().makeRect();
     if (parent) {
         ref.parent_ = parent;
+        if (parent->children_.empty()) parent->children_.reserve(4); // as an object's components
         parent->children_.push_back(&ref);
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
     }

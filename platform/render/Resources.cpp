@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -69,15 +70,22 @@ private:
 
 // Each picture folder listed once: the start asks for some 400 pictures in a handful of folders, and one
 // listing per folder is far cheaper than a stat per picture.
-std::unordered_map<std::string, FolderListing>& listings() {
-    static std::unordered_map<std::string, FolderListing> l;
+// Looked up by the folder part of a path as it stands, without making a string of it each time.
+struct FolderHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using Listings = std::unordered_map<std::string, FolderListing, FolderHash, std::equal_to<>>;
+
+Listings& listings() {
+    static Listings l;
     return l;
 }
 
 const FolderListing& listing(std::string_view dir) {
     auto& all = listings();
+    if (auto it = all.find(dir); it != all.end()) return it->second;
     std::string key(dir);
-    if (auto it = all.find(key); it != all.end()) return it->second;
     FolderListing files;
     if (DIR* d = ::opendir(key.c_str())) {
         while (const dirent* e = ::readdir(d))

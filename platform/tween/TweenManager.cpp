@@ -6,6 +6,11 @@
 namespace {
 // Frame steps add up with float error; a tween due within this margin ends on this frame.
 constexpr float kTimeEpsilon = 1e-5f;
+// Tweens added to the pool in each frame after the first, until it has its capacity: 600 take five frames,
+// each a few tens of microseconds.
+constexpr size_t kPoolShare = 128;
+// A roulette turn puts a dozen steps in one sequence.
+constexpr size_t kSequenceSteps = 16;
 } // namespace
 
 float Tween::loopDuration() const {
@@ -62,21 +67,33 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::setCapacity(size_t tweens, size_t sequences) {
-    size_t want = tweens + sequences;
-    active_.reserve(want);
-    free_.reserve(want);
-    while (pool_.size() < want) {
-        pool_.push_back(std::make_unique<Tween>());
-        pool_.back()->items.reserve(16); // a roulette turn puts a dozen steps in one sequence
-        free_.push_back(pool_.back().get());
-    }
+    capacity_ = std::max(capacity_, tweens + sequences);
+    pool_.reserve(capacity_);
+    active_.reserve(capacity_);
+    free_.reserve(capacity_);
+}
+
+Tween& TweenManager::makePooled() {
+    pool_.push_back(std::make_unique<Tween>());
+    Tween& t = *pool_.back();
+    // Tweens made within the capacity have room for a sequence's steps, so reusing one as a sequence
+    // later allocates nothing; past the capacity a tween is made bare.
+    if (pool_.size() <= capacity_) t.items.reserve(kSequenceSteps);
+    return t;
+}
+
+void TweenManager::topUp(size_t count) {
+    // The new tweens go under the free ones, so the next tweens asked for are the ones used before.
+    const size_t first = pool_.size();
+    const size_t want = std::min(capacity_, first + count);
+    if (want <= first) return;
+    free_.insert(free_.begin(), want - first, nullptr);
+    for (size_t i = first; i < want; ++i)
+        free_[i - first] = &makePooled();
 }
 
 Tween& TweenManager::create(bool sequence) {
-    if (free_.empty()) {
-        pool_.push_back(std::make_unique<Tween>());
-        free_.push_back(pool_.back().get());
-    }
+    if (free_.empty()) free_.push_back(&makePooled());
     Tween* t = free_.back();
     free_.pop_back();
     t->inUse = true;
@@ -262,6 +279,10 @@ void TweenManager::update(float dt, float unscaledDt) {
     }
     updating_ = false;
     compact();
+    if (firstFrame_)
+        firstFrame_ = false;
+    else if (pool_.size() < capacity_)
+        topUp(kPoolShare);
 }
 
 void TweenManager::compact() {

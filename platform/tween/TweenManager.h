@@ -4,7 +4,9 @@
 #include <vector>
 
 // Runs every tween once a frame (after the routines). Tweens are pooled: making one allocates nothing
-// once the pool has grown to the game's needs.
+// once the pool has grown to the game's needs. The pool is not made at once: the first frame makes only
+// the tweens it uses, and the frames after it fill the pool up a share at a time, so the game's first
+// picture does not wait for 600 tweens nobody has asked for yet.
 class TweenManager {
 public:
     explicit TweenManager(size_t tweenCapacity = 500, size_t sequenceCapacity = 100);
@@ -14,6 +16,7 @@ public:
 
     static TweenManager* current() { return current_; }
 
+    // The pool grows to this size over the first frames (see above); it only ever grows.
     void setCapacity(size_t tweens, size_t sequences);
     Tween& create(bool sequence = false);
     void update(float deltaTime, float unscaledDeltaTime);
@@ -38,6 +41,8 @@ private:
     void release(Tween& t);
     void finish(Tween& t);
     void compact();
+    Tween& makePooled();
+    void topUp(size_t count);
 
     static inline TweenManager* current_ = nullptr;
     std::vector<std::unique_ptr<Tween>> pool_;
@@ -45,4 +50,6 @@ private:
     std::vector<Tween*> active_;
     bool updating_ = false;
     bool dirty_ = false;
+    size_t capacity_ = 0;    // what the pool grows to
+    bool firstFrame_ = true; // the pool is not filled up during the first frame's update
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 // A silent 16-bit mono WAV of the given length at 8 kHz.
@@ -97,6 +98,15 @@ TEST(AudioClip, OggLengthsComeFromTheHeadersAndBrokenFilesGiveNoLength) {
     EXPECT_TRUE(clip->streamed());
     EXPECT_NEAR(clip->length(), double(tone.size()) / 44100, 1e-4);
     EXPECT_EQ(clip->music(), nullptr); // no device: nothing is opened
+    // The last page is looked for near the end first; bytes after it (here 10 KB) send the search
+    // further back, to the same page.
+    {
+        std::ifstream in((dir.path() / "bgm" / "track.ogg").string(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream((dir.path() / "trailed.ogg").string(), std::ios::binary)
+            << bytes << std::string(10000, 'x');
+        EXPECT_EQ(AudioClip::fileLength((dir.path() / "trailed.ogg").string()), clip->length());
+    }
 
     struct Case {
         const char* file;

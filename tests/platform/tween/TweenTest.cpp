@@ -1,8 +1,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "tests/platform/HeadlessEngine.h"
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace {
 struct Tinted : Component {
@@ -209,4 +212,28 @@ TEST(Tween, UnscaledTweensRunWhileTimeStandsStill) {
     h.frames(40);
     EXPECT_EQ(a.transform().position().x, 1);
     EXPECT_EQ(b.transform().position().x, 0);
+}
+
+// The pool is filled over the frames after the first: the first frame makes only the tweens it uses, and a
+// few frames later the whole capacity stands ready, each with room for a sequence's steps.
+TEST(Tween, PoolFillsUpAfterTheFirstFrameAndThenMakesNoMore) {
+    TweenManager m(40, 10);
+    EXPECT_EQ(m.pooledCount(), 0u);
+    Tween& first = m.create(true);
+    EXPECT_GE(first.items.capacity(), 16u);
+    m.update(1 / 60.0f, 1 / 60.0f); // the first frame adds nothing
+    EXPECT_EQ(m.pooledCount(), 1u);
+    for (int i = 0; i < 3; ++i)
+        m.update(1 / 60.0f, 1 / 60.0f);
+    EXPECT_EQ(m.pooledCount(), 50u);
+    m.killAll();
+    std::vector<Tween*> made;
+    for (int i = 0; i < 50; ++i) {
+        made.push_back(&m.create(i % 2 == 0));
+        EXPECT_GE(made.back()->items.capacity(), 16u) << i;
+    }
+    EXPECT_EQ(m.pooledCount(), 50u);
+    EXPECT_EQ(std::set<Tween*>(made.begin(), made.end()).size(), 50u);
+    m.create(); // past the capacity the pool still grows
+    EXPECT_EQ(m.pooledCount(), 51u);
 }
