@@ -34,7 +34,8 @@ struct SdlScaledCopy {
     // cannot be written straight in).
     bool direct = false;
     int lastFrame = 0;
-    int streak = 0; // frames in a row it was asked for
+    int streak = 0;      // frames it was asked for, in a row (or with short breaks: see magnified)
+    bool cycled = false; // the count went across a break
     size_t bytes = 0;
     // A hard-edged copy's opaque runs (x, length; rowStart[y] .. rowStart[y + 1] in runs) and its
     // pixels in the texture's order, to be written straight into the target: only the opaque pixels
@@ -286,17 +287,24 @@ inline Uint32 blendWord(Uint32 s, Uint32 d) {
     return rb | ga;
 }
 // One row sampled as sampleRow samples it and blended straight onto the target's row; four pixels at a
-// time where SSE2 is there (x86-64 always has it), with the same arithmetic.
-template <bool SwapRedBlue> void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
+// time where SSE2 is there (x86-64 always has it), with the same arithmetic. `Sampled`: the row is
+// already sampled (in[i] is the i-th pixel; pos and step are not used).
+template <bool SwapRedBlue, bool Sampled = false>
+void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), full = _mm_set1_epi16(255);
     const __m128i alphaByte = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 <= n; i += 4) {
-        const Uint32 p0 = in[pos >> 16], p1 = in[(pos + step) >> 16], p2 = in[(pos + 2 * step) >> 16],
-                     p3 = in[(pos + 3 * step) >> 16];
-        pos += 4 * step;
-        __m128i s = _mm_set_epi32(int(p3), int(p2), int(p1), int(p0));
+        __m128i s;
+        if constexpr (Sampled) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        } else {
+            const Uint32 p0 = in[pos >> 16], p1 = in[(pos + step) >> 16], p2 = in[(pos + 2 * step) >> 16],
+                         p3 = in[(pos + 3 * step) >> 16];
+            pos += 4 * step;
+            s = _mm_set_epi32(int(p3), int(p2), int(p1), int(p0));
+        }
         if (SwapRedBlue)
             s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(int(0xff00ff00u))),
                              _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), opaque),
@@ -326,7 +334,7 @@ template <bool SwapRedBlue> void blendRow(const Uint32* in, Uint32* out, int n, 
     }
 #endif
     for (; i < n; ++i, pos += step) {
-        const Uint32 p = inTextureOrder<SwapRedBlue>(in[pos >> 16]);
+        const Uint32 p = inTextureOrder<SwapRedBlue>(Sampled ? in[i] : in[pos >> 16]);
         const Uint32 a = p >> 24;
         if (a == 0) continue;
         out[i] = a == 255 ? p : blendWord(p, out[i]);
@@ -374,6 +382,21 @@ bool sdlBlendsAsBlendRow(Uint32 format, Uint32 targetFormat) {
     if (over) SDL_FreeSurface(over);
     if (ground) SDL_FreeSurface(ground);
     return same;
+}
+// A run of pixels copied: pixel art's runs are short, where a call to memcpy costs more than the copy.
+inline void copyRun(Uint32* out, const Uint32* in, int n) {
+    if (n > 32) {
+        std::memcpy(out, in, size_t(n) * 4);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+#endif
+    for (; i < n; ++i)
+        out[i] = in[i];
 }
 // A pixel word tinted as SDL's blitters tint (each colour channel × tint / 255, alpha kept); `redShift` is
 // red's place in the word (blue sits at the other end, green in the middle).
@@ -532,14 +555,23 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
     if (entry->made) return entry;
-    if (seen < frame_ - 1)
-        entry->streak = 0;
-    else if (seen == frame_ - 1)
-        ++entry->streak;
     // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
     // only worth making for a size that stays (not each step of a breathing monster, nor a bar's width
-    // between two hits, which would make a surface and a texture each time).
-    const int wanted = g.hardEdged && target_ ? kSteadyFramesBeforeACopy : 1;
+    // between two hits, which would make a surface and a texture each time). A walk cycle's frames each
+    // stay away while the others show, so their frames count across such short breaks; only for a
+    // character's size: a monster's frames come new with each stage, and are written straight in rather
+    // than ask the heap for copies in the middle of a battle.
+    const bool steady = g.hardEdged && target_;
+    const bool small = size_t(w) * size_t(h) <= kCycledCopyPixels;
+    const int gap = steady && small ? kCopyGapFrames : 1;
+    if (seen < frame_ - gap) {
+        entry->streak = 0;
+        entry->cycled = false;
+    } else if (seen < frame_) {
+        ++entry->streak;
+        entry->cycled = entry->cycled || seen < frame_ - 1;
+    }
+    const int wanted = steady ? kSteadyFramesBeforeACopy : 1;
     if (entry->streak < wanted) return nullptr;
     if (!target_) return scaledTexture(g, *entry) ? entry : nullptr;
     if (!g.hardEdged) {
@@ -565,7 +597,9 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             runs += alphaAt(x, y) != 0 && (x == 0 || alphaAt(x - 1, y) == 0);
-    takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
+    // A walk cycle's copies (a character's, made while a battle goes on) bring their own lists: the spare
+    // sets stay for the pieces that come and go later (a gauge's new width, a button's new look).
+    if (!entry->cycled) takeSpareLists(*entry, size_t(w) * size_t(h), size_t(h) + 1, runs * 2);
     entry->runs.resize(runs * 2);
     entry->rowStart.resize(size_t(h) + 1);
     entry->px.resize(size_t(w) * size_t(h));
@@ -687,10 +721,13 @@ void SdlRenderer::takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, si
     auto fits = [&](const SdlScaledCopy& s) {
         return s.px.capacity() >= px && s.rowStart.capacity() >= rows && s.runs.capacity() >= runs;
     };
-    auto smallest = [&](const std::vector<SdlScaledCopy>& from) {
+    // Lists far larger than asked for (a background's) are left for a copy of their own size: a small
+    // copy that took them would leave that one to ask the heap when it comes back.
+    auto smallest = [&](const std::vector<SdlScaledCopy>& from, size_t most) {
         size_t best = SIZE_MAX, bestCap = SIZE_MAX;
         for (size_t i = 0; i < from.size(); ++i)
-            if (fits(from[i]) && from[i].px.capacity() < bestCap) best = i, bestCap = from[i].px.capacity();
+            if (fits(from[i]) && from[i].px.capacity() < bestCap && from[i].px.capacity() <= most)
+                best = i, bestCap = from[i].px.capacity();
         return best;
     };
     auto take = [&](SdlScaledCopy& s) {
@@ -698,13 +735,13 @@ void SdlRenderer::takeSpareLists(SdlScaledCopy& copy, size_t px, size_t rows, si
         copy.rowStart.swap(s.rowStart);
         copy.runs.swap(s.runs);
     };
-    if (size_t i = smallest(spareLists_); i != SIZE_MAX) {
+    if (size_t i = smallest(spareLists_, SIZE_MAX); i != SIZE_MAX) {
         spareListBytes_ -= spareLists_[i].spareBytes();
         take(spareLists_[i]);
         spareLists_.erase(spareLists_.begin() + std::ptrdiff_t(i));
         return;
     }
-    if (size_t i = smallest(spareCopies_); i != SIZE_MAX) {
+    if (size_t i = smallest(spareCopies_, std::max(px, kLargestSpareListPixels) * 4); i != SIZE_MAX) {
         SdlScaledCopy& s = spareCopies_[i];
         spareCopyBytes_ -= s.spareBytes();
         take(s);
@@ -823,7 +860,7 @@ void SdlRenderer::writeRuns(const SdlTextureSlot::Scaled& copy, int x0, int y0, 
             const int b = std::min(copy.runs[size_t(i)] + copy.runs[size_t(i) + 1], right);
             if (a >= b) continue;
             if (!tinted) {
-                std::memcpy(out + x0 + a, in + a, size_t(b - a) * 4);
+                copyRun(out + x0 + a, in + a, b - a);
                 continue;
             }
             for (int x = a; x < b; ++x)
@@ -869,22 +906,72 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
     // its steps where the whole one is at that row and column, so it samples the same pixels.
     const int incx = (src.w << 16) / w, incy = (src.h << 16) / h;
     const int ya = inside.y - y0, yb = ya + inside.h, xa = inside.x - x0, xb = xa + inside.w;
+    const int n = xb - xa;
+    // Pixel art is drawn several times its size, so most target rows sample the same picture row as the
+    // one above: each picture row is sampled once (its pixels in the target's order and its opaque runs),
+    // and every target row that shows it copies those runs. The lists hold a target row at most, so
+    // they grow only with the target.
+    if (scaledRow_.size() < size_t(n)) {
+        scaledRow_.resize(size_t(t->w));
+        scaledRuns_.resize(size_t(t->w) + 1);
+    }
+    Uint32* row = scaledRow_.data();
+    int* runs = scaledRuns_.data();
+    int runEnds = 0, lastSy = -1;
     int posy = incy / 2 + ya * incy;
     for (int y = ya; y < yb; ++y, posy += incy) {
-        const auto* in =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
-                                            size_t(src.y + (posy >> 16)) * size_t(g.pixels->pitch)) +
-            src.x;
+        const int sy = posy >> 16;
+        if (sy != lastSy) {
+            lastSy = sy;
+            const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g.pixels->pixels) +
+                                                             size_t(src.y + sy) * size_t(g.pixels->pitch)) +
+                             src.x;
+            // Runs as alternating edges: where the opaque pixels start, then where they stop.
+            runEnds = 0;
+            bool inRun = false;
+            int posx = incx / 2 + xa * incx;
+            for (int i = 0; i < n; ++i, posx += incx) {
+                Uint32 p = in[posx >> 16];
+                const bool shown = (p & 0xff000000u) != 0; // RGBA32 keeps alpha in the top byte
+                if (shown != inRun) runs[runEnds++] = i, inRun = shown;
+                if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
+                row[i] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+            }
+            if (inRun) runs[runEnds++] = n;
+        }
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y0 + y) * size_t(t->pitch)) +
-            x0;
-        int posx = incx / 2 + xa * incx;
-        for (int x = xa; x < xb; ++x, posx += incx) {
-            Uint32 p = in[posx >> 16];
-            if (!(p & 0xff000000u)) continue;       // RGBA32 keeps alpha in the top byte on little-endian
-            if (tinted) p = tintedWord(p, tint, 0); // the picture is RGBA32: red in the low byte
-            out[x] = swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
-        }
+            inside.x;
+        for (int k = 0; k < runEnds; k += 2)
+            copyRun(out + runs[k], row + runs[k], runs[k + 1] - runs[k]);
+    }
+}
+
+bool SdlRenderer::canBlendLayer() {
+    // A text's picture is blitted at its own size with the plain blend, untinted: where SDL's blitter is
+    // known to blend as blendRow does (checked when the bands are made), it is blended here.
+    SDL_Surface* t = target_;
+    if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
+        SDL_GetRenderTarget(r_) || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    const Uint32 f = t->format->format;
+    const bool sameOrder = texFormat_ == SDL_PIXELFORMAT_RGBA32
+                               ? f == SDL_PIXELFORMAT_RGBA32
+                               : texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                                     (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    return sameOrder && prepareBands() && blendsLikeSdl_;
+}
+
+void SdlRenderer::blendLayer(const Uint32* px, int w, const SDL_Rect& dst, const SDL_Rect* clip) {
+    SDL_Surface* t = target_;
+    SDL_Rect area = dst, bounds{0, 0, t->w, t->h};
+    if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+    SDL_RenderFlush(r_);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) + area.x;
+        blendRow<false, true>(px + size_t(y - dst.y) * size_t(w) + size_t(area.x - dst.x), out, area.w, 0, 0);
     }
 }
 
@@ -1008,15 +1095,29 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
     };
     // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
     // (checked against SDL's blitter when the bands were made).
+    // A glow is drawn several times its size: each picture row is sampled once, in the target's order,
+    // with the clear pixels at its ends cut off, and blended onto every target row that shows it.
     if (m == 1 && !tinted && sameOrder && blendsLikeSdl_) {
+        if (scaledRow_.size() < size_t(width)) scaledRow_.resize(size_t(t->w));
+        Uint32* row = scaledRow_.data();
+        int lastRow = -1, from = 0, to = 0;
         for (int y = area.y; y < area.y + area.h; ++y) {
+            if (const int sy = pictureRow(y); sy != lastRow) {
+                lastRow = sy;
+                if (swapRedBlue)
+                    sampleRow<true>(rowIn(sy), row, width, firstX, stepX);
+                else
+                    sampleRow<false>(rowIn(sy), row, width, firstX, stepX);
+                from = 0, to = width;
+                while (from < to && !(row[from] & 0xff000000u))
+                    ++from;
+                while (to > from && !(row[to - 1] & 0xff000000u))
+                    --to;
+            }
             auto* out =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) +
                 area.x;
-            if (swapRedBlue)
-                blendRow<true>(rowIn(pictureRow(y)), out, width, firstX, stepX);
-            else
-                blendRow<false>(rowIn(pictureRow(y)), out, width, firstX, stepX);
+            blendRow<false, true>(row + from, out + from, to - from, 0, 0);
         }
         ++stats_.softBlendedHere;
         return;
@@ -1284,6 +1385,11 @@ void SdlRenderer::draw(const RenderSystem::Frame& frame) {
     stats_ = {};
     drawing_ = &frame;
     frameTextRasterised_ = false;
+    // The rows scaled writes sample into hold a target row: made once for the screen's width.
+    if (software_ && scaledRow_.size() < size_t(screenW_)) {
+        scaledRow_.resize(size_t(screenW_));
+        scaledRuns_.resize(size_t(screenW_) + 1);
+    }
     batchTex_ = nullptr;
     clipOn_ = false;
     sdlClipOn_ = false;
@@ -1423,8 +1529,13 @@ void SdlRenderer::run(const Op& op, const SDL_Rect* within) {
         copyTinted(r_, op.tex, &op.src, op.dst, op.mode, op.col, op.flip);
         break;
     case OpKind::Layer: {
-        setSdlClip(on, c);
         const SDL_Rect dst{int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
+        if (op.pixels && canBlendLayer()) {
+            blendLayer(op.pixels, op.src.w, dst, on ? &c : nullptr);
+            ++stats_.textLayersBlendedHere;
+            break;
+        }
+        setSdlClip(on, c);
         SDL_RenderCopy(r_, op.tex, &op.src, &dst);
         break;
     }
@@ -1853,6 +1964,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             // Room to spare, so a number that grows a digit keeps its texture.
             layer.texW = std::max((w + 63) / 64 * 64, layer.texW);
             layer.texH = std::max((h + 15) / 16 * 16, layer.texH);
+            layer.px.reserve(size_t(layer.texW) * size_t(layer.texH)); // a later text of this size fits
             layer.tex = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, layer.texW, layer.texH);
             ++stats_.texturesMade;
             if (!layer.tex) {
@@ -1870,6 +1982,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
     Op op;
     op.kind = OpKind::Layer;
     op.tex = layer.tex;
+    op.pixels = layer.px.empty() ? nullptr : layer.px.data();
     op.src = {0, 0, w, h};
     op.dst = {float(x0), float(y0), float(w), float(h)};
     op.clipOn = clipOn_;
@@ -1919,8 +2032,17 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
         }
         std::memcpy(&layerPixels_[i], rgba, 4);
     }
+    // Kept in the texture's order too, to be blended straight into a known target.
+    layer.px.resize(size_t(w) * size_t(h));
     const SDL_Rect area{0, 0, w, h};
-    updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), w * 4, texFormat_,
+                          layer.px.data(), w * 4) != 0) {
+        layer.px.clear(); // drawn by SDL from its texture
+        updatePixels(layer.tex, &area, layerPixels_.data(), w * 4);
+        return;
+    }
+    renewSerial(layer.tex);
+    SDL_UpdateTexture(layer.tex, &area, layer.px.data(), w * 4);
 }
 
 void SdlRenderer::dropUnusedLayers() {
@@ -1936,14 +2058,14 @@ void SdlRenderer::dropUnusedLayers() {
             continue;
         }
         const TextLayer& l = here->second;
-        spareLayerBytes_ += size_t(l.texW) * size_t(l.texH) * 4;
+        spareLayerBytes_ += l.bytes();
         spareLayers_.push_back(layers_.extract(here));
     }
     // The oldest go first.
     size_t n = 0;
     while (n < spareLayers_.size() && spareLayerBytes_ > kSpareLayerBytes) {
         TextLayer& l = spareLayers_[n++].mapped();
-        spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+        spareLayerBytes_ -= l.bytes();
         destroyTexture(l.tex);
     }
     spareLayers_.erase(spareLayers_.begin(), spareLayers_.begin() + std::ptrdiff_t(n));
@@ -1965,7 +2087,7 @@ SdlRenderer::TextLayer& SdlRenderer::layerFor(const Text& t, int w, int h) {
     LayerMap::node_type node = std::move(spareLayers_[best]);
     spareLayers_.erase(spareLayers_.begin() + std::ptrdiff_t(best));
     TextLayer& l = node.mapped();
-    spareLayerBytes_ -= size_t(l.texW) * size_t(l.texH) * 4;
+    spareLayerBytes_ -= l.bytes();
     l.font = nullptr; // drawn afresh
     l.atlas = nullptr;
     node.key() = &t;

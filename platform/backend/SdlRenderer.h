@@ -23,9 +23,14 @@ struct SdlScaledCopy;
 // and glyph atlases are made on first use and remade when their pixels change.
 class SdlRenderer {
 public:
-    // Frames a hard-edged picture written straight into the target must keep one size before a copy at
-    // that size is made.
+    // Frames a hard-edged picture written straight into the target must be drawn at one size before a
+    // copy at that size is made; breaks of up to kCopyGapFrames (an animation's other frames showing)
+    // do not start the count again.
     static constexpr int kSteadyFramesBeforeACopy = 120;
+    static constexpr int kCopyGapFrames = 60;
+    // The largest picture (in pixels drawn) whose frames count across such breaks: a character at three
+    // times its size.
+    static constexpr size_t kCycledCopyPixels = 128 * 96;
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -69,17 +74,18 @@ public:
         int geometryCalls = 0;
         int triangles = 0;
         int uploads = 0;
-        int copies = 0;           // upright rectangles blitted directly (software renderer)
-        int magnifiedCopies = 0;  // of which from a copy kept at the size drawn
-        int textLayers = 0;       // texts drawn from their picture
-        int textLayersMade = 0;   // of which (re)made this frame
-        int fillsSkipped = 0;     // clears and backgrounds hidden by what was drawn over them
-        int directCopies = 0;     // hard-edged copies written straight into the target surface
-        int softDirectCopies = 0; // soft copies written straight in from their picture (no copy kept)
-        int softBlendedHere = 0;  // of which blended here (a plain blend), not by an SDL blit
-        int texturesMade = 0;     // for copies and text pictures, when no spare one held them
-        int pieces = 0;           // what the frame drew, piece by piece, as the compositor compares it
-        double redrawn = 1;       // the share of the screen drawn again (1: the whole frame)
+        int copies = 0;                // upright rectangles blitted directly (software renderer)
+        int magnifiedCopies = 0;       // of which from a copy kept at the size drawn
+        int textLayers = 0;            // texts drawn from their picture
+        int textLayersMade = 0;        // of which (re)made this frame
+        int textLayersBlendedHere = 0; // text pictures (or their parts) blended here, not by an SDL blit
+        int fillsSkipped = 0;          // clears and backgrounds hidden by what was drawn over them
+        int directCopies = 0;          // hard-edged copies written straight into the target surface
+        int softDirectCopies = 0;      // soft copies written straight in from their picture (no copy kept)
+        int softBlendedHere = 0;       // of which blended here (a plain blend), not by an SDL blit
+        int texturesMade = 0;          // for copies and text pictures, when no spare one held them
+        int pieces = 0;                // what the frame drew, piece by piece, as the compositor compares it
+        double redrawn = 1;            // the share of the screen drawn again (1: the whole frame)
     };
     const Stats& stats() const { return stats_; }
 
@@ -99,6 +105,9 @@ private:
         SDL_Texture* tex = nullptr;
         int texW = 0, texH = 0;
         int lastFrame = 0;
+        // The picture's w × h pixels in the texture's order, blended straight into a known target.
+        std::vector<Uint32> px;
+        size_t bytes() const { return size_t(texW) * size_t(texH) * 4 + px.capacity() * sizeof(Uint32); }
     };
 
     // Maps a local point of the element being drawn to SDL pixels (top-left origin).
@@ -118,6 +127,7 @@ private:
         bool clipOn = false;
         SDL_Rect clip{};
         SDL_Texture* tex = nullptr;     // Copy, Layer, Geometry
+        const Uint32* pixels = nullptr; // Layer: its picture's pixels, src.w a row (null: SDL blits it)
         SdlTextureSlot* slot = nullptr; // Runs, Soft (with its copy's place in the slot), Scaled
         int copy = -1;
         SDL_Rect src{};
@@ -178,6 +188,10 @@ private:
                       SDL_Color tint);
     void writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,
                    SDL_Color tint, const SDL_Rect* clip);
+    // A text's picture blended straight into the target, cut to `clip` when given (the same pixels as
+    // SDL's blit of its texture).
+    bool canBlendLayer();
+    void blendLayer(const Uint32* px, int w, const SDL_Rect& dst, const SDL_Rect* clip);
     bool prepareBands();
     void freeBands();
     void dropUnusedCopies();
@@ -273,6 +287,9 @@ private:
     // The plain blend is worked out here instead, straight into the target, where SDL's blitter was
     // found to blend as we do (checked when the bands are made).
     bool blendsLikeSdl_ = false;
+    // A picture row sampled for a scaled write, and its opaque runs: a target row's worth at most.
+    std::vector<Uint32> scaledRow_;
+    std::vector<int> scaledRuns_;
     std::vector<TextPiece> pieces_;
     std::vector<float> accum_;
     std::vector<Uint32> layerPixels_;

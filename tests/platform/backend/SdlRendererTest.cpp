@@ -596,3 +596,172 @@ TEST(SdlRenderer, PicturesCutToWhatChangedDrawWhatTheyDrawWhole) {
         EXPECT_GT(f.renderer.stats().magnifiedCopies, 0);
     }
 }
+
+// Hard-edged pictures scaled straight in sample each picture row once and copy its opaque runs; glows
+// sample each row once and blend between their first and last visible pixel; a walk cycle's two frames
+// get kept copies although each shows only half the time. Every way must give SDL's own scaled blits,
+// byte for byte: holes and clear borders, magnified by whole and odd factors, shrunk, a column or a row
+// wide, tinted, cut by the screen's edge, over a patterned ground, in both channel orders.
+TEST(SdlRenderer, ScaledRowsAndWalkCyclesDrawAsSdlScalesThem) {
+    auto picture = [](int w, int h, auto&& rgba) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Color c = rgba(x, y);
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+            }
+        auto sp = std::make_shared<Sprite>();
+        sp->texture = std::make_shared<Texture>(s, "picture");
+        return sp;
+    };
+    // Pixel art with holes, a clear border and runs of every length; a strip of two such frames.
+    auto art = [](int x, int y) {
+        const bool shown = x > 0 && y > 0 && x < 10 && y < 8 && (x * 7 + y * 3) % 5 != 0;
+        return SDL_Color{Uint8(x * 23), Uint8(y * 31), Uint8(90 + x * y), Uint8(shown ? 255 : 0)};
+    };
+    const auto hard = picture(11, 9, art);
+    const auto strip = picture(22, 9, [&](int x, int y) { return art(x % 11, (y + x / 11) % 9); });
+    const auto glow = picture(12, 10, [](int x, int y) {
+        const int d = std::abs(2 * x - 11) + std::abs(2 * y - 9);
+        return SDL_Color{Uint8(40 + x * 17), 250, Uint8(y * 25), Uint8(d < 14 ? 255 - d * 18 : 0)};
+    });
+    const auto ground = picture(W, H, [](int x, int y) {
+        return SDL_Color{Uint8(x * 3), Uint8(y), Uint8((x ^ y) * 5), 255};
+    });
+    constexpr int kFrames = 3 * SdlRenderer::kSteadyFramesBeforeACopy;
+    auto draw = [&](bool shortCuts, bool windowOrder, std::vector<Uint8>& out, bool walkerAlone = false) {
+        Fixture f(true, windowOrder);
+        f.renderer.setTargetSurface(f.surface);
+        f.renderer.setOpaqueShortCuts(shortCuts);
+        f.h.scene().CreateObject("ground").AddComponent<SpriteRenderer>().sprite = ground;
+        struct Place {
+            Vector3 at, scale;
+            const std::shared_ptr<Sprite>* sprite;
+            Color tint;
+        };
+        const Color white = Color::white();
+        std::vector<Place> places;
+        for (const Place& p : {Place{{-0.5f, 1.2f, 0}, {3, 3, 1}, &hard, white}, // whole factors
+                               {{0.4f, 1.3f, 0}, {4.7f, 2.3f, 1}, &hard, white},
+                               {{-0.6f, 0.5f, 0}, {0.6f, 0.7f, 1}, &hard, white}, // shrunk
+                               {{0.3f, 0.4f, 0}, {0.1f, 5, 1}, &hard, white},     // a column wide
+                               {{0.6f, 0.4f, 0}, {6, 0.12f, 1}, &hard, white},    // a row high
+                               {{-0.2f, -0.2f, 0}, {5.3f, 4.1f, 1}, &hard, {0.6f, 1, 0.3f, 1}},
+                               {{0.95f, 1.93f, 0}, {6.5f, 6.5f, 1}, &hard, white}, // cut by the edge
+                               {{-0.5f, -1.0f, 0}, {7.3f, 5.9f, 1}, &glow, white},
+                               {{0.5f, -1.1f, 0}, {2.4f, 3.7f, 1}, &glow, white},
+                               {{0.97f, -1.95f, 0}, {5, 5, 1}, &glow, white}})
+            if (!walkerAlone) places.push_back(p);
+        for (const Place& p : places) {
+            auto& o = f.h.scene().CreateObject("picture");
+            o.transform().setPosition(p.at);
+            o.transform().setLocalScale(p.scale);
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.sprite = *p.sprite;
+            sr.setColor(p.tint);
+            sr.sortingOrder = 1;
+        }
+        // A walk cycle: the strip's two frames by turns, 20 frames each, at three times their size.
+        std::shared_ptr<Sprite> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            frames[k] = std::make_shared<Sprite>(*strip);
+            frames[k]->rect = {float(k * 11), 0, 11, 9};
+        }
+        auto& walker = f.h.scene().CreateObject("walker");
+        walker.transform().setPosition({-0.3f, -0.6f, 0});
+        walker.transform().setLocalScale({3, 3, 1});
+        auto& sr = walker.AddComponent<SpriteRenderer>();
+        sr.sortingOrder = 2;
+        int fromCopies = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            sr.sprite = frames[(i / 20) % 2];
+            f.draw();
+            if (i == kFrames - 1) fromCopies = f.renderer.stats().magnifiedCopies;
+        }
+        out.assign(static_cast<Uint8*>(f.surface->pixels),
+                   static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+        return fromCopies;
+    };
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        std::vector<Uint8> sdl, ours;
+        draw(false, windowOrder, sdl);
+        EXPECT_EQ(draw(true, windowOrder, ours, true), 1) << "the walk cycle draws from its copies";
+        draw(true, windowOrder, ours);
+        ASSERT_EQ(ours.size(), sdl.size());
+        int differing = 0;
+        for (size_t i = 0; i < ours.size(); i += 4)
+            if (std::memcmp(&ours[i], &sdl[i], windowOrder ? 3 : 4) != 0 && differing++ < 5)
+                ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Where the target is known, a text's picture is blended into it here rather than blitted by SDL: the
+// same bytes as SDL's blit, for outlined and half-transparent texts over a patterned ground, cut by a
+// mask and by the screen's edge, made again when the text changes, in both channel orders.
+TEST(SdlRenderer, TextPicturesBlendedStraightInDrawAsSdlBlitsThem) {
+    auto draw = [](bool shortCuts, bool windowOrder, int& blendedHere) {
+        Fixture f(true, windowOrder);
+        f.renderer.setTargetSurface(f.surface);
+        f.renderer.setOpaqueShortCuts(shortCuts);
+        SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                static_cast<Uint32*>(g->pixels)[y * g->pitch / 4 + x] =
+                    SDL_MapRGBA(g->format, Uint8(x * 5), Uint8(y * 3), Uint8(x ^ y), 255);
+        auto ground = std::make_shared<Sprite>();
+        ground->texture = std::make_shared<Texture>(g, "ground");
+        f.h.scene().CreateObject("ground").AddComponent<SpriteRenderer>().sprite = ground;
+        auto& c = f.overlay();
+        GameObject& mask = f.image(c.gameObject(), {0, -120}, {120, 30}, Color::rgba8(20, 20, 20, 90));
+        mask.AddComponent<RectMask2D>();
+        struct Label {
+            GameObject* parent;
+            Vector2 at;
+            Color colour;
+            bool outline;
+            int size;
+        };
+        std::vector<Text*> texts;
+        for (const Label& l : {Label{&c.gameObject(), {0, 120}, {1, 1, 0.5f, 1}, true, 32},
+                               {&c.gameObject(), {-10, 40}, {0.3f, 0.9f, 1, 0.6f}, false, 24},
+                               {&c.gameObject(), {-90, 180}, {1, 1, 1, 1}, true, 40}, // cut by the edge
+                               {&mask, {10, 0}, {1, 0.4f, 0.2f, 0.8f}, true, 36}}) {  // cut by the mask
+            auto& o = f.h.scene().CreateObject("label", l.parent, true);
+            o.transform().rect().anchoredPosition = l.at;
+            o.transform().rect().sizeDelta = {200, 60};
+            auto& t = o.AddComponent<Text>();
+            t.fontSize = l.size;
+            t.alignment = TextAnchor::MiddleCenter;
+            t.setColor(l.colour);
+            t.outline = l.outline;
+            t.outlineWidth = 2;
+            t.setText("+1234 ソウル");
+            texts.push_back(&t);
+        }
+        blendedHere = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2) texts[0]->setText("+98765"); // made again, drawn in parts
+            f.draw();
+            blendedHere += f.renderer.stats().textLayersBlendedHere;
+        }
+        return std::vector<Uint8>(static_cast<Uint8*>(f.surface->pixels),
+                                  static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
+    };
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        int here = 0, bySdl = 0;
+        const auto ours = draw(true, windowOrder, here), sdl = draw(false, windowOrder, bySdl);
+#if defined(__x86_64__)
+        EXPECT_GT(here, 4);
+#endif
+        EXPECT_EQ(bySdl, 0);
+        int differing = 0;
+        for (size_t i = 0; i < ours.size(); i += 4)
+            if (std::memcmp(&ours[i], &sdl[i], windowOrder ? 3 : 4) != 0 && differing++ < 5)
+                ADD_FAILURE() << "pixel " << (i / 4) % W << "," << (i / 4) / W;
+        EXPECT_EQ(differing, 0);
+    }
+}
