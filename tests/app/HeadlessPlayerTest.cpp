@@ -23,6 +23,15 @@ void stallTheLife(GameFixture& g, HeadlessPlayer& player) {
     g.monster().status.hp = g.monster().status.max_hp = 1e12;
     g.monster().status.atk = 0;
 }
+
+// An auto player who spends its diamonds on limit breaks.
+PlayerProfile limitBreakBuyer() {
+    PlayerProfile p;
+    p.name = "test";
+    p.autoMode = true;
+    p.buyLimitBreaks = true;
+    return p;
+}
 } // namespace
 
 TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation) {
@@ -51,10 +60,7 @@ TEST(HeadlessPlayer, AStalledLifeIsEndedThroughTheForcedButtonAndItsConfirmation
 TEST(HeadlessPlayer, AStalledLifeKeepsWhatTheForcedReincarnationCostsAndSpendsTheRest) {
     GameFixture g(3);
     GameScene::setAutoMode(true);
-    PlayerProfile p;
-    p.name = "test";
-    p.autoMode = true;
-    p.buyLimitBreaks = true;
+    PlayerProfile p = limitBreakBuyer();
     p.forceTenseiAfterStall = 20;
     HeadlessPlayer player(g.engine().backend(), p, 3);
     play(g, player, 120);
@@ -85,10 +91,7 @@ TEST(HeadlessPlayer, WithoutDiamondsAStalledLifeWaitsAndBattleTapsKeepTheirRate)
 TEST(HeadlessPlayer, BuysLimitBreaksThroughTheMenusAndGoesBackToTheBattle) {
     GameFixture g(5);
     GameScene::setAutoMode(true);
-    PlayerProfile p;
-    p.name = "test";
-    p.autoMode = true;
-    p.buyLimitBreaks = true;
+    PlayerProfile p = limitBreakBuyer();
     HeadlessPlayer player(g.engine().backend(), p, 5);
     play(g, player, 120); // past the tutorial: the hero has a soul (the first life's character)
     ASSERT_FALSE(g.manager().is_tutorial);
@@ -115,10 +118,7 @@ TEST(HeadlessPlayer, PressesTheMenusAsOftenAsItsProfileSays) {
     auto boughtIn = [](float gap, double seconds) {
         GameFixture g(5);
         GameScene::setAutoMode(true);
-        PlayerProfile p;
-        p.name = "test";
-        p.autoMode = true;
-        p.buyLimitBreaks = true;
+        PlayerProfile p = limitBreakBuyer();
         p.pressGap = gap;
         HeadlessPlayer player(g.engine().backend(), p, 5);
         play(g, player, 120);

@@ -85,6 +85,20 @@ struct Fixture {
 bool is(SDL_Color c, int r, int g, int b) {
     return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8;
 }
+
+// A sprite of a w × h picture whose pixel (x, y) is rgba(x, y).
+template <class Rgba> std::shared_ptr<Sprite> picture(int w, int h, Rgba&& rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = rgba(x, y);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+        }
+    auto sp = std::make_shared<Sprite>();
+    sp->texture = std::make_shared<Texture>(s, "picture");
+    return sp;
+}
 } // namespace
 
 TEST(SdlRenderer, SpritesDrawAtTheirWorldPlaceAndTheViewportLetterboxes) {
@@ -312,18 +326,6 @@ TEST(SdlRenderer, MagnifiedCopiesDrawTheSamePixelsAsScalingEachFrame) {
 // by the screen's edge, in both channel orders; also where a copy cannot be written straight in and makes
 // its texture after all.
 TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
-    auto picture = [](int w, int h, auto&& rgba) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const SDL_Color c = rgba(x, y);
-                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-            }
-        auto sp = std::make_shared<Sprite>();
-        sp->texture = std::make_shared<Texture>(s, "picture");
-        return sp;
-    };
     // All 256 alphas, each channel running its own way, and two opaque rows below.
     const auto glow = picture(16, 18, [](int x, int y) {
         return SDL_Color{Uint8(x * 17), Uint8(y * 14 + 7), Uint8((x * y * 3 + 41) & 255),
@@ -603,18 +605,6 @@ TEST(SdlRenderer, PicturesCutToWhatChangedDrawWhatTheyDrawWhole) {
 // byte for byte: holes and clear borders, magnified by whole and odd factors, shrunk, a column or a row
 // wide, tinted, cut by the screen's edge, over a patterned ground, in both channel orders.
 TEST(SdlRenderer, ScaledRowsAndWalkCyclesDrawAsSdlScalesThem) {
-    auto picture = [](int w, int h, auto&& rgba) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const SDL_Color c = rgba(x, y);
-                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-            }
-        auto sp = std::make_shared<Sprite>();
-        sp->texture = std::make_shared<Texture>(s, "picture");
-        return sp;
-    };
     // Pixel art with holes, a clear border and runs of every length; a strip of two such frames.
     auto art = [](int x, int y) {
         const bool shown = x > 0 && y > 0 && x < 10 && y < 8 && (x * 7 + y * 3) % 5 != 0;
