@@ -948,18 +948,13 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
 }
 
 bool SdlRenderer::canBlendLayer() {
-    // A text's picture is blitted at its own size with the plain blend, untinted: where SDL's blitter is
-    // known to blend as blendRow does (checked when the bands are made), it is blended here.
-    SDL_Surface* t = target_;
-    if (!t || !skipCovered_ || t->w != screenW_ || t->h != screenH_ || SDL_MUSTLOCK(t) ||
-        SDL_GetRenderTarget(r_) || SDL_BYTEORDER != SDL_LIL_ENDIAN)
-        return false;
-    const Uint32 f = t->format->format;
-    const bool sameOrder = texFormat_ == SDL_PIXELFORMAT_RGBA32
-                               ? f == SDL_PIXELFORMAT_RGBA32
-                               : texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
-                                     (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
-    return sameOrder && prepareBands() && blendsLikeSdl_;
+    // A text's picture is blitted at its own size with the plain blend, untinted: where the target takes
+    // straight writes and SDL's blitter is known to blend as blendRow does (checked when the bands are
+    // made), it is blended here.
+    constexpr SDL_Color untinted{255, 255, 255, 255};
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !canWriteRuns(untinted)) return false;
+    if (texFormat_ != SDL_PIXELFORMAT_RGBA32 && texFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+    return prepareBands() && blendsLikeSdl_;
 }
 
 void SdlRenderer::blendLayer(const Uint32* px, int w, const SDL_Rect& dst, const SDL_Rect* clip) {
