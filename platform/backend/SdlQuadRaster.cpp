@@ -27,27 +27,57 @@ Point corner(const SDL_FPoint& p) {
     return {int64_t(int(p.x)) << kHalf, int64_t(int(p.y)) << kHalf};
 }
 
+// x / 255 in each 16-bit half of a word, for halves of at most 255 × 255 (exact there).
+inline Uint32 div255(Uint32 x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
 // One pixel blended as SDL's generic blitter blends a tinted picture: the tint first (each channel times
-// it, divided by 255), then the colour times its alpha, then the blend. Channels by their place in the
-// word (0: the low byte); a target without alpha gets 0 in its top byte.
+// it, divided by 255), then the colour times its alpha, then the blend; each step rounded down. A target
+// without alpha gets 0 in its top byte. The outer channels go two at a time, 16 bits apart.
 template <bool Additive, bool TargetAlpha>
 inline Uint32 blendPixel(Uint32 s, Uint32 d, const Uint32 mod[4], bool tinted, bool faded) {
-    Uint32 c[3] = {s & 0xffu, (s >> 8) & 0xffu, (s >> 16) & 0xffu};
+    constexpr Uint32 kKeep = TargetAlpha ? 0xffffffffu : 0x00ffffffu;
     Uint32 a = s >> 24;
-    if (tinted)
-        for (int k = 0; k < 3; ++k)
-            c[k] = c[k] * mod[k] / 255;
     if (faded) a = a * mod[3] / 255;
-    if (a < 255)
-        for (Uint32& v : c)
-            v = v * a / 255;
-    const Uint32 dc[3] = {d & 0xffu, (d >> 8) & 0xffu, (d >> 16) & 0xffu};
-    Uint32 da = d >> 24;
-    Uint32 out[3];
-    for (int k = 0; k < 3; ++k)
-        out[k] = Additive ? std::min<Uint32>(c[k] + dc[k], 255) : c[k] + (255 - a) * dc[k] / 255;
-    if (!Additive) da = a + (255 - a) * da / 255;
-    return out[0] | out[1] << 8 | out[2] << 16 | (TargetAlpha ? da << 24 : 0u);
+    if (a == 0) return d & kKeep; // adds nothing, blends nothing in
+    Uint32 rb = s & 0x00ff00ffu, g = (s >> 8) & 0xffu;
+    if (tinted) {
+        rb = ((rb & 0xffu) * mod[0] / 255) | (((rb >> 16) * mod[2] / 255) << 16);
+        g = g * mod[1] / 255;
+    }
+    if (a < 255) {
+        rb = div255(rb * a);
+        g = g * a / 255;
+    }
+    const Uint32 drb = d & 0x00ff00ffu, dga = (d >> 8) & 0x00ff00ffu; // dga: green, and alpha above it
+    if (Additive) {
+        // Each sum is at most 510; one past 255 is cut back to 255.
+        Uint32 sum = rb + drb;
+        const Uint32 over = sum & 0x01000100u;
+        sum = (sum | (over - (over >> 8))) & 0x00ff00ffu;
+        const Uint32 green = std::min<Uint32>(g + (dga & 0xffu), 255);
+        return sum | green << 8 | (TargetAlpha ? d & 0xff000000u : 0u);
+    }
+    if (a == 255) return rb | g << 8 | (TargetAlpha ? 0xff000000u : 0u);
+    const Uint32 na = 255 - a;
+    const Uint32 outRb = rb + div255(drb * na), kept = div255(dga * na);
+    const Uint32 green = g + (kept & 0xffu);
+    return outRb | green << 8 | (TargetAlpha ? (a + (kept >> 16)) << 24 : 0u);
+}
+
+// The first and last whole steps t >= 0 with w + t * step >= 0 (none: first > last).
+inline void within(int64_t w, int64_t step, int64_t& first, int64_t& last) {
+    if (step > 0) {
+        if (w < 0) first = std::max(first, (-w + step - 1) / step);
+    } else if (step < 0) {
+        if (w < 0)
+            last = -1;
+        else
+            last = std::min(last, w / -step);
+    } else if (w < 0) {
+        last = -1;
+    }
 }
 
 template <bool Additive, bool TargetAlpha, bool SwapRedBlue>
@@ -78,8 +108,8 @@ void triangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2,
     const bool clockwise = area > 0;
     const int64_t sign = clockwise ? 1 : -1;
     area *= sign;
-    // Edge functions (weights of the corner opposite each edge), at the first pixel's centre and their
-    // steps a pixel right and down; the bias makes the fill rule a plain sign test.
+    // Edge functions (weights of the corner opposite each edge) at the box's first pixel centre, and
+    // their steps a pixel right and down; the bias turns the fill rule into a plain sign test.
     const Point e[3][2] = {{d[1], d[2]}, {d[2], d[0]}, {d[0], d[1]}};
     const int64_t px = (int64_t(box.x) << kHalf) + (1 << kHalf) / 2,
                   py = (int64_t(box.y) << kHalf) + (1 << kHalf) / 2;
@@ -92,45 +122,33 @@ void triangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2,
         bias[i] = topLeft(a, b, clockwise) ? 0 : -1;
     }
     // A texel coordinate is (w0 s0 + w1 s1 + w2 s2) / area, cut toward zero (never negative where a
-    // pixel is drawn); across a row it is kept as a quotient and remainder, stepped without dividing.
-    auto texel = [&](int64_t s0, int64_t s1, int64_t s2, const int64_t* w, int64_t& n, int64_t& step) {
-        n = w[0] * (s0 - s2) + w[1] * (s1 - s2) + s2 * area;
-        step = dx[0] * (s0 - s2) + dx[1] * (s1 - s2);
-    };
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        int64_t w[3] = {wRow[0], wRow[1], wRow[2]};
-        Uint32* out = t.px + size_t(y) * size_t(t.pitch);
-        int x = box.x;
-        const int end = box.x + box.w;
-        // To the first pixel covered (a triangle's row is one run).
-        while (x < end && (w[0] + bias[0] < 0 || w[1] + bias[1] < 0 || w[2] + bias[2] < 0)) {
-            for (int i = 0; i < 3; ++i)
-                w[i] += dx[i];
-            ++x;
-        }
-        if (x < end) {
-            int64_t nx, stepX, ny, stepY;
-            texel(s[0].x, s[1].x, s[2].x, w, nx, stepX);
-            texel(s[0].y, s[1].y, s[2].y, w, ny, stepY);
-            int64_t qx = nx / area, rx = nx % area, qy = ny / area, ry = ny % area;
-            // Steps as whole texels and a remainder in [0, area).
-            int64_t dqx = stepX / area, drx = stepX % area, dqy = stepY / area, dry = stepY % area;
-            if (drx < 0) drx += area, --dqx;
-            if (dry < 0) dry += area, --dqy;
-            for (; x < end && w[0] + bias[0] >= 0 && w[1] + bias[1] >= 0 && w[2] + bias[2] >= 0; ++x) {
-                Uint32 sp = pic.px[size_t(qy) * size_t(pic.pitch) + size_t(qx)];
-                if (SwapRedBlue) sp = (sp & 0xff00ff00u) | ((sp >> 16) & 0xffu) | ((sp & 0xffu) << 16);
-                out[x] = blendPixel<Additive, TargetAlpha>(sp, out[x], mod, tinted, faded);
-                for (int i = 0; i < 3; ++i)
-                    w[i] += dx[i];
-                qx += dqx, rx += drx;
-                if (rx >= area) rx -= area, ++qx;
-                qy += dqy, ry += dry;
-                if (ry >= area) ry -= area, ++qy;
-            }
-        }
+    // pixel is drawn); along a row's run it is kept as a quotient and a remainder, stepped without
+    // dividing: a step is whole texels and a remainder in [0, area).
+    const int64_t stepX = dx[0] * (s[0].x - s[2].x) + dx[1] * (s[1].x - s[2].x);
+    const int64_t stepY = dx[0] * (s[0].y - s[2].y) + dx[1] * (s[1].y - s[2].y);
+    int64_t dqx = stepX / area, drx = stepX % area, dqy = stepY / area, dry = stepY % area;
+    if (drx < 0) drx += area, --dqx;
+    if (dry < 0) dry += area, --dqy;
+    for (int y = box.y; y < box.y + box.h; ++y, wRow[0] += dy[0], wRow[1] += dy[1], wRow[2] += dy[2]) {
+        // The row's run: a triangle covers one run of each row.
+        int64_t first = 0, last = box.w - 1;
         for (int i = 0; i < 3; ++i)
-            wRow[i] += dy[i];
+            within(wRow[i] + bias[i], dx[i], first, last);
+        if (first > last) continue;
+        const int64_t w0 = wRow[0] + dx[0] * first, w1 = wRow[1] + dx[1] * first;
+        const int64_t nx = w0 * (s[0].x - s[2].x) + w1 * (s[1].x - s[2].x) + s[2].x * area;
+        const int64_t ny = w0 * (s[0].y - s[2].y) + w1 * (s[1].y - s[2].y) + s[2].y * area;
+        int64_t qx = nx / area, rx = nx % area, qy = ny / area, ry = ny % area;
+        Uint32* out = t.px + size_t(y) * size_t(t.pitch) + box.x;
+        for (int64_t x = first; x <= last; ++x) {
+            Uint32 sp = pic.px[size_t(qy) * size_t(pic.pitch) + size_t(qx)];
+            if (SwapRedBlue) sp = (sp & 0xff00ff00u) | ((sp >> 16) & 0xffu) | ((sp & 0xffu) << 16);
+            out[x] = blendPixel<Additive, TargetAlpha>(sp, out[x], mod, tinted, faded);
+            qx += dqx, rx += drx;
+            if (rx >= area) rx -= area, ++qx;
+            qy += dqy, ry += dry;
+            if (ry >= area) ry -= area, ++qy;
+        }
     }
 }
 } // namespace
