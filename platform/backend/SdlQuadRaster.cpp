@@ -142,8 +142,12 @@ void triangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2,
         Uint32* out = t.px + size_t(y) * size_t(t.pitch) + box.x;
         for (int64_t x = first; x <= last; ++x) {
             Uint32 sp = pic.px[size_t(qy) * size_t(pic.pitch) + size_t(qx)];
-            if (SwapRedBlue) sp = (sp & 0xff00ff00u) | ((sp >> 16) & 0xffu) | ((sp & 0xffu) << 16);
-            out[x] = blendPixel<Additive, TargetAlpha>(sp, out[x], mod, tinted, faded);
+            if (!(sp >> 24)) { // a clear texel (most of a pixel-art picture's box) leaves the colour
+                if (!TargetAlpha) out[x] &= 0x00ffffffu;
+            } else {
+                if (SwapRedBlue) sp = (sp & 0xff00ff00u) | ((sp >> 16) & 0xffu) | ((sp & 0xffu) << 16);
+                out[x] = blendPixel<Additive, TargetAlpha>(sp, out[x], mod, tinted, faded);
+            }
             qx += dqx, rx += drx;
             if (rx >= area) rx -= area, ++qx;
             qy += dqy, ry += dry;
