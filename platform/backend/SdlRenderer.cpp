@@ -71,6 +71,10 @@ struct SdlTextureSlot {
     }
     using Scaled = SdlScaledCopy;
     std::vector<Scaled> scaled;
+    // Where the next look for a copy starts: one after the last found. A picture shared by many objects
+    // (the souls' glow) is asked for its sizes in the same order every frame, so the next one asked is
+    // the next one listed.
+    size_t nextLook = 0;
 };
 
 namespace {
@@ -538,12 +542,17 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     // Sizes met in one frame only (a scale tween) are not worth a copy.
     if (!g.pixels || g.gen != generation_ || w <= 0 || h <= 0) return nullptr;
     SdlTextureSlot::Scaled* entry = nullptr;
-    for (auto& sc : g.scaled)
+    const size_t listed = g.scaled.size();
+    size_t k = g.nextLook < listed ? g.nextLook : 0;
+    for (size_t i = 0; i < listed; ++i, k = k + 1 < listed ? k + 1 : 0) {
+        SdlTextureSlot::Scaled& sc = g.scaled[k];
         if (sc.w == w && sc.h == h && sc.flip == flip && sc.src.x == src.x && sc.src.y == src.y &&
             sc.src.w == src.w && sc.src.h == src.h) {
             entry = &sc;
+            g.nextLook = k + 1;
             break;
         }
+    }
     if (!entry) {
         if (g.scaled.empty()) withScaled().push_back(&g);
         SdlScaledCopy& asked = g.scaled.emplace_back();
