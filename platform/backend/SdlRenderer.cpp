@@ -58,6 +58,9 @@ struct SdlTextureSlot {
     SDL_Surface* pixels = nullptr; // the picture's own surface (owned by it), for magnified copies
     bool opaque = false;           // every pixel fully opaque: drawn without blending, the same picture
     bool hardEdged = false;        // every pixel fully opaque or fully clear (pixel art)
+    // A soft picture in the textures' channel order, when that is not the picture's own: the software
+    // renderer samples it every frame it draws (a soul's glow), and is spared a swap of every pixel.
+    std::vector<Uint32> ordered;
     // Counts of pixels not fully opaque, summed over the rectangle from the top-left corner to each
     // pixel ((w + 1) × (h + 1)), so a sliced frame's opaque middle is known opaque in four reads.
     std::vector<int> seeThrough;
@@ -253,6 +256,12 @@ SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (
         readAlpha(rgba, g->opaque, g->hardEdged);
         g->seeThrough.clear();
         if (!g->opaque && countClear) countSeeThrough(rgba, g->seeThrough);
+        g->ordered.clear();
+        if (countClear && !g->hardEdged && format == SDL_PIXELFORMAT_ARGB8888 && rgba == s) {
+            g->ordered.resize(size_t(s->w) * size_t(s->h));
+            SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch, format,
+                              g->ordered.data(), s->w * 4);
+        }
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -1088,14 +1097,18 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
     const int left = area.x - x0, width = area.w;
     const Uint32 firstX = incx / 2 + Uint32(flipX ? copy.w - 1 - left : left) * incx;
     const Uint32 stepX = flipX ? 0u - incx : incx; // wraps: a step back
-    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888;
-    const auto* picture = static_cast<const Uint8*>(g.pixels->pixels);
+    // Sampled from the picture kept in the textures' order where there is one: no channel to move.
+    const bool ordered = !g.ordered.empty() && texFormat_ == SDL_PIXELFORMAT_ARGB8888;
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 && !ordered;
+    const auto* picture = ordered ? reinterpret_cast<const Uint8*>(g.ordered.data())
+                                  : static_cast<const Uint8*>(g.pixels->pixels);
+    const size_t pitch = ordered ? size_t(g.pixels->w) * 4 : size_t(g.pixels->pitch);
     auto pictureRow = [&](int y) { // of the picture, for the copy's row drawn at target row y
         const int cy = y - y0;
         return src.y + int((incy / 2 + Uint32(flipY ? copy.h - 1 - cy : cy) * incy) >> 16);
     };
     auto rowIn = [&](int sy) {
-        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * size_t(g.pixels->pitch)) + src.x;
+        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * pitch) + src.x;
     };
     // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
     // (checked against SDL's blitter when the bands were made).
