@@ -1992,7 +1992,10 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(layer.tex, SDL_ScaleModeNearest);
         }
-        composeTextLayer(layer, a);
+        if (shareTextLayer(layer))
+            ++stats_.textLayersShared;
+        else
+            composeTextLayer(layer, a);
         ++stats_.textLayersMade;
     }
     settleFills();
@@ -2060,6 +2063,35 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
     }
     renewSerial(layer.tex);
     SDL_UpdateTexture(layer.tex, &area, layer.px.data(), w * 4);
+}
+
+bool SdlRenderer::shareTextLayer(TextLayer& layer) {
+    // Pooled numbers show the same few values again and again (a soul hits for the same damage each
+    // time): another text whose picture was made from the same glyphs, places and colours holds the
+    // very pixels a composition would give.
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto samePieces = [](const std::vector<TextPiece>& p, const std::vector<TextPiece>& q) {
+        if (p.size() != q.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (p[i].fill != q[i].fill || !SDL_RectEquals(&p[i].dst, &q[i].dst) ||
+                !SDL_RectEquals(&p[i].src, &q[i].src))
+                return false;
+        return true;
+    };
+    const size_t n = size_t(layer.w) * size_t(layer.h);
+    for (const auto& [text, other] : layers_) {
+        if (&other == &layer || !other.tex || other.px.size() != n || other.w != layer.w ||
+            other.h != layer.h || other.font != layer.font || other.atlas != layer.atlas ||
+            !same(other.fill, layer.fill) || !same(other.outline, layer.outline) ||
+            !samePieces(other.pieces, layer.pieces))
+            continue;
+        layer.px.assign(other.px.begin(), other.px.end());
+        renewSerial(layer.tex);
+        const SDL_Rect area{0, 0, layer.w, layer.h};
+        SDL_UpdateTexture(layer.tex, &area, layer.px.data(), layer.w * 4);
+        return true;
+    }
+    return false;
 }
 
 void SdlRenderer::dropUnusedLayers() {
