@@ -210,6 +210,14 @@ BENCHMARK(LateGame_SoftwareFrame)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+// The same frames, a fixed count of them: the very same game moments in every build, for counting
+// instructions (under callgrind) rather than timing.
+BENCHMARK(LateGame_SoftwareFrame)
+    ->Name("LateGame_SoftwareFrameCounted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 // The drawing alone: one fixed frame of the 66-soul game drawn again and again (no game step), so two
 // builds or two ways compare on the same picture, drawn whole each time. Arg 0: with the software

@@ -59,6 +59,9 @@ struct SdlTextureSlot {
     SDL_Surface* pixels = nullptr; // the picture's own surface (owned by it), for magnified copies
     bool opaque = false;           // every pixel fully opaque: drawn without blending, the same picture
     bool hardEdged = false;        // every pixel fully opaque or fully clear (pixel art)
+    // A soft picture in the textures' channel order, when that is not the picture's own: the software
+    // renderer samples it every frame it draws (a soul's glow), and is spared a swap of every pixel.
+    std::vector<Uint32> ordered;
     // Counts of pixels not fully opaque, summed over the rectangle from the top-left corner to each
     // pixel ((w + 1) × (h + 1)), so a sliced frame's opaque middle is known opaque in four reads.
     std::vector<int> seeThrough;
@@ -72,6 +75,10 @@ struct SdlTextureSlot {
     }
     using Scaled = SdlScaledCopy;
     std::vector<Scaled> scaled;
+    // Where the next look for a copy starts: one after the last found. A picture shared by many objects
+    // (the souls' glow) is asked for its sizes in the same order every frame, so the next one asked is
+    // the next one listed.
+    size_t nextLook = 0;
 };
 
 namespace {
@@ -250,6 +257,12 @@ SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int gen, void*& slot, void (
         readAlpha(rgba, g->opaque, g->hardEdged);
         g->seeThrough.clear();
         if (!g->opaque && countClear) countSeeThrough(rgba, g->seeThrough);
+        g->ordered.clear();
+        if (countClear && !g->hardEdged && format == SDL_PIXELFORMAT_ARGB8888 && rgba == s) {
+            g->ordered.resize(size_t(s->w) * size_t(s->h));
+            SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch, format,
+                              g->ordered.data(), s->w * 4);
+        }
         if (rgba != s) SDL_FreeSurface(rgba);
     }
     slotVersion = version;
@@ -539,12 +552,17 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     // Sizes met in one frame only (a scale tween) are not worth a copy.
     if (!g.pixels || g.gen != generation_ || w <= 0 || h <= 0) return nullptr;
     SdlTextureSlot::Scaled* entry = nullptr;
-    for (auto& sc : g.scaled)
+    const size_t listed = g.scaled.size();
+    size_t k = g.nextLook < listed ? g.nextLook : 0;
+    for (size_t i = 0; i < listed; ++i, k = k + 1 < listed ? k + 1 : 0) {
+        SdlTextureSlot::Scaled& sc = g.scaled[k];
         if (sc.w == w && sc.h == h && sc.flip == flip && sc.src.x == src.x && sc.src.y == src.y &&
             sc.src.w == src.w && sc.src.h == src.h) {
             entry = &sc;
+            g.nextLook = k + 1;
             break;
         }
+    }
     if (!entry) {
         if (g.scaled.empty()) withScaled().push_back(&g);
         SdlScaledCopy& asked = g.scaled.emplace_back();
@@ -1118,14 +1136,18 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
     const int left = area.x - x0, width = area.w;
     const Uint32 firstX = incx / 2 + Uint32(flipX ? copy.w - 1 - left : left) * incx;
     const Uint32 stepX = flipX ? 0u - incx : incx; // wraps: a step back
-    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888;
-    const auto* picture = static_cast<const Uint8*>(g.pixels->pixels);
+    // Sampled from the picture kept in the textures' order where there is one: no channel to move.
+    const bool ordered = !g.ordered.empty() && texFormat_ == SDL_PIXELFORMAT_ARGB8888;
+    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 && !ordered;
+    const auto* picture = ordered ? reinterpret_cast<const Uint8*>(g.ordered.data())
+                                  : static_cast<const Uint8*>(g.pixels->pixels);
+    const size_t pitch = ordered ? size_t(g.pixels->w) * 4 : size_t(g.pixels->pitch);
     auto pictureRow = [&](int y) { // of the picture, for the copy's row drawn at target row y
         const int cy = y - y0;
         return src.y + int((incy / 2 + Uint32(flipY ? copy.h - 1 - cy : cy) * incy) >> 16);
     };
     auto rowIn = [&](int sy) {
-        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * size_t(g.pixels->pitch)) + src.x;
+        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * pitch) + src.x;
     };
     // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
     // (checked against SDL's blitter when the bands were made).
@@ -2047,7 +2069,10 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(layer.tex, SDL_ScaleModeNearest);
         }
-        composeTextLayer(layer, a);
+        if (shareTextLayer(layer))
+            ++stats_.textLayersShared;
+        else
+            composeTextLayer(layer, a);
         ++stats_.textLayersMade;
     }
     settleFills();
@@ -2115,6 +2140,35 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
     }
     renewSerial(layer.tex);
     SDL_UpdateTexture(layer.tex, &area, layer.px.data(), w * 4);
+}
+
+bool SdlRenderer::shareTextLayer(TextLayer& layer) {
+    // Pooled numbers show the same few values again and again (a soul hits for the same damage each
+    // time): another text whose picture was made from the same glyphs, places and colours holds the
+    // very pixels a composition would give.
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto samePieces = [](const std::vector<TextPiece>& p, const std::vector<TextPiece>& q) {
+        if (p.size() != q.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (p[i].fill != q[i].fill || !SDL_RectEquals(&p[i].dst, &q[i].dst) ||
+                !SDL_RectEquals(&p[i].src, &q[i].src))
+                return false;
+        return true;
+    };
+    const size_t n = size_t(layer.w) * size_t(layer.h);
+    for (const auto& [text, other] : layers_) {
+        if (&other == &layer || !other.tex || other.px.size() != n || other.w != layer.w ||
+            other.h != layer.h || other.font != layer.font || other.atlas != layer.atlas ||
+            !same(other.fill, layer.fill) || !same(other.outline, layer.outline) ||
+            !samePieces(other.pieces, layer.pieces))
+            continue;
+        layer.px.assign(other.px.begin(), other.px.end());
+        renewSerial(layer.tex);
+        const SDL_Rect area{0, 0, layer.w, layer.h};
+        SDL_UpdateTexture(layer.tex, &area, layer.px.data(), layer.w * 4);
+        return true;
+    }
+    return false;
 }
 
 void SdlRenderer::dropUnusedLayers() {

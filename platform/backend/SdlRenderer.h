@@ -78,6 +78,7 @@ public:
         int magnifiedCopies = 0;       // of which from a copy kept at the size drawn
         int textLayers = 0;            // texts drawn from their picture
         int textLayersMade = 0;        // of which (re)made this frame
+        int textLayersShared = 0;      // of which copied from another text's picture of the same look
         int textLayersBlendedHere = 0; // text pictures (or their parts) blended here, not by an SDL blit
         int fillsSkipped = 0;          // clears and backgrounds hidden by what was drawn over them
         int directCopies = 0;          // hard-edged copies written straight into the target surface
@@ -153,6 +154,7 @@ private:
     void drawText(Text& t, const Affine& m);
     bool drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Color outline, float outlineWidth);
     void composeTextLayer(TextLayer& layer, SDL_Surface* atlas);
+    bool shareTextLayer(TextLayer& layer);
     // Clears wait until something is drawn: a blit that hides them all drops them.
     void pendFill(const SDL_Rect& r, SDL_Color c);
     void settleFills(const SDL_Rect* opaqueCover = nullptr);

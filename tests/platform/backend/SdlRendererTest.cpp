@@ -470,6 +470,48 @@ TEST(SdlRenderer, TextPicturesAreMadeAgainOnlyWhenTheTextChanges) {
     EXPECT_GT(f.renderer.stats().geometryCalls, 0);
 }
 
+// A pooled number that comes to show what another text already shows, in the same look, takes that text's
+// picture instead of composing its own, and draws the pixels its own composition would.
+TEST(SdlRenderer, ATextShowingWhatAnotherShowsTakesItsPicture) {
+    const Color gold{1, 0.9f, 0.4f, 1};
+    auto lowerHalf = [&](const std::vector<std::string>& shown, int* shared, Color upper) {
+        Fixture f;
+        auto& c = f.overlay();
+        std::vector<Text*> texts;
+        for (float y : {80.0f, -80.0f}) {
+            auto& label = f.h.scene().CreateObject("label", &c.gameObject(), true);
+            label.transform().rect().sizeDelta = {200, 60};
+            label.transform().rect().anchoredPosition = {0, y};
+            auto& t = label.AddComponent<Text>();
+            t.fontSize = 32;
+            t.alignment = TextAnchor::MiddleCenter;
+            t.setColor(texts.empty() ? upper : gold);
+            t.outline = true;
+            t.outlineWidth = 2;
+            texts.push_back(&t);
+        }
+        *shared = 0;
+        for (size_t i = 0; i + 1 < shown.size(); i += 2) { // the upper text's, then the lower's, each frame
+            texts[0]->setText(shown[i]);
+            texts[1]->setText(shown[i + 1]);
+            f.draw();
+            *shared += f.renderer.stats().textLayersShared;
+        }
+        const size_t half = size_t(f.surface->pitch) * (H / 2);
+        const auto* px = static_cast<const Uint8*>(f.surface->pixels);
+        return std::vector<Uint8>(px + half, px + 2 * half);
+    };
+    int shared = 0, composed = 0;
+    const auto taken = lowerHalf({"1.23K", "456", "1.23K", "1.23K"}, &shared, gold);
+    const auto own = lowerHalf({"999", "1.23K"}, &composed, gold);
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(composed, 0);
+    EXPECT_TRUE(taken == own) << "the lower text's picture differs from its own composition";
+    // In another colour the same digits are another picture: composed, not taken.
+    EXPECT_TRUE(lowerHalf({"1.23K", "456", "1.23K", "1.23K"}, &shared, {1, 1, 1, 1}) == own);
+    EXPECT_EQ(shared, 0);
+}
+
 // Text pictures and copies not drawn for ten seconds wait as spares; a new text or copy that fits takes one
 // instead of a new texture and draws the same pixels as a fresh one.
 TEST(SdlRenderer, SparePicturesAreTakenAgainAndDrawTheSame) {
