@@ -211,14 +211,19 @@ void SdlQuadRaster::draw(const SDL_Vertex v[4], const Picture& pic, const Target
         fn(&v[0], &v[1], &v[2]);
         fn(&v[0], &v[2], &v[3]);
     };
+    const bool swap = t.format != SDL_PIXELFORMAT_RGBA32 && !pic.inTargetOrder;
     auto with = [&]<bool Additive>() {
-        if (t.format == SDL_PIXELFORMAT_RGBA32)
+        if (t.format == SDL_PIXELFORMAT_RGBA32 || (t.format == SDL_PIXELFORMAT_ARGB8888 && !swap))
             both([&](auto a, auto b, auto d) {
                 triangle<Additive, true, false>(a, b, d, pic, t, mod, tinted, faded);
             });
         else if (t.format == SDL_PIXELFORMAT_ARGB8888)
             both([&](auto a, auto b, auto d) {
                 triangle<Additive, true, true>(a, b, d, pic, t, mod, tinted, faded);
+            });
+        else if (!swap)
+            both([&](auto a, auto b, auto d) {
+                triangle<Additive, false, false>(a, b, d, pic, t, mod, tinted, faded);
             });
         else
             both([&](auto a, auto b, auto d) {

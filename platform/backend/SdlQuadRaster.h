@@ -8,11 +8,13 @@
 // ways and comparing every byte (tests/platform/backend/SdlQuadRasterTest.cpp keeps a sweep of them).
 class SdlQuadRaster {
 public:
-    // A picture's RGBA32 pixels (red in the low byte of each word, read little-endian).
+    // A picture's RGBA32 pixels (red in the low byte of each word, read little-endian), or, with
+    // inTargetOrder, its pixels already in an ARGB8888 or XRGB8888 target's order (alpha on top).
     struct Picture {
         const Uint32* px = nullptr;
         int w = 0, h = 0;
         int pitch = 0; // in words
+        bool inTargetOrder = false;
     };
     // Where it is drawn: the pixels, their order (ARGB8888, RGB888 or RGBA32) and the rectangle drawing
     // may touch (the clip, within the surface).

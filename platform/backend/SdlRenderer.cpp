@@ -999,8 +999,13 @@ void SdlRenderer::writeTurned(const SdlTextureSlot& g, const SDL_Vertex v[4], SD
     if (clip && !SDL_IntersectRect(&area, clip, &area)) return;
     SDL_RenderFlush(r_); // what SDL has queued lies below
     const SdlQuadRaster::Target into{static_cast<Uint32*>(t->pixels), t->pitch / 4, t->format->format, area};
-    const SdlQuadRaster::Picture from{static_cast<const Uint32*>(g.pixels->pixels), g.pixels->w, g.pixels->h,
-                                      g.pixels->pitch / 4};
+    // From the picture kept in the textures' order where there is one (a soft picture): no channel to
+    // move; the textures are in the target's order here.
+    const bool ordered = !g.ordered.empty() && texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                         t->format->format != SDL_PIXELFORMAT_RGBA32;
+    const SdlQuadRaster::Picture from{
+        ordered ? g.ordered.data() : static_cast<const Uint32*>(g.pixels->pixels), g.pixels->w, g.pixels->h,
+        ordered ? g.pixels->w : g.pixels->pitch / 4, ordered};
     SdlQuadRaster::draw(v, from, into, mode);
 }
 

@@ -91,12 +91,17 @@ std::vector<Uint32> bySdl(const Quad& q) {
     return px;
 }
 
-std::vector<Uint32> byUs(const Quad& q, const SDL_Rect* cut = nullptr) {
-    std::vector<Uint32> px = q.ground;
+// `inOrder`: the picture given in an ARGB8888 or XRGB8888 target's order rather than as RGBA32.
+std::vector<Uint32> byUs(const Quad& q, const SDL_Rect* cut = nullptr, bool inOrder = false) {
+    std::vector<Uint32> px = q.ground, picture = q.picture;
+    inOrder = inOrder && q.format != SDL_PIXELFORMAT_RGBA32;
+    if (inOrder)
+        SDL_ConvertPixels(q.texW, q.texH, SDL_PIXELFORMAT_RGBA32, q.picture.data(), q.texW * 4,
+                          SDL_PIXELFORMAT_ARGB8888, picture.data(), q.texW * 4);
     SdlQuadRaster::Target t{px.data(), q.w, q.format, {0, 0, q.w, q.h}};
     if (q.clipOn && !SDL_IntersectRect(&t.area, &q.clip, &t.area)) return px;
     if (cut && !SDL_IntersectRect(&t.area, cut, &t.area)) return px;
-    SdlQuadRaster::draw(q.v, {q.picture.data(), q.texW, q.texH, q.texW}, t, q.mode);
+    SdlQuadRaster::draw(q.v, {picture.data(), q.texW, q.texH, q.texW, inOrder}, t, q.mode);
     return px;
 }
 
@@ -125,7 +130,7 @@ TEST(SdlQuadRaster, DrawsTurnedQuadsAsSdlsTrianglesDo) {
             continue;
         }
         ++drawn;
-        const std::vector<Uint32> theirs = bySdl(q), ours = byUs(q);
+        const std::vector<Uint32> theirs = bySdl(q), ours = byUs(q, nullptr, k % 2 == 1);
         ASSERT_TRUE(theirs == ours) << "quad " << k << ": " << describe(q, theirs, ours);
     }
     EXPECT_GT(drawn, 500);
