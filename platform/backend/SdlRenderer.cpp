@@ -1,4 +1,5 @@
 #include "platform/backend/SdlRenderer.h"
+#include "platform/backend/SdlQuadRaster.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -965,6 +966,49 @@ void SdlRenderer::writeScaled(const SdlTextureSlot& g, const SDL_Rect& src, int 
     }
 }
 
+bool SdlRenderer::canWriteTurned(const SdlTextureSlot& g, const SDL_Vertex v[4]) {
+    // The same target checks as the other straight writes, the picture's own pixels at hand (what the
+    // texture was made from), SDL drawing in plain pixels (no scale, no viewport), and SDL's triangles
+    // found to draw as ours do into a target of this order.
+    constexpr SDL_Color untinted{255, 255, 255, 255};
+    if (!canWriteRuns(untinted) || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_MUSTLOCK(g.pixels) || g.pixels->w != g.w || g.pixels->h != g.h)
+        return false;
+    const Uint32 f = target_->format->format;
+    if (!SdlQuadRaster::handles(v, g.w, g.h, blend_, f)) return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(r_, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+    const int k = f == SDL_PIXELFORMAT_RGBA32 ? 0 : f == SDL_PIXELFORMAT_ARGB8888 ? 1 : 2;
+    if (turnsLikeSdl_[k] == 0) {
+        turnsLikeSdl_[k] = SdlQuadRaster::agreesWithSdl(f) ? 1 : -1;
+        if (turnsLikeSdl_[k] < 0)
+            Log::warning(std::string("turned pictures left to SDL: its triangles draw otherwise into ") +
+                         SDL_GetPixelFormatName(f));
+    }
+    return turnsLikeSdl_[k] > 0;
+}
+
+void SdlRenderer::writeTurned(const SdlTextureSlot& g, const SDL_Vertex v[4], SDL_BlendMode mode,
+                              const SDL_Rect* clip) {
+    SDL_Surface* t = target_;
+    if (!t || !g.pixels) return;
+    SDL_Rect area{0, 0, t->w, t->h};
+    if (clip && !SDL_IntersectRect(&area, clip, &area)) return;
+    SDL_RenderFlush(r_); // what SDL has queued lies below
+    const SdlQuadRaster::Target into{static_cast<Uint32*>(t->pixels), t->pitch / 4, t->format->format, area};
+    // From the picture kept in the textures' order where there is one (a soft picture): no channel to
+    // move; the textures are in the target's order here.
+    const bool ordered = !g.ordered.empty() && texFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                         t->format->format != SDL_PIXELFORMAT_RGBA32;
+    const SdlQuadRaster::Picture from{
+        ordered ? g.ordered.data() : static_cast<const Uint32*>(g.pixels->pixels), g.pixels->w, g.pixels->h,
+        ordered ? g.pixels->w : g.pixels->pitch / 4, ordered};
+    SdlQuadRaster::draw(v, from, into, mode);
+}
+
 bool SdlRenderer::canBlendLayer() {
     // A text's picture is blitted at its own size with the plain blend, untinted: where the target takes
     // straight writes and SDL's blitter is known to blend as blendRow does (checked when the bands are
@@ -1330,6 +1374,33 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
         ++stats_.copies;
         return;
     }
+    // A turned picture into a known target: drawn here as SDL's triangles would draw it, a fraction of
+    // the work (SDL's software triangles cost some 180 instructions a pixel).
+    const SDL_Vertex corners[4] = {
+        {c[0], col, {u0, v1}}, {c[1], col, {u0, v0}}, {c[2], col, {u1, v0}}, {c[3], col, {u1, v1}}};
+    if (software_ && tex && slot && canWriteTurned(*slot, corners)) {
+        flush();
+        settleFills();
+        Op op;
+        op.kind = OpKind::Turned;
+        op.tex = tex;
+        op.slot = slot;
+        op.mode = blend_;
+        op.col = col;
+        op.clipOn = clipOn_;
+        op.clip = clip_;
+        op.verts = 4;
+        if (recording_) {
+            op.firstVert = int(opVerts_.size());
+            opVerts_.insert(opVerts_.end(), corners, corners + 4);
+        } else {
+            op.firstVert = -1;
+            std::copy(corners, corners + 4, turned_);
+        }
+        emit(op);
+        ++stats_.turnedHere;
+        return;
+    }
     if (tex != batchTex_ || verts_.size() + 4 > 16384) {
         flush();
         batchTex_ = tex;
@@ -1476,6 +1547,10 @@ void SdlRenderer::emit(Op& op) {
         op.exact = false;
         break;
     }
+    case OpKind::Turned:
+        reach = SdlQuadRaster::reach(&opVerts_[size_t(op.firstVert)]);
+        op.exact = true;
+        break;
     case OpKind::Copy:
         reach = {int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
         op.exact = !op.flip && op.src.w == reach.w && op.src.h == reach.h && float(reach.x) == op.dst.x &&
@@ -1510,6 +1585,9 @@ void SdlRenderer::emit(Op& op) {
             &opVerts_[size_t(op.firstVert)], size_t(op.verts) * sizeof(SDL_Vertex),
             SdlDamage::hashBytes(&opIndices_[size_t(op.firstIndex)], size_t(op.indices) * sizeof(int), 1));
         k.count = Uint32(op.verts) << 16 ^ Uint32(op.indices);
+    } else if (op.kind == OpKind::Turned) {
+        k.shape = SdlDamage::hashBytes(&opVerts_[size_t(op.firstVert)], 4 * sizeof(SDL_Vertex), 1);
+        k.count = 4u << 16;
     }
     ops_.push_back(op);
     damage_.add(k, op.bounds, op.exact);
@@ -1568,6 +1646,10 @@ void SdlRenderer::run(const Op& op, const SDL_Rect* within) {
         break;
     case OpKind::Scaled:
         writeScaled(*op.slot, op.src, int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h), op.col,
+                    on ? &c : nullptr);
+        break;
+    case OpKind::Turned:
+        writeTurned(*op.slot, op.firstVert < 0 ? turned_ : &opVerts_[size_t(op.firstVert)], op.mode,
                     on ? &c : nullptr);
         break;
     case OpKind::Geometry:

@@ -84,6 +84,7 @@ public:
         int directCopies = 0;          // hard-edged copies written straight into the target surface
         int softDirectCopies = 0;      // soft copies written straight in from their picture (no copy kept)
         int softBlendedHere = 0;       // of which blended here (a plain blend), not by an SDL blit
+        int turnedHere = 0;            // turned pictures drawn here, not by SDL's triangles
         int texturesMade = 0;          // for copies and text pictures, when no spare one held them
         int pieces = 0;                // what the frame drew, piece by piece, as the compositor compares it
         double redrawn = 1;            // the share of the screen drawn again (1: the whole frame)
@@ -119,7 +120,7 @@ private:
     };
 
     // One drawing call of the frame, kept so it can be drawn again cut to the area that changed.
-    enum class OpKind : int32_t { Clear, Fill, Copy, Runs, Scaled, Layer, Geometry, Soft };
+    enum class OpKind : int32_t { Clear, Fill, Copy, Runs, Scaled, Layer, Geometry, Soft, Turned };
     struct Op {
         OpKind kind = OpKind::Fill;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -133,7 +134,8 @@ private:
         int copy = -1;
         SDL_Rect src{};
         SDL_FRect dst{};
-        int firstVert = 0, verts = 0, firstIndex = 0, indices = 0; // Geometry
+        int firstVert = 0, verts = 0, firstIndex = 0,
+            indices = 0; // Geometry, Turned (4 corners; -1: turned_)
         SDL_Rect bounds{};
         bool exact = true;
     };
@@ -190,6 +192,11 @@ private:
                       SDL_Color tint);
     void writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,
                    SDL_Color tint, const SDL_Rect* clip);
+    // A turned picture (a quad of one colour) drawn straight into the target as SDL's triangles draw it,
+    // cut to `clip` when given: every pixel is worked out on its own, so a cut draw is the whole one there.
+    bool canWriteTurned(const SdlTextureSlot& slot, const SDL_Vertex v[4]);
+    void writeTurned(const SdlTextureSlot& slot, const SDL_Vertex v[4], SDL_BlendMode mode,
+                     const SDL_Rect* clip);
     // A text's picture blended straight into the target, cut to `clip` when given (the same pixels as
     // SDL's blit of its texture).
     bool canBlendLayer();
@@ -230,6 +237,10 @@ private:
     bool compose_ = true;
     bool recording_ = false;
     std::vector<Op> ops_;
+    SDL_Vertex turned_[4] = {}; // a turned picture's corners, drawn at once when the frame is not recorded
+    // Whether SDL's triangles were found to draw as SdlQuadRaster does into a target of each order it
+    // writes (RGBA32, ARGB8888, XRGB8888), tried when one is first met: 0 not yet, 1 yes, -1 no.
+    int turnsLikeSdl_[3] = {};
     std::vector<SDL_Vertex> opVerts_;
     std::vector<int> opIndices_;
     SdlDamage damage_;

@@ -797,3 +797,97 @@ TEST(SdlRenderer, TextPicturesBlendedStraightInDrawAsSdlBlitsThem) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// Turned pictures drawn straight into a known target land byte for byte where SDL's triangles put them:
+// hard-edged and soft, tinted, faded, additive, flipped, cut by the screen's edge and by a mask, in both
+// channel orders; and the compositor, drawing only what changed, draws them as a whole frame would.
+TEST(SdlRenderer, TurnedPicturesDrawnStraightInDrawAsSdlsTrianglesDo) {
+    const auto soft = picture(13, 11, [](int x, int y) {
+        return SDL_Color{Uint8(x * 19), Uint8(y * 23), Uint8(x * y * 5 + 9), Uint8((x * 17 + y * 29) % 256)};
+    });
+    const auto hard = picture(9, 14, [](int x, int y) {
+        return SDL_Color{Uint8(x * 28), Uint8(255 - y * 18), Uint8(x * 7 + y * 11),
+                         Uint8((x + y) % 4 ? 255 : 0)};
+    });
+    const auto ground = picture(W, H, [](int x, int y) {
+        return SDL_Color{Uint8(x), Uint8(y), Uint8((x + y) * 3), 255};
+    });
+    struct Drawn {
+        std::vector<Uint8> pixels;
+        int turnedHere = 0;
+    };
+    auto draw = [&](bool windowOrder, bool shortCuts, int frames) {
+        Fixture f(true, windowOrder);
+        f.renderer.setTargetSurface(f.surface);
+        f.renderer.setOpaqueShortCuts(shortCuts);
+        f.h.scene().CreateObject("ground").AddComponent<SpriteRenderer>().sprite = ground;
+        const auto additive = std::make_shared<Material>("additive");
+        additive->blend = BlendMode::Additive;
+        struct Place {
+            Vector3 at, scale;
+            float turn;
+            bool soft, flipX, add;
+            Color tint;
+        };
+        const Color white = Color::white();
+        std::vector<Transform*> turning;
+        for (const Place& p :
+             {Place{{-0.4f, 1.1f, 0}, {8.3f, 6.1f, 1}, 17, true, false, false, white},
+              {{0.5f, 1.2f, 0}, {5.2f, 7.9f, 1}, 123.4f, false, true, false, white},
+              {{-0.5f, 0.1f, 0}, {4.4f, 4.4f, 1}, 211, false, false, false, {1, 0.4f, 0.7f, 1}},
+              {{0.4f, -0.2f, 0}, {6.6f, 3.3f, 1}, 300.5f, true, true, false, {1, 1, 1, 0.6f}},
+              {{-0.4f, -1.1f, 0}, {9.1f, 5.5f, 1}, 44.9f, true, false, true, white},
+              {{0.5f, -1.2f, 0}, {5.9f, 6.3f, 1}, 77, false, false, true, {0.3f, 1, 0.6f, 0.8f}},
+              {{0.3f, 0.6f, 0}, {0.6f, 0.8f, 1}, 9, false, false, false, white},      // shrunk
+              {{0.95f, 1.9f, 0}, {7.7f, 7.1f, 1}, 188, true, false, false, white}}) { // cut
+            auto& o = f.h.scene().CreateObject("turned");
+            o.transform().setPosition(p.at);
+            o.transform().setLocalScale(p.scale);
+            o.transform().setEulerAngles({0, 0, p.turn});
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.sprite = p.soft ? soft : hard;
+            sr.flipX = p.flipX;
+            sr.setColor(p.tint);
+            sr.sortingOrder = 1;
+            if (p.add) sr.sharedMaterial = additive;
+            turning.push_back(&o.transform());
+        }
+        // A turned image under a mask, on a canvas.
+        Canvas& c = f.overlay();
+        GameObject& mask = f.image(c.gameObject(), {-30, 40}, {90, 60}, Color::rgba8(20, 20, 20));
+        mask.AddComponent<RectMask2D>();
+        GameObject& icon = f.image(mask, {20, 10}, {70, 50}, Color::rgba8(255, 220, 200));
+        icon.GetComponent<Image>()->sprite = hard;
+        icon.transform().setEulerAngles({0, 0, 33});
+        Drawn d;
+        const size_t bytes = size_t(f.surface->pitch) * H;
+        for (int i = 0; i < frames; ++i) {
+            turning[size_t(i) % turning.size()]->setEulerAngles({0, 0, 7.3f * float(i)});
+            f.draw();
+            d.turnedHere += f.renderer.stats().turnedHere;
+            // Drawn in parts (what changed) as a whole frame would draw it.
+            const std::vector<Uint8> inParts(static_cast<Uint8*>(f.surface->pixels),
+                                             static_cast<Uint8*>(f.surface->pixels) + bytes);
+            std::memset(f.surface->pixels, 0x5a, bytes);
+            f.renderer.redrawLastFrame();
+            EXPECT_EQ(std::memcmp(inParts.data(), f.surface->pixels, bytes), 0) << "frame " << i;
+        }
+        d.pixels.assign(static_cast<Uint8*>(f.surface->pixels),
+                        static_cast<Uint8*>(f.surface->pixels) + bytes);
+        return d;
+    };
+    for (bool windowOrder : {false, true}) {
+        SCOPED_TRACE(windowOrder ? "window order" : "RGBA32");
+        for (int frames : {1, 12}) {
+            const Drawn here = draw(windowOrder, true, frames), bySdl = draw(windowOrder, false, frames);
+            EXPECT_EQ(bySdl.turnedHere, 0);
+            EXPECT_GE(here.turnedHere, 8 * frames); // one of nine at a time may stand upright (a blit)
+            // In a window's order the fourth byte is unused (not shown): three are compared.
+            size_t firstOff = here.pixels.size();
+            for (size_t i = 0; i < here.pixels.size() && firstOff == here.pixels.size(); ++i)
+                if (here.pixels[i] != bySdl.pixels[i] && !(windowOrder && i % 4 == 3)) firstOff = i;
+            EXPECT_EQ(firstOff, here.pixels.size())
+                << "pixel " << (firstOff / 4) % W << "," << (firstOff / 4) / W << " after " << frames;
+        }
+    }
+}
