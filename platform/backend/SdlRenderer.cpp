@@ -2039,18 +2039,7 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
 
     TextLayer& layer = layerFor(t, w, h);
     layer.lastFrame = frame_;
-    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    auto samePieces = [&] {
-        if (layer.pieces.size() != pieces_.size()) return false;
-        for (size_t i = 0; i < pieces_.size(); ++i) {
-            const TextPiece &p = pieces_[i], &q = layer.pieces[i];
-            if (p.fill != q.fill || !SDL_RectEquals(&p.dst, &q.dst) || !SDL_RectEquals(&p.src, &q.src))
-                return false;
-        }
-        return true;
-    };
-    if (!layer.tex || layer.font != &f || layer.atlas != a || layer.w != w || layer.h != h ||
-        !same(layer.fill, fill) || !same(layer.outline, outline) || !samePieces()) {
+    if (!layer.madeFrom(&f, a, w, h, fill, outline, pieces_)) {
         layer.font = &f;
         layer.atlas = a;
         layer.fill = fill;
@@ -2151,21 +2140,11 @@ bool SdlRenderer::shareTextLayer(TextLayer& layer) {
     // Pooled numbers show the same few values again and again (a soul hits for the same damage each
     // time): another text whose picture was made from the same glyphs, places and colours holds the
     // very pixels a composition would give.
-    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    auto samePieces = [](const std::vector<TextPiece>& p, const std::vector<TextPiece>& q) {
-        if (p.size() != q.size()) return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (p[i].fill != q[i].fill || !SDL_RectEquals(&p[i].dst, &q[i].dst) ||
-                !SDL_RectEquals(&p[i].src, &q[i].src))
-                return false;
-        return true;
-    };
     const size_t n = size_t(layer.w) * size_t(layer.h);
     for (const auto& [text, other] : layers_) {
-        if (&other == &layer || !other.tex || other.px.size() != n || other.w != layer.w ||
-            other.h != layer.h || other.font != layer.font || other.atlas != layer.atlas ||
-            !same(other.fill, layer.fill) || !same(other.outline, layer.outline) ||
-            !samePieces(other.pieces, layer.pieces))
+        if (&other == &layer || other.px.size() != n ||
+            !other.madeFrom(layer.font, layer.atlas, layer.w, layer.h, layer.fill, layer.outline,
+                            layer.pieces))
             continue;
         layer.px.assign(other.px.begin(), other.px.end());
         renewSerial(layer.tex);

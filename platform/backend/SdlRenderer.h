@@ -96,6 +96,9 @@ private:
     struct TextPiece {
         SDL_Rect dst, src;
         bool fill;
+        bool operator==(const TextPiece& o) const {
+            return fill == o.fill && SDL_RectEquals(&dst, &o.dst) && SDL_RectEquals(&src, &o.src);
+        }
     };
     // A text drawn once into a picture of its own, and what it was drawn from.
     struct TextLayer {
@@ -110,6 +113,15 @@ private:
         // The picture's w × h pixels in the texture's order, blended straight into a known target.
         std::vector<Uint32> px;
         size_t bytes() const { return size_t(texW) * size_t(texH) * 4 + px.capacity() * sizeof(Uint32); }
+        // Whether its picture was made from these: then it holds the very pixels they compose to.
+        bool madeFrom(const Font* f, const SDL_Surface* a, int pw, int ph, SDL_Color in, SDL_Color around,
+                      const std::vector<TextPiece>& ps) const {
+            auto same = [](SDL_Color x, SDL_Color y) {
+                return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+            };
+            return tex && font == f && atlas == a && w == pw && h == ph && same(fill, in) &&
+                   same(outline, around) && pieces == ps;
+        }
     };
 
     // Maps a local point of the element being drawn to SDL pixels (top-left origin).
