@@ -242,29 +242,72 @@ static void LateGame_SoftwareDrawOneFrame(benchmark::State& state) {
 }
 BENCHMARK(LateGame_SoftwareDrawOneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+namespace {
 // The cost of touching every pixel once: a bare SDL loop that clears and copies one opaque full-screen
-// picture a frame, on the same renderer and surface (arg as above; arg 2: the window's order with the
-// picture in the window's own order too, as the game keeps its pictures there, so no channel is moved).
-static void LateGame_BareFullScreenCopy(benchmark::State& state) {
-    Surface target(state.range(0) >= 1);
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(
-        0, kW, kH, 32, state.range(0) == 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] =
-                SDL_MapRGBA(pic->format, Uint8(x), Uint8(y), Uint8(x ^ y), 255);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, pic);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_FreeSurface(pic);
-    for (auto _ : state) {
+// picture a frame, on a renderer and surface of its own. Orders: 0, RGBA32 into RGBA32; 1, RGBA32 into
+// the window's order; 2, the window's order with the picture in the window's own order too, as the game
+// keeps its pictures there, so no channel is moved.
+struct BareCopy {
+    explicit BareCopy(int order) : target(order >= 1) {
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(
+            0, kW, kH, 32, order == 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] =
+                    SDL_MapRGBA(pic->format, Uint8(x), Uint8(y), Uint8(x ^ y), 255);
+        tex = SDL_CreateTextureFromSurface(target.renderer, pic);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_FreeSurface(pic);
+    }
+    ~BareCopy() { SDL_DestroyTexture(tex); }
+    void frame() {
         SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
         SDL_RenderClear(target.renderer);
         SDL_RenderCopy(target.renderer, tex, nullptr, nullptr);
         SDL_RenderFlush(target.renderer);
     }
-    SDL_DestroyTexture(tex);
+    Surface target;
+    SDL_Texture* tex = nullptr;
+};
+} // namespace
+
+static void LateGame_BareFullScreenCopy(benchmark::State& state) {
+    BareCopy bare(int(state.range(0)));
+    for (auto _ : state)
+        bare.frame();
 }
 BENCHMARK(LateGame_BareFullScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The late-game frame and the bare copy by turns, one of each an iteration, each timed on its own: on a
+// shared machine whose speed drifts over seconds both see the same moments, so their ratio holds where
+// two runs apart do not. Arg 0: RGBA32, beside the bare copy in RGBA32 (a plain memcpy); arg 1: the
+// window's order, beside the copy in the window's order.
+static void LateGame_SoftwareFrameBesideBareCopy(benchmark::State& state) {
+    TTF_Init();
+    const bool windowOrder = state.range(0) == 1;
+    BareCopy bare(windowOrder ? 2 : 0);
+    Surface target(windowOrder);
+    Game game(target.renderer, true, 1e9);
+    if (windowOrder) game.drawn->renderer.setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+    game.drawn->renderer.setTargetSurface(target.surface);
+    game.runFor(10);
+    using Clock = std::chrono::steady_clock;
+    double frames = 0, copies = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game.engine->step();
+        const auto t1 = Clock::now();
+        bare.frame();
+        const auto t2 = Clock::now();
+        frames += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        copies += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["frame_ms"] = frames / n;
+    state.counters["bare_copy_ms"] = copies / n;
+    state.counters["frame_over_bare_copy"] = copies > 0 ? frames / copies : 0;
+}
+BENCHMARK(LateGame_SoftwareFrameBesideBareCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Heap allocations of a warm drawn frame with taps (6 a second) in the 66-soul game, played as the window
 // plays it: drawn, the sound device open (the dummy driver where there is no sound card), the network time
