@@ -30,9 +30,10 @@ struct SdlScaledCopy {
     int texW = 0, texH = 0; // the texture's size: the copy fills its top-left w × h
     bool made = false;      // false: asked for once, made when asked again
     bool opaque = false;    // a hard-edged copy with every pixel opaque: one full run a row
-    // A soft copy drawn into a known target keeps nothing: each draw samples its picture as the copy
-    // would hold it and blends that in as SDL blends the copy (its texture is made only for a use that
-    // cannot be written straight in).
+    // A soft copy drawn into a known target is blended in as SDL blends the copy, from its pixels
+    // sampled once (px, and in runs each row's first pixel that shows and how many follow up to its
+    // last), or, where those are not kept, from its picture sampled at each draw. Its texture is made
+    // only for a use that cannot be written straight in.
     bool direct = false;
     int lastFrame = 0;
     int streak = 0;      // frames it was asked for, in a row (or with short breaks: see magnified)
@@ -288,6 +289,51 @@ template <bool SwapRedBlue> inline Uint32 inTextureOrder(Uint32 p) {
 template <bool SwapRedBlue> void sampleRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
     for (int i = 0; i < n; ++i, pos += step)
         out[i] = inTextureOrder<SwapRedBlue>(in[pos >> 16]);
+}
+// How a soft copy samples its picture: nearest, in 16.16 steps from half a step in, as SDL's scaling
+// blits do, a flipped copy reading its rows backwards, in the textures' order (from the picture kept in
+// that order where there is one, else swapping red and blue). A cut draw samples its columns as the
+// whole one does.
+class SoftSampler {
+public:
+    SoftSampler(const SdlTextureSlot& g, const SdlScaledCopy& copy, Uint32 texFormat)
+        : copy_(copy), incx_(Uint32((copy.src.w << 16) / copy.w)), incy_(Uint32((copy.src.h << 16) / copy.h)),
+          ordered_(!g.ordered.empty() && texFormat == SDL_PIXELFORMAT_ARGB8888),
+          swapRedBlue_(texFormat == SDL_PIXELFORMAT_ARGB8888 && !ordered_),
+          picture_(ordered_ ? reinterpret_cast<const Uint8*>(g.ordered.data())
+                            : static_cast<const Uint8*>(g.pixels->pixels)),
+          pitch_(ordered_ ? size_t(g.pixels->w) * 4 : size_t(g.pixels->pitch)) {}
+    // The picture row shown by the copy's row cy.
+    int pictureRow(int cy) const {
+        const bool flipY = copy_.flip & SDL_FLIP_VERTICAL;
+        return copy_.src.y + int((incy_ / 2 + Uint32(flipY ? copy_.h - 1 - cy : cy) * incy_) >> 16);
+    }
+    // The copy's columns left .. left + n - 1 of picture row sy.
+    void sample(int sy, int left, int n, Uint32* out) const {
+        const bool flipX = copy_.flip & SDL_FLIP_HORIZONTAL;
+        const Uint32 first = incx_ / 2 + Uint32(flipX ? copy_.w - 1 - left : left) * incx_;
+        const Uint32 step = flipX ? 0u - incx_ : incx_; // wraps: a step back
+        const auto* in = reinterpret_cast<const Uint32*>(picture_ + size_t(sy) * pitch_) + copy_.src.x;
+        if (swapRedBlue_)
+            sampleRow<true>(in, out, n, first, step);
+        else
+            sampleRow<false>(in, out, n, first, step);
+    }
+
+private:
+    const SdlScaledCopy& copy_;
+    Uint32 incx_, incy_;
+    bool ordered_, swapRedBlue_;
+    const Uint8* picture_;
+    size_t pitch_;
+};
+// The span of a sampled row between its first and last pixel that shows.
+void shownSpan(const Uint32* row, int n, int& from, int& to) {
+    from = 0, to = n;
+    while (from < to && !(row[from] & 0xff000000u))
+        ++from;
+    while (to > from && !(row[to - 1] & 0xff000000u))
+        --to;
 }
 // A pixel with alpha blended onto one in the same order as SDL 2's blitter for that case blends it: each
 // byte s × a / 256 + d × (255 − a) / 256, each term rounded down, the alpha byte's s taken as 255; alphas
@@ -573,7 +619,15 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     }
     const int seen = entry->lastFrame;
     entry->lastFrame = frame_;
-    if (entry->made) return entry;
+    if (entry->made) {
+        // A soft copy's pixels are kept once its size has stayed (a soul's glow), not for an effect that
+        // shows a few frames at a size.
+        if (entry->direct && entry->px.empty() && target_) {
+            entry->streak = seen == frame_ - 1 ? entry->streak + 1 : seen < frame_ ? 0 : entry->streak;
+            if (entry->streak >= kSteadyFramesBeforeACopy) keepSoftPixels(g, *entry);
+        }
+        return entry;
+    }
     // Written straight into the target, a hard-edged picture scales as cheaply as it copies: a copy is
     // only worth making for a size that stays (not each step of a breathing monster, nor a bar's width
     // between two hits, which would make a surface and a texture each time). A walk cycle's frames each
@@ -594,10 +648,12 @@ SdlScaledCopy* SdlRenderer::magnified(SdlTextureSlot& g, const SDL_Rect& src, in
     if (entry->streak < wanted) return nullptr;
     if (!target_) return scaledTexture(g, *entry) ? entry : nullptr;
     if (!g.hardEdged) {
-        // Nothing to keep: the copy is drawn from its picture each time (see writeSoft).
+        // No texture: the copy is blended straight in (see writeSoft), sampled from its picture each time
+        // until its pixels are kept (above).
         entry->direct = true;
         entry->made = true;
         entry->bytes = 0;
+        entry->streak = 0;
         return entry;
     }
     // A hard-edged copy starts with its pixel lists alone; its texture comes when a use needs one.
@@ -1096,6 +1152,42 @@ static int bandMode(SDL_BlendMode mode) {
     }
 }
 
+void SdlRenderer::keepSoftPixels(const SdlTextureSlot& g, SdlScaledCopy& copy) {
+    // A glow is blended in at the same size frame after frame, many times a frame (a soul's, in every
+    // piece of the area drawn again): sampled once here, each draw only blends.
+    const SDL_Rect& src = copy.src;
+    if (!target_ || !g.pixels || g.pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_MUSTLOCK(g.pixels) || SDL_BYTEORDER != SDL_LIL_ENDIAN || src.x < 0 || src.y < 0 || src.w <= 0 ||
+        src.h <= 0 || src.x + src.w > g.pixels->w || src.y + src.h > g.pixels->h)
+        return;
+    if (texFormat_ != SDL_PIXELFORMAT_RGBA32 && texFormat_ != SDL_PIXELFORMAT_ARGB8888) return;
+    const size_t px = size_t(copy.w) * size_t(copy.h), spans = size_t(copy.h) * 2;
+    const size_t bytes = px * 4 + spans * sizeof(int);
+    if (px > kKeptSoftPixels || scaledBytes + bytes > kCopyBudget) return;
+    takeSpareLists(copy, px, 0, spans);
+    copy.px.resize(px);
+    copy.runs.resize(spans);
+    const SoftSampler sampler(g, copy, texFormat_);
+    int lastRow = -1;
+    for (int cy = 0; cy < copy.h; ++cy) {
+        Uint32* row = copy.px.data() + size_t(cy) * size_t(copy.w);
+        int from = 0, to = 0;
+        if (const int sy = sampler.pictureRow(cy); sy != lastRow) {
+            lastRow = sy;
+            sampler.sample(sy, 0, copy.w, row);
+            shownSpan(row, copy.w, from, to);
+        } else { // magnified: the row above again
+            std::memcpy(row, row - copy.w, size_t(copy.w) * 4);
+            from = copy.runs[size_t(cy) * 2 - 2];
+            to = from + copy.runs[size_t(cy) * 2 - 1];
+        }
+        copy.runs[size_t(cy) * 2] = from;
+        copy.runs[size_t(cy) * 2 + 1] = to - from;
+    }
+    copy.bytes = bytes;
+    scaledBytes += bytes;
+}
+
 bool SdlRenderer::canWriteSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, SDL_BlendMode mode,
                                SDL_Color tint) {
     // The copy a soft picture would keep is its picture sampled to the size drawn (nearest, as SDL's
@@ -1128,57 +1220,46 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
         texFormat_ == SDL_PIXELFORMAT_RGBA32
             ? t->format->format == SDL_PIXELFORMAT_RGBA32
             : t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888;
-    const SDL_Rect& src = copy.src;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     SDL_Surface* b = bands_[m][tinted ? 1 : 0];
     SDL_Rect area{x0, y0, copy.w, copy.h}, bounds{0, 0, t->w, t->h};
     if (clip && !SDL_IntersectRect(&bounds, clip, &bounds)) return;
     if (!SDL_IntersectRect(&area, &bounds, &area)) return;
     SDL_RenderFlush(r_);
-    // Nearest sampling in 16.16 steps from half a step in; a flipped copy reads its row backwards.
-    const Uint32 incx = Uint32((src.w << 16) / copy.w), incy = Uint32((src.h << 16) / copy.h);
-    const bool flipX = copy.flip & SDL_FLIP_HORIZONTAL, flipY = copy.flip & SDL_FLIP_VERTICAL;
+    const SoftSampler sampler(g, copy, texFormat_);
     const int left = area.x - x0, width = area.w;
-    const Uint32 firstX = incx / 2 + Uint32(flipX ? copy.w - 1 - left : left) * incx;
-    const Uint32 stepX = flipX ? 0u - incx : incx; // wraps: a step back
-    // Sampled from the picture kept in the textures' order where there is one: no channel to move.
-    const bool ordered = !g.ordered.empty() && texFormat_ == SDL_PIXELFORMAT_ARGB8888;
-    const bool swapRedBlue = texFormat_ == SDL_PIXELFORMAT_ARGB8888 && !ordered;
-    const auto* picture = ordered ? reinterpret_cast<const Uint8*>(g.ordered.data())
-                                  : static_cast<const Uint8*>(g.pixels->pixels);
-    const size_t pitch = ordered ? size_t(g.pixels->w) * 4 : size_t(g.pixels->pitch);
-    auto pictureRow = [&](int y) { // of the picture, for the copy's row drawn at target row y
-        const int cy = y - y0;
-        return src.y + int((incy / 2 + Uint32(flipY ? copy.h - 1 - cy : cy) * incy) >> 16);
-    };
-    auto rowIn = [&](int sy) {
-        return reinterpret_cast<const Uint32*>(picture + size_t(sy) * pitch) + src.x;
-    };
     // The plain blend, the common case, blended here straight into the target with SDL's own arithmetic
-    // (checked against SDL's blitter when the bands were made).
-    // A glow is drawn several times its size: each picture row is sampled once, in the target's order,
-    // with the clear pixels at its ends cut off, and blended onto every target row that shows it.
+    // (checked against SDL's blitter when the bands were made), between each row's first and last pixel
+    // that shows.
     if (m == 1 && !tinted && sameOrder && blendsLikeSdl_) {
+        auto targetRow = [&](int y) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch));
+        };
+        if (!copy.px.empty()) { // sampled once, when the copy was made
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                const size_t cy = size_t(y - y0);
+                const int from = std::max(copy.runs[cy * 2], left);
+                const int to = std::min(copy.runs[cy * 2] + copy.runs[cy * 2 + 1], left + width);
+                if (from < to)
+                    blendRow<false, true>(copy.px.data() + cy * size_t(copy.w) + from,
+                                          targetRow(y) + x0 + from, to - from, 0, 0);
+            }
+            ++stats_.softBlendedHere;
+            ++stats_.softFromKeptPixels;
+            return;
+        }
+        // A glow is drawn several times its size: each picture row is sampled once and blended onto
+        // every target row that shows it.
         if (scaledRow_.size() < size_t(width)) scaledRow_.resize(size_t(t->w));
         Uint32* row = scaledRow_.data();
         int lastRow = -1, from = 0, to = 0;
         for (int y = area.y; y < area.y + area.h; ++y) {
-            if (const int sy = pictureRow(y); sy != lastRow) {
+            if (const int sy = sampler.pictureRow(y - y0); sy != lastRow) {
                 lastRow = sy;
-                if (swapRedBlue)
-                    sampleRow<true>(rowIn(sy), row, width, firstX, stepX);
-                else
-                    sampleRow<false>(rowIn(sy), row, width, firstX, stepX);
-                from = 0, to = width;
-                while (from < to && !(row[from] & 0xff000000u))
-                    ++from;
-                while (to > from && !(row[to - 1] & 0xff000000u))
-                    --to;
+                sampler.sample(sy, left, width, row);
+                shownSpan(row, width, from, to);
             }
-            auto* out =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + size_t(y) * size_t(t->pitch)) +
-                area.x;
-            blendRow<false, true>(row + from, out + from, to - from, 0, 0);
+            blendRow<false, true>(row + from, targetRow(y) + area.x + from, to - from, 0, 0);
         }
         ++stats_.softBlendedHere;
         return;
@@ -1190,16 +1271,19 @@ void SdlRenderer::writeSoft(const SdlTextureSlot& g, const SdlScaledCopy& copy, 
         int lastRow = -1;
         for (int k = 0; k < rows; ++k) {
             Uint32* out = bandPixels_.data() + size_t(k) * size_t(bandW_);
-            const int sy = pictureRow(y + k);
+            if (!copy.px.empty()) {
+                stats_.softFromKeptPixels += k == 0 && y == area.y;
+                std::memcpy(out, copy.px.data() + size_t(y + k - y0) * size_t(copy.w) + left,
+                            size_t(width) * 4);
+                continue;
+            }
+            const int sy = sampler.pictureRow(y + k - y0);
             if (sy == lastRow) { // magnified: the row above again
                 std::memcpy(out, out - bandW_, size_t(width) * 4);
                 continue;
             }
             lastRow = sy;
-            if (swapRedBlue)
-                sampleRow<true>(rowIn(sy), out, width, firstX, stepX);
-            else
-                sampleRow<false>(rowIn(sy), out, width, firstX, stepX);
+            sampler.sample(sy, left, width, out);
         }
         SDL_SetSurfaceColorMod(b, tint.r, tint.g, tint.b);
         SDL_Rect from{0, 0, width, rows}, into{area.x, y, width, rows};
@@ -1324,8 +1408,9 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint c[4], float u0, float 
                     return;
                 }
                 // Unblended, only an all-opaque copy: every pixel written, as a plain copy writes it.
-                const bool straight = !copy->px.empty() && (mode == SDL_BLENDMODE_BLEND ||
-                                                            (mode == SDL_BLENDMODE_NONE && copy->opaque));
+                const bool straight =
+                    !copy->direct && !copy->px.empty() &&
+                    (mode == SDL_BLENDMODE_BLEND || (mode == SDL_BLENDMODE_NONE && copy->opaque));
                 if (straight && canWriteRuns(col)) {
                     op.kind = OpKind::Runs;
                     op.slot = slot;

@@ -31,6 +31,9 @@ public:
     // The largest picture (in pixels drawn) whose frames count across such breaks: a character at three
     // times its size.
     static constexpr size_t kCycledCopyPixels = 128 * 96;
+    // The largest soft copy (a glow, a ball) whose pixels are kept once its size has stayed; a larger one
+    // (an effect across the screen) is sampled from its picture at each draw.
+    static constexpr size_t kKeptSoftPixels = 128 * 128;
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -82,8 +85,9 @@ public:
         int textLayersBlendedHere = 0; // text pictures (or their parts) blended here, not by an SDL blit
         int fillsSkipped = 0;          // clears and backgrounds hidden by what was drawn over them
         int directCopies = 0;          // hard-edged copies written straight into the target surface
-        int softDirectCopies = 0;      // soft copies written straight in from their picture (no copy kept)
+        int softDirectCopies = 0;      // soft copies written straight in (no texture)
         int softBlendedHere = 0;       // of which blended here (a plain blend), not by an SDL blit
+        int softFromKeptPixels = 0;    // of which drawn from pixels kept at their size, not sampled
         int turnedHere = 0;            // turned pictures drawn here, not by SDL's triangles
         int texturesMade = 0;          // for copies and text pictures, when no spare one held them
         int pieces = 0;                // what the frame drew, piece by piece, as the compositor compares it
@@ -200,6 +204,7 @@ private:
     bool canWriteScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h) const;
     void writeScaled(const SdlTextureSlot& slot, const SDL_Rect& src, int x0, int y0, int w, int h,
                      SDL_Color tint, const SDL_Rect* clip);
+    void keepSoftPixels(const SdlTextureSlot& slot, SdlScaledCopy& copy);
     bool canWriteSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, SDL_BlendMode mode,
                       SDL_Color tint);
     void writeSoft(const SdlTextureSlot& slot, const SdlScaledCopy& copy, int x0, int y0, SDL_BlendMode mode,

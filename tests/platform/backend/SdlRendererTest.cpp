@@ -336,9 +336,13 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
     });
     struct Drawn {
         std::vector<Uint8> pixels;
-        int texturesMade = 0, softDirect = 0, blendedHere = 0;
+        int texturesMade = 0, softDirect = 0, blendedHere = 0, fromKept = 0;
     };
-    auto draw = [&](bool known, bool windowOrder, bool shortCuts) {
+    // The second frame draws from the copies; once their sizes have stayed, soft ones from pixels kept
+    // at their size. The last frame is drawn whole, or (`cut`) the small glow moves over the others in
+    // it, so the compositor draws them again cut to where it was and where it comes.
+    constexpr int kFrames = SdlRenderer::kSteadyFramesBeforeACopy + 3;
+    auto draw = [&](bool known, bool windowOrder, bool shortCuts, bool cut = false) {
         Fixture f(true, windowOrder);
         if (known) f.renderer.setTargetSurface(f.surface);
         f.renderer.setOpaqueShortCuts(shortCuts);
@@ -352,6 +356,7 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
             Color tint;
         };
         const Color white = Color::white();
+        Transform* moving = nullptr;
         for (const Place& p : {Place{{-0.4f, 1.1f, 0}, {8.3f, 6.1f, 1}, false, false, false, white},
                                {{0.5f, 1.2f, 0}, {5.2f, 7.9f, 1}, true, false, false, white}, // flipped
                                {{-0.5f, 0.1f, 0}, {4.4f, 4.4f, 1}, false, true, false, white},
@@ -371,13 +376,17 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
             sr.setColor(p.tint);
             sr.sortingOrder = 1;
             if (p.add) sr.sharedMaterial = additive;
+            if (p.scale.x < 1) moving = &o.transform();
         }
         Drawn d;
-        for (int i = 0; i < 3; ++i) { // the second frame draws from the copies
+        for (int i = 0; i < kFrames; ++i) {
+            if (i == kFrames - 1 && cut) moving->setPosition({-0.05f, 0.35f, 0});
+            if (i == kFrames - 1 && !cut) f.renderer.setCompositing(false);
             f.draw();
             d.texturesMade += f.renderer.stats().texturesMade;
             d.softDirect += f.renderer.stats().softDirectCopies;
             d.blendedHere += f.renderer.stats().softBlendedHere;
+            if (i == kFrames - 1) d.fromKept = f.renderer.stats().softFromKeptPixels;
         }
         d.pixels.assign(static_cast<Uint8*>(f.surface->pixels),
                         static_cast<Uint8*>(f.surface->pixels) + f.surface->pitch * H);
@@ -400,13 +409,18 @@ TEST(SdlRenderer, SoftCopiesWrittenStraightInDrawAsTheirTexturesDo) {
         const Drawn straightIn = draw(true, windowOrder, true);
         EXPECT_GT(fromTextures.texturesMade, 0);
         EXPECT_EQ(straightIn.texturesMade, 0) << "no copy kept";
-        EXPECT_EQ(straightIn.softDirect, 2 * 9);
+        EXPECT_EQ(straightIn.softDirect, (kFrames - 1) * 9);
+        EXPECT_GT(straightIn.fromKept, 0);
 #if defined(__x86_64__)
         // SDL's blitter for a plain blend is known here: those are blended by the renderer itself.
         EXPECT_GT(straightIn.blendedHere, 0);
         EXPECT_LT(straightIn.blendedHere, straightIn.softDirect); // tinted and additive ones by SDL
 #endif
         EXPECT_EQ(differing(straightIn.pixels, fromTextures.pixels, windowOrder ? 3 : 4), 0);
+        const Drawn cutIn = draw(true, windowOrder, true, true);
+        EXPECT_GT(cutIn.fromKept, 0);
+        EXPECT_EQ(differing(cutIn.pixels, draw(false, windowOrder, true, true).pixels, windowOrder ? 3 : 4),
+                  0);
         // Short cuts off: nothing is written straight in, so the copies make their textures when drawn.
         const Drawn late = draw(true, windowOrder, false);
         EXPECT_EQ(late.softDirect, 0);
