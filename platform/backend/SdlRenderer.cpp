@@ -19,6 +19,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORVANE_AVX2_BLEND 1
+#endif
 
 // Copies magnified (and flipped) to the size they are drawn at, for the software renderer.
 struct SdlScaledCopy {
@@ -346,12 +350,61 @@ inline Uint32 blendWord(Uint32 s, Uint32 d) {
         ((((s1 >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u) + ((((d >> 8) & 0x00ff00ffu) * na) & 0xff00ff00u);
     return rb | ga;
 }
+#if ORVANE_AVX2_BLEND
+// blendRow's arithmetic on eight pixels in the target's order (alphas of 0 and 255 as there too), for
+// processors with AVX2; the 16-bit lanes hold what SSE2's do, two halves of 128 bits side by side.
+__attribute__((target("avx2"))) inline __m256i blendHalves(__m256i s, __m256i d, __m256i a) {
+    const __m256i full = _mm256_set1_epi16(255);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), 8));
+}
+// Blends the row's first pixels eight at a time; returns how many it did.
+__attribute__((target("avx2"))) int blendEights(const Uint32* in, Uint32* out, int n) {
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
+    const __m256i alphaByte = _mm256_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero), solid = _mm256_cmpeq_epi32(a, opaque);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_movemask_epi8(solid) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(a2, a2), aHi = _mm256_unpackhi_epi32(a2, a2);
+        const __m256i s1 = _mm256_or_si256(s, alphaByte);
+        const __m256i mixed = _mm256_packus_epi16(
+            blendHalves(_mm256_unpacklo_epi8(s1, zero), _mm256_unpacklo_epi8(d, zero), aLo),
+            blendHalves(_mm256_unpackhi_epi8(s1, zero), _mm256_unpackhi_epi8(d, zero), aHi));
+        const __m256i kept = _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(solid, s));
+        _mm256_storeu_si256(at,
+                            _mm256_or_si256(kept, _mm256_andnot_si256(_mm256_or_si256(clear, solid), mixed)));
+    }
+    return i;
+}
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
 // One row sampled as sampleRow samples it and blended straight onto the target's row; four pixels at a
-// time where SSE2 is there (x86-64 always has it), with the same arithmetic. `Sampled`: the row is
-// already sampled (in[i] is the i-th pixel; pos and step are not used).
+// time where SSE2 is there (x86-64 always has it), eight where AVX2 is and the row is already sampled,
+// with the same arithmetic. `Sampled`: the row is already sampled (in[i] is the i-th pixel; pos and step
+// are not used).
 template <bool SwapRedBlue, bool Sampled = false>
 void blendRow(const Uint32* in, Uint32* out, int n, Uint32 pos, Uint32 step) {
     int i = 0;
+#if ORVANE_AVX2_BLEND
+    if constexpr (Sampled && !SwapRedBlue)
+        if (hasAvx2()) i = blendEights(in, out, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255), full = _mm_set1_epi16(255);
     const __m128i alphaByte = _mm_set1_epi32(int(0xff000000u));
