@@ -2148,6 +2148,33 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
     Font& f = t.font();
     SDL_Surface* a = f.atlas();
     if (!a) return false;
+    t.glyphs(); // laid out again first if it changed
+    const TextLayer::Placed placed{
+        t.layoutId(),  &f,        f.atlasVersion(), {m.ax, m.bx, m.cx, m.ay, m.by, m.cy}, ow,
+        outline.a > 0, fill.a > 0};
+    auto emitLayer = [&](TextLayer& layer) {
+        settleFills();
+        Op op;
+        op.kind = OpKind::Layer;
+        op.tex = layer.tex;
+        op.pixels = layer.px.empty() ? nullptr : layer.px.data();
+        op.src = {0, 0, layer.w, layer.h};
+        op.dst = {float(layer.x), float(layer.y), float(layer.w), float(layer.h)};
+        op.clipOn = clipOn_;
+        op.clip = clip_;
+        emit(op);
+        ++stats_.textLayers;
+        ++stats_.copies;
+    };
+    // Drawn as last frame (a number waiting, a label): its pieces are those its picture was made from.
+    if (auto it = layers_.find(&t); it != layers_.end()) {
+        TextLayer& layer = it->second;
+        if (layer.placed == placed && layer.madeWith(&f, a, fill, outline)) {
+            layer.lastFrame = frame_;
+            emitLayer(layer);
+            return true;
+        }
+    }
     const float descent = float(f.descent());
     pieces_.clear();
     int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
@@ -2207,18 +2234,9 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
             composeTextLayer(layer, a);
         ++stats_.textLayersMade;
     }
-    settleFills();
-    Op op;
-    op.kind = OpKind::Layer;
-    op.tex = layer.tex;
-    op.pixels = layer.px.empty() ? nullptr : layer.px.data();
-    op.src = {0, 0, w, h};
-    op.dst = {float(x0), float(y0), float(w), float(h)};
-    op.clipOn = clipOn_;
-    op.clip = clip_;
-    emit(op);
-    ++stats_.textLayers;
-    ++stats_.copies;
+    layer.placed = placed;
+    layer.x = x0, layer.y = y0;
+    emitLayer(layer);
     return true;
 }
 
@@ -2337,6 +2355,7 @@ SdlRenderer::TextLayer& SdlRenderer::layerFor(const Text& t, int w, int h) {
     TextLayer& l = node.mapped();
     spareLayerBytes_ -= l.bytes();
     l.font = nullptr; // drawn afresh
+    l.placed = {};
     l.atlas = nullptr;
     node.key() = &t;
     return layers_.insert(std::move(node)).position->second;

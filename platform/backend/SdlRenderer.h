@@ -116,15 +116,31 @@ private:
         int lastFrame = 0;
         // The picture's w × h pixels in the texture's order, blended straight into a known target.
         std::vector<Uint32> px;
+        // What its pieces were last worked out from, and where the picture went: a text drawn again
+        // from the same layout, at the same place, with the same font and atlas, has the same pieces.
+        struct Placed {
+            uint64_t layout = 0;
+            const Font* font = nullptr;
+            int atlasVersion = -1;
+            float m[6] = {};
+            float outlineWidth = 0;
+            bool outline = false, fill = false;
+            bool operator==(const Placed&) const = default;
+        };
+        Placed placed;
+        int x = 0, y = 0;
         size_t bytes() const { return size_t(texW) * size_t(texH) * 4 + px.capacity() * sizeof(Uint32); }
         // Whether its picture was made from these: then it holds the very pixels they compose to.
         bool madeFrom(const Font* f, const SDL_Surface* a, int pw, int ph, SDL_Color in, SDL_Color around,
                       const std::vector<TextPiece>& ps) const {
+            return madeWith(f, a, in, around) && w == pw && h == ph && pieces == ps;
+        }
+        // Whether its picture was made with this font, atlas and colours.
+        bool madeWith(const Font* f, const SDL_Surface* a, SDL_Color in, SDL_Color around) const {
             auto same = [](SDL_Color x, SDL_Color y) {
                 return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
             };
-            return tex && font == f && atlas == a && w == pw && h == ph && same(fill, in) &&
-                   same(outline, around) && pieces == ps;
+            return tex && font == f && atlas == a && same(fill, in) && same(outline, around);
         }
     };
 

@@ -2,6 +2,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Font.h"
 #include <algorithm>
+#include <atomic>
 
 void Text::setText(std::string_view s) {
     if (s != text_) text_.assign(s.data(), s.size());
@@ -59,6 +60,8 @@ void Text::layoutIfNeeded() {
     laidSpacing_ = lineSpacing;
     laidWrap_ = horizontalOverflow;
     ++layoutVersion_;
+    static std::atomic<uint64_t> layouts{0};
+    layoutId_ = layouts.fetch_add(1, std::memory_order_relaxed) + 1;
 
     Font& f = font();
     Rect r = transform().isRect() ? transform().localRect() : Rect{};

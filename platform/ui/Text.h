@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/render/Graphic.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     Font& font();
     // Bumped whenever the layout is redone; the renderer and the tests read it.
     int layoutVersion() const { return layoutVersion_; }
+    // Names the current layout: no other text's layout, nor an earlier one of this text, has the same
+    // (0 before the first). What is drawn from a layout can be kept under it.
+    uint64_t layoutId() const { return layoutId_; }
 
 private:
     void layoutIfNeeded();
@@ -72,4 +76,5 @@ private:
     HorizontalWrapMode laidWrap_ = HorizontalWrapMode::Wrap;
     bool laidValid_ = false;
     int layoutVersion_ = 0;
+    uint64_t layoutId_ = 0;
 };

@@ -453,16 +453,23 @@ TEST(SdlRenderer, TextPicturesAreMadeAgainOnlyWhenTheTextChanges) {
     f.renderer.setTextLayers(true);
     const auto fromPicture = frame();
     EXPECT_EQ(f.renderer.stats().textLayersMade, 1);
-    int far = 0;
-    for (size_t i = 0; i < fromPicture.size(); ++i)
-        far += std::abs(int(fromPicture[i]) - int(glyphByGlyph[i])) > 8;
-    EXPECT_EQ(far, 0);
+    auto far = [](const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += std::abs(int(a[i]) - int(b[i])) > 8;
+        return n;
+    };
+    EXPECT_EQ(far(fromPicture, glyphByGlyph), 0);
     frame();
     EXPECT_EQ(f.renderer.stats().textLayers, 1);
     EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
     label.transform().rect().anchoredPosition = {7, -11}; // moved whole pixels: the same picture
-    frame();
+    const auto moved = frame();
     EXPECT_EQ(f.renderer.stats().textLayersMade, 0);
+    f.renderer.setTextLayers(false);
+    EXPECT_EQ(far(moved, frame()), 0) << "drawn where the text now is";
+    f.renderer.setTextLayers(true);
+    frame();
     for (auto change : std::initializer_list<std::function<void()>>{[&] { t.setText("124"); },
                                                                     [&] {
                                                                         t.setColor({1, 0, 0, 1});
