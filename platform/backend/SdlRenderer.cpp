@@ -2251,20 +2251,29 @@ void SdlRenderer::composeTextLayer(TextLayer& layer, SDL_Surface* atlas) {
         const float cr = c.r / 255.0f, cg = c.g / 255.0f, cb = c.b / 255.0f, ca = c.a / 255.0f;
         // Nearest sampling as SDL scales a blit: the source step in 16.16, starting half a step in.
         const int incx = (p.src.w << 16) / p.dst.w, incy = (p.src.h << 16) / p.dst.h;
+        auto over = [&](const Uint8* px, float* out) {
+            const float sa = px[3] / 255.0f * ca, keep = 1 - sa;
+            out[0] = px[0] / 255.0f * cr * sa + out[0] * keep;
+            out[1] = px[1] / 255.0f * cg * sa + out[1] * keep;
+            out[2] = px[2] / 255.0f * cb * sa + out[2] * keep;
+            out[3] = sa + out[3] * keep;
+        };
+        const bool ownSize = p.src.w == p.dst.w && p.src.h == p.dst.h; // a glyph at its own size: no steps
         int posy = incy / 2;
         for (int y = 0; y < p.dst.h; ++y, posy += incy) {
-            const Uint8* row =
-                static_cast<const Uint8*>(atlas->pixels) + (p.src.y + (posy >> 16)) * atlas->pitch;
+            const int sy = ownSize ? y : posy >> 16;
+            const Uint8* row = static_cast<const Uint8*>(atlas->pixels) + (p.src.y + sy) * atlas->pitch;
             float* out = &accum_[(size_t(p.dst.y + y) * size_t(w) + size_t(p.dst.x)) * 4];
+            if (ownSize) {
+                const Uint8* px = row + p.src.x * 4;
+                for (int x = 0; x < p.dst.w; ++x, px += 4, out += 4)
+                    if (px[3] != 0) over(px, out);
+                continue;
+            }
             int posx = incx / 2;
             for (int x = 0; x < p.dst.w; ++x, posx += incx, out += 4) {
                 const Uint8* px = row + (p.src.x + (posx >> 16)) * 4;
-                if (px[3] == 0) continue;
-                const float sa = px[3] / 255.0f * ca, keep = 1 - sa;
-                out[0] = px[0] / 255.0f * cr * sa + out[0] * keep;
-                out[1] = px[1] / 255.0f * cg * sa + out[1] * keep;
-                out[2] = px[2] / 255.0f * cb * sa + out[2] * keep;
-                out[3] = sa + out[3] * keep;
+                if (px[3] != 0) over(px, out);
             }
         }
     }
