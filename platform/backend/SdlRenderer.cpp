@@ -1820,10 +1820,12 @@ void SdlRenderer::replay(bool whole) {
             run(op, nullptr);
             continue;
         }
-        const int bottom = op.bounds.y + op.bounds.h;
+        const int left = op.bounds.x, right = op.bounds.x + op.bounds.w, top = op.bounds.y,
+                  bottom = op.bounds.y + op.bounds.h;
         for (const SDL_Rect& d : area) {
             if (d.y >= bottom) break; // the area's rectangles come by their top edge
-            if (SDL_HasIntersection(&d, &op.bounds)) run(op, &d);
+            // Both are non-empty: they meet where they overlap on both axes.
+            if (d.y + d.h > top && d.x < right && d.x + d.w > left) run(op, &d);
         }
     }
     setSdlClip(false, SDL_Rect{});
