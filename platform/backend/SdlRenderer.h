@@ -31,9 +31,9 @@ public:
     // The largest picture (in pixels drawn) whose frames count across such breaks: a character at three
     // times its size.
     static constexpr size_t kCycledCopyPixels = 128 * 96;
-    // The largest soft copy (a glow, a ball, a small effect) whose pixels are kept once its size has
-    // stayed; a larger one (an effect across the screen) is sampled from its picture at each draw.
-    static constexpr size_t kKeptSoftPixels = 256 * 256;
+    // The largest soft copy (a glow, a ball) whose pixels are kept once its size has stayed; a larger one
+    // (an effect across the screen) is sampled from its picture at each draw.
+    static constexpr size_t kKeptSoftPixels = 128 * 128;
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
