@@ -2151,9 +2151,8 @@ bool SdlRenderer::drawTextLayer(Text& t, const Affine& m, SDL_Color fill, SDL_Co
     SDL_Surface* a = f.atlas();
     if (!a) return false;
     t.glyphs(); // laid out again first if it changed
-    const TextLayer::Placed placed{
-        t.layoutId(),  &f,        f.atlasVersion(), {m.ax, m.bx, m.cx, m.ay, m.by, m.cy}, ow,
-        outline.a > 0, fill.a > 0};
+    const TextLayer::Placed placed{t.layoutId(), f.atlasVersion(), {m.ax, m.bx, m.cx, m.ay, m.by, m.cy},
+                                   ow,           outline.a > 0,    fill.a > 0};
     auto emitLayer = [&](TextLayer& layer) {
         settleFills();
         Op op;

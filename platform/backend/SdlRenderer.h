@@ -117,10 +117,10 @@ private:
         // The picture's w × h pixels in the texture's order, blended straight into a known target.
         std::vector<Uint32> px;
         // What its pieces were last worked out from, and where the picture went: a text drawn again
-        // from the same layout, at the same place, with the same font and atlas, has the same pieces.
+        // from the same layout, at the same place, with the same font and atlas (madeWith), has the
+        // same pieces.
         struct Placed {
             uint64_t layout = 0;
-            const Font* font = nullptr;
             int atlasVersion = -1;
             float m[6] = {};
             float outlineWidth = 0;
