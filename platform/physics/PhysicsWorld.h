@@ -32,6 +32,9 @@ public:
     // ground need few: a lone contact is solved in two velocity passes.
     int velocityIterations = 6;
     int positionIterations = 2;
+    // Bare bodies in the air coast outside Box2D's step (see Rigidbody2D::touchesStaticOnly); off, Box2D
+    // steps them too, to the same bits.
+    bool coastBareBodies = true;
 
     // In scene units per second squared.
     void setGravity(Vector2 g);

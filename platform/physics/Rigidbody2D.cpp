@@ -137,7 +137,8 @@ b2Vec2 reachOf(const Rigidbody2D& rb, float margin) {
 bool Rigidbody2D::nearStatic(float margin) const {
     auto* w = PhysicsWorld::current();
     if (!w) return false;
-    const b2Vec2 p = body_->GetPosition();
+    b2Vec2 p;
+    position2D(p.x, p.y);
     const b2Vec2 reach = reachOf(*this, margin);
     const b2AABB a{p - reach, p + reach};
     for (const b2AABB& s : w->staticBoxes())
@@ -148,7 +149,8 @@ bool Rigidbody2D::nearStatic(float margin) const {
 bool Rigidbody2D::nearStaticToGetShape() {
     auto* w = PhysicsWorld::current();
     if (!w) return false;
-    const b2Vec2 p = body_->GetPosition();
+    b2Vec2 p;
+    position2D(p.x, p.y);
     if (clear_.epoch == w->staticsEpoch() && std::abs(p.x - clear_.x) < clear_.room &&
         std::abs(p.y - clear_.y) < clear_.room && clear_.size == size && clear_.shape == shape &&
         clear_.freezeRotation == freezeRotation)
@@ -181,7 +183,10 @@ void Rigidbody2D::fitShape(bool awake) {
     if (!awake) {
         if (fixture_) dropShape();
     } else if (!fixture_) {
-        if (nearStaticToGetShape()) makeShape();
+        if (nearStaticToGetShape()) {
+            if (coasting_) stopCoasting();
+            makeShape();
+        }
     } else if (!touching() && !nearStatic(kShapeFar)) {
         dropShape();
     }
@@ -228,6 +233,8 @@ void Rigidbody2D::destroyBody() {
     }
     body_ = nullptr;
     fixture_ = nullptr;
+    coasting_ = false;
+    force_ = {};
 }
 
 void Rigidbody2D::OnDisable() {
@@ -242,25 +249,33 @@ void Rigidbody2D::OnDestroy() {
 
 Vector2 Rigidbody2D::velocity() const {
     if (!body_) return {keptVelocity_.x * kU, keptVelocity_.y * kU};
+    if (coasting_) return {coast_.vx * kU, coast_.vy * kU};
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x * kU, v.y * kU};
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
     ensureBody();
-    if (body_)
+    if (coasting_) { // awake already, as Box2D would leave it
+        coast_.vx = v.x / kU;
+        coast_.vy = v.y / kU;
+    } else if (body_)
         body_->SetLinearVelocity({v.x / kU, v.y / kU});
     else
         keptVelocity_ = {v.x / kU, v.y / kU};
 }
 
 float Rigidbody2D::angularVelocity() const {
+    if (coasting_) return coast_.w * kRad2Deg;
     return (body_ ? body_->GetAngularVelocity() : keptAngularVelocity_) * kRad2Deg;
 }
 
 void Rigidbody2D::setAngularVelocity(float d) {
     ensureBody();
-    if (body_)
+    if (coasting_ && d != 0) stopCoasting(); // a turning body is Box2D's to step
+    if (coasting_)
+        coast_.w = d * kDeg2Rad;
+    else if (body_)
         body_->SetAngularVelocity(d * kDeg2Rad);
     else
         keptAngularVelocity_ = d * kDeg2Rad;
@@ -268,11 +283,26 @@ void Rigidbody2D::setAngularVelocity(float d) {
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     ensureBody();
-    if (!body_) return; // out of the simulation nothing pushes it
-    if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulseToCenter({f.x / kU, f.y / kU}, true);
-    else
-        body_->ApplyForceToCenter({f.x / kU, f.y / kU}, true);
+    if (!body_) return;                          // out of the simulation nothing pushes it
+    if (bodyType != BodyType2D::Dynamic) return; // as Box2D: only a dynamic body is pushed
+    const b2Vec2 push(f.x / kU, f.y / kU);
+    if (mode == ForceMode2D::Impulse) {
+        if (!coasting_) {
+            body_->ApplyLinearImpulseToCenter(push, true);
+            return;
+        }
+        b2Vec2 v(coast_.vx, coast_.vy);
+        v += (1.0f / body_->GetMass()) * push;
+        coast_.vx = v.x;
+        coast_.vy = v.y;
+        return;
+    }
+    // Woken if asleep, the body keeps the force for the next step: the sum is kept here too, for a body
+    // that coasts through that step.
+    if (!coasting_) body_->ApplyForceToCenter(push, true);
+    b2Vec2 sum(force_.x, force_.y);
+    sum += push;
+    force_ = {sum.x, sum.y};
 }
 
 void Rigidbody2D::setSimulated(bool s) {
@@ -283,6 +313,7 @@ void Rigidbody2D::setSimulated(bool s) {
         if (isActiveAndEnabled()) listInWorld();
         return;
     }
+    if (coasting_) stopCoasting();
     if (body_) {
         const b2Vec2 v = body_->GetLinearVelocity();
         keptVelocity_ = {v.x, v.y};
@@ -301,36 +332,109 @@ bool Rigidbody2D::beforeStep() {
     if (!placementPending_) {
         Vector3 p = transform().position();
         if (!(p == lastPosition_)) {
-            body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
+            if (coasting_) {
+                coast_.cx = p.x / kU;
+                coast_.cy = p.y / kU;
+            } else {
+                body_->SetTransform({p.x / kU, p.y / kU}, body_->GetAngle());
+            }
             lastPosition_ = p;
             if (bodyType == BodyType2D::Static) PhysicsWorld::current()->staticsMoved();
         }
     }
     if (bodyType == BodyType2D::Static) return false;
     if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
-    const bool awake = body_->IsAwake();
-    if (touchesStaticOnly) fitShape(awake);
-    return awake;
+    const bool moving = awake();
+    if (touchesStaticOnly) fitShape(moving);
+    if (moving && !coasting_ && canCoast()) startCoasting();
+    return moving;
 }
 
 void Rigidbody2D::afterStep(float h, float timeToSleep) {
     if (!body_ || bodyType == BodyType2D::Static) return;
+    if (coasting_) coast(h);
+    force_ = {}; // the step used them, and Box2D let its own go
     // A body that slept through the step did not move; the step that put it to sleep still counts.
-    if (!body_->IsAwake()) {
+    if (!awake()) {
         restTime_ = 0;
         if (!awakeAtLastPull_) return;
     } else if (bodyType == BodyType2D::Dynamic) {
         // At rest by Box2D's own measure (its sleep tolerances), only sooner.
-        const b2Vec2 v = body_->GetLinearVelocity();
+        const b2Vec2 v = coasting_ ? b2Vec2(coast_.vx, coast_.vy) : body_->GetLinearVelocity();
+        const float w = coasting_ ? coast_.w : body_->GetAngularVelocity();
         const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
-                           std::abs(body_->GetAngularVelocity()) < b2_angularSleepTolerance;
+                           std::abs(w) < b2_angularSleepTolerance;
         restTime_ = still ? restTime_ + h : 0;
         if (restTime_ >= timeToSleep) {
+            if (coasting_) stopCoasting();
             body_->SetAwake(false);
             restTime_ = 0;
         }
     }
-    awakeAtLastPull_ = body_->IsAwake();
-    const b2Vec2 bp = body_->GetPosition();
-    placeObject(bp.x * kU, bp.y * kU);
+    awakeAtLastPull_ = awake();
+    float x = 0, y = 0;
+    position2D(x, y);
+    placeObject(x * kU, y * kU);
+}
+
+bool Rigidbody2D::awake() const {
+    return coasting_ || (body_ && body_->IsAwake());
+}
+
+void Rigidbody2D::position2D(float& x, float& y) const {
+    if (coasting_) {
+        x = coast_.cx;
+        y = coast_.cy;
+        return;
+    }
+    const b2Vec2 p = body_->GetPosition();
+    x = p.x;
+    y = p.y;
+}
+
+bool Rigidbody2D::canCoast() const {
+    // Bare and awake, so touching nothing and paired with nothing; its centre is its origin (a bare body's
+    // mass is set round its centre), so its place is its centre; and not turning, so its angle stays.
+    auto* w = PhysicsWorld::current();
+    return w && w->coastBareBodies && touchesStaticOnly && bodyType == BodyType2D::Dynamic && !fixture_ &&
+           body_->IsAwake() && body_->GetContactList() == nullptr && body_->GetAngle() == 0 &&
+           body_->GetAngularVelocity() == 0 && body_->GetLocalCenter() == b2Vec2_zero;
+}
+
+void Rigidbody2D::startCoasting() {
+    const b2Vec2 c = body_->GetWorldCenter(), v = body_->GetLinearVelocity();
+    coast_ = {c.x, c.y, v.x, v.y, body_->GetAngle(), body_->GetAngularVelocity()};
+    coasting_ = true;
+    // Asleep, Box2D's step passes it by (it forgets its velocity and forces, kept above).
+    body_->SetAwake(false);
+}
+
+// One step of a body that touches nothing, as Box2D's island step makes it: the velocity from gravity and
+// the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
+void Rigidbody2D::coast(float h) {
+    const b2World& world = PhysicsWorld::current()->world2D();
+    const float mass = body_->GetMass(), invMass = 1.0f / mass;
+    b2Vec2 v(coast_.vx, coast_.vy);
+    float w = coast_.w;
+    v += h * invMass * (body_->GetGravityScale() * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
+    w += 0.0f;
+    v *= 1.0f / (1.0f + h * body_->GetLinearDamping());
+    w *= 1.0f / (1.0f + h * body_->GetAngularDamping());
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+        v *= b2_maxTranslation / translation.Length();
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+    b2Vec2 c(coast_.cx, coast_.cy);
+    c += h * v;
+    coast_ = {c.x, c.y, v.x, v.y, coast_.a + h * w, w};
+}
+
+void Rigidbody2D::stopCoasting() {
+    coasting_ = false;
+    body_->SetTransform({coast_.cx, coast_.cy}, coast_.a);
+    body_->SetAwake(true);
+    body_->SetLinearVelocity({coast_.vx, coast_.vy});
+    body_->SetAngularVelocity(coast_.w);
+    if (force_.x != 0 || force_.y != 0) body_->ApplyForceToCenter({force_.x, force_.y}, true);
 }

@@ -34,6 +34,12 @@ public:
     // be filtered out. The shape is always there before it can touch, and only goes while it touches
     // nothing, so the body moves exactly as with a lasting shape.
     bool touchesStaticOnly = false;
+    // Such a body without its shape, in the air, awake and not turning, is not stepped by Box2D: it
+    // coasts, moved by this component with the very arithmetic of Box2D's step (gravity, the step's
+    // forces, damping, the largest move a step allows), while its Box2D body sleeps. It goes back into
+    // Box2D, as it would then be, the step it comes near a static body (or starts turning), so every
+    // position and velocity is what Box2D alone gives, to the bit. A flying ball is an island of one
+    // body that costs Box2D's solver more than all the rest of its flight.
 
     Vector2 velocity() const;
     void setVelocity(Vector2 v);
@@ -53,6 +59,9 @@ public:
     void afterStep(float h, float timeToSleep);
     b2Body* body() const { return body_; }
     bool hasShape() const { return fixture_ != nullptr; }
+    // Moving and not asleep, whether Box2D steps it or it coasts.
+    bool awake() const;
+    bool coasting() const { return coasting_; }
 
 protected:
     void OnEnable() override;
@@ -76,6 +85,13 @@ private:
     // gap it last had to every static body is still clear of them all, without a look at each.
     bool nearStaticToGetShape();
     bool touching() const;
+    // Where the body's centre is (Box2D units), coasting or not.
+    void position2D(float& x, float& y) const;
+    bool canCoast() const;
+    void startCoasting();
+    void coast(float h);
+    // Back into Box2D's step, with the position, velocity and forces it coasted with.
+    void stopCoasting();
     b2Body* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     bool simulated_ = true;
@@ -96,6 +112,13 @@ private:
         bool freezeRotation = false;
         uint64_t epoch = 0;
     } clear_;
+    // A coasting body's state, Box2D units: centre, velocity, angle, angular velocity.
+    bool coasting_ = false;
+    struct Coast {
+        float cx = 0, cy = 0, vx = 0, vy = 0, a = 0, w = 0;
+    } coast_;
+    // The forces of the coming step, summed as Box2D sums them (it keeps none for a sleeping body).
+    Vector2 force_{};
     // The velocity a body taken out of the simulation comes back with (Box2D units).
     Vector2 keptVelocity_{};
     float keptAngularVelocity_ = 0;

@@ -5,6 +5,7 @@
 #include "tests/platform/HeadlessEngine.h"
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,22 +73,22 @@ TEST(Physics, BodiesAtRestSleepSoonAndWakeWhenPushed) {
     ASSERT_NE(world, nullptr);
 
     h.frames(1);
-    ASSERT_TRUE(rb.body()->IsAwake());
+    ASSERT_TRUE(rb.awake());
     h.seconds(world->timeToSleep + 0.1f);
-    EXPECT_FALSE(rb.body()->IsAwake()) << "still awake " << world->timeToSleep + 0.1f << " s after landing";
+    EXPECT_FALSE(rb.awake()) << "still awake " << world->timeToSleep + 0.1f << " s after landing";
 
     rb.AddForce({0, 40000}); // straight up: about 0.7 s in the air, still for one step at the top
     h.frames(1);
-    EXPECT_TRUE(rb.body()->IsAwake());
+    EXPECT_TRUE(rb.awake());
     float highest = -1e9f;
     for (int i = 0; i < 50; ++i) {
         h.frames(1);
-        EXPECT_TRUE(rb.body()->IsAwake()) << "asleep in the air, frame " << i;
+        EXPECT_TRUE(rb.awake()) << "asleep in the air, frame " << i;
         highest = std::max(highest, ball.transform().position().y);
     }
     EXPECT_GT(highest, 0.0f);
     h.seconds(2);
-    EXPECT_FALSE(rb.body()->IsAwake());
+    EXPECT_FALSE(rb.awake());
     EXPECT_NEAR(ball.transform().position().y, -80.0f, 1.5f);
 }
 
@@ -126,7 +127,7 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
             const Vector3 a = p.lasting->transform().position(), b = p.bare->transform().position();
             ASSERT_NEAR(a.x, b.x, 1e-3f) << "frame " << frame;
             ASSERT_NEAR(a.y, b.y, 1e-3f) << "frame " << frame;
-            ASSERT_EQ(p.lasting->body()->IsAwake(), p.bare->body()->IsAwake()) << "frame " << frame;
+            ASSERT_EQ(p.lasting->awake(), p.bare->awake()) << "frame " << frame;
             bareNearFloorInBroadPhase |= p.bare->hasShape();
         }
     }
@@ -135,7 +136,7 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
         const Vector3 b = p.bare->transform().position();
         EXPECT_NEAR(b.y, -90 + 14, 1.5f); // on the floor, not on another ball
         EXPECT_LT(b.x, 280 - 14 + 1.5f);  // the wall held it
-        EXPECT_FALSE(p.bare->body()->IsAwake());
+        EXPECT_FALSE(p.bare->awake());
         EXPECT_FALSE(p.bare->hasShape()) << "asleep, it needs no shape";
     }
     // The two straight-up balls landed on the same spot: balls pass through balls.
@@ -145,11 +146,11 @@ TEST(Physics, BallsTouchingStaticOnlyLandLikeLastingOnesAndPassThroughEachOther)
     Rigidbody2D& b = *pairs[0].bare;
     b.AddForce({0, 30000});
     h.frames(1);
-    EXPECT_TRUE(b.body()->IsAwake());
+    EXPECT_TRUE(b.awake());
     EXPECT_GT(b.velocity().y, 300.0f);
     h.seconds(3);
     EXPECT_NEAR(b.transform().position().y, -90 + 14, 1.5f);
-    EXPECT_FALSE(b.body()->IsAwake());
+    EXPECT_FALSE(b.awake());
 
     // Out of the simulation it leaves the world and keeps its place; back in, it falls from there.
     b.setSimulated(false);
@@ -268,7 +269,7 @@ TEST(Physics, ABallNobodyLooksAtIsPlacedWhenAskedAsOneLookedAtEveryFrame) {
     EXPECT_LT(ts.position().x, -150.0f);
 
     h.seconds(3);
-    ASSERT_FALSE(unseen.body()->IsAwake());
+    ASSERT_FALSE(unseen.awake());
     same("asleep on the floor");
     throwBoth({0, 30000});
     h.frames(20);
@@ -309,4 +310,71 @@ TEST(Physics, ABareBallTakesItsShapeForWallsMadeInItsWayAndAfterAJump) {
     h.seconds(2);
     EXPECT_NEAR(rb.transform().position().x, 600, 1.0f);
     EXPECT_NEAR(rb.transform().position().y, -90 + 14, 1.5f);
+}
+
+// Balls in the air coast outside Box2D's step; with coasting off Box2D steps them. Every frame of every
+// ball must be the same to the bit either way: thrown in all directions against a floor and a wall,
+// pushed, given a velocity and an impulse in flight, moved by game code in flight, asleep and thrown
+// again, and taken out of the simulation and back.
+TEST(Physics, CoastingBallsMoveToTheBitAsBox2DStepsThem) {
+    struct Frame {
+        std::vector<float> values;
+        std::vector<int> flags;
+        bool operator==(const Frame&) const = default;
+    };
+    auto play = [](bool coast, int& coastingFrames) {
+        HeadlessEngine h;
+        PhysicsWorld::current()->coastBareBodies = coast;
+        staticBox(h, {0, -100, 0}, {2000, 20}, "floor"); // top at -90
+        staticBox(h, {300, 300, 0}, {40, 1400});         // inner face at x = 280
+        std::vector<Rigidbody2D*> balls;
+        const float pushes[][2] = {{0, 15000}, {-7000, 40000}, {16000, 15000}, {16000, 40000}, {3000, 20000}};
+        for (auto& p : pushes) {
+            auto& rb = expBall(h, {p[0] / 100, 200, 0}, true);
+            rb.gravityScale = p[1] > 30000 ? 1.5f : 1;
+            rb.AddForce({p[0], p[1]});
+            balls.push_back(&rb);
+        }
+        std::vector<Frame> frames;
+        for (int frame = 0; frame < 420; ++frame) {
+            // Pushed in flight, given a new velocity, an impulse, moved by game code, put beside the floor
+            // with a push (it takes Box2D's step with the push), taken out and back, woken on the floor,
+            // made to turn (Box2D's to step then).
+            if (frame == 8) balls[0]->AddForce({5000, 9000});
+            if (frame == 12) balls[1]->setVelocity({-150, 320});
+            if (frame == 15) balls[2]->AddForce({0, 6000}, ForceMode2D::Impulse);
+            if (frame == 20) balls[3]->transform().setPosition({-250, 400, 0});
+            if (frame == 25) {
+                balls[2]->transform().setPosition({-100, -75.5f, 0});
+                balls[2]->AddForce({2000, 20000});
+            }
+            if (frame == 30) balls[4]->setSimulated(false);
+            if (frame == 45) balls[4]->setSimulated(true);
+            if (frame == 200) balls[0]->AddForce({-9000, 35000});
+            if (frame == 230) balls[1]->setAngularVelocity(90);
+            h.frames(1);
+            Frame f;
+            for (Rigidbody2D* b : balls) {
+                const Vector3 p = b->transform().position();
+                const Vector2 v = b->velocity();
+                f.values.insert(f.values.end(), {p.x, p.y, v.x, v.y, b->angularVelocity()});
+                f.flags.insert(f.flags.end(), {b->awake(), b->hasShape()});
+                coastingFrames += b->coasting();
+            }
+            frames.push_back(std::move(f));
+        }
+        return frames;
+    };
+    int coasted = 0, stepped = 0;
+    const auto withCoasting = play(true, coasted), withoutCoasting = play(false, stepped);
+    EXPECT_GT(coasted, 200) << "the balls coasted through their flights";
+    EXPECT_EQ(stepped, 0);
+    ASSERT_EQ(withCoasting.size(), withoutCoasting.size());
+    for (size_t i = 0; i < withCoasting.size(); ++i) {
+        // Compared as bits, so even a zero's sign counts.
+        ASSERT_EQ(withCoasting[i].flags, withoutCoasting[i].flags) << "frame " << i;
+        ASSERT_EQ(0, std::memcmp(withCoasting[i].values.data(), withoutCoasting[i].values.data(),
+                                 withCoasting[i].values.size() * sizeof(float)))
+            << "frame " << i;
+    }
 }
