@@ -2,10 +2,13 @@
 #include "battle/ExpBallController.h"
 #include "battle/ObjectPool.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,4 +283,36 @@ TEST(Battle, AFingerOnAButtonDoesNotAttack) {
     g.engine().backend().tap({at.x, at.y});
     g.frames(2);
     EXPECT_EQ(effects(g).taps, taps);
+}
+
+// The real battle (auto, past the tutorial), its balls coasting through the air or stepped by Box2D all the way: every ball and
+// diamond stands at the same place, to the bit, on every frame.
+TEST(Battle, BallsFlyTheSameWhenTheyCoastAsWhenBox2DStepsThem) {
+    auto play = [](bool coast, int& coastingFrames) {
+        GameFixture g(3);
+        PhysicsWorld::current()->coastBareBodies = coast;
+        GameScene::setAutoMode(true); // the tutorial life ends by itself, and the next ones play
+        uint64_t hash = 1469598103934665603ull;
+        auto mix = [&hash](float f) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        };
+        for (int frame = 0; frame < 150 * 60; ++frame) {
+            g.frames(1);
+            g.scene().ForEachObjectOfType<Rigidbody2D>([&](Rigidbody2D* b) {
+                if (!b->simulated() || b->bodyType == BodyType2D::Static) return;
+                const Vector3 p = b->transform().position();
+                mix(p.x);
+                mix(p.y);
+                coastingFrames += b->coasting();
+            });
+        }
+        return hash;
+    };
+    int coasted = 0, stepped = 0;
+    const uint64_t withCoasting = play(true, coasted), withoutCoasting = play(false, stepped);
+    EXPECT_GT(coasted, 1000) << "balls flew";
+    EXPECT_EQ(stepped, 0);
+    EXPECT_EQ(withCoasting, withoutCoasting);
 }
