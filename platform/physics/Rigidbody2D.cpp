@@ -292,7 +292,7 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
             return;
         }
         b2Vec2 v(coast_.vx, coast_.vy);
-        v += (1.0f / body_->GetMass()) * push;
+        v += (1.0f / coast_.mass) * push;
         coast_.vx = v.x;
         coast_.vy = v.y;
         return;
@@ -343,7 +343,8 @@ bool Rigidbody2D::beforeStep() {
         }
     }
     if (bodyType == BodyType2D::Static) return false;
-    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+    // Coasting, it falls by the component's own scale (given to its body when it goes back).
+    if (!coasting_ && body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
     const bool moving = awake();
     if (touchesStaticOnly) fitShape(moving);
     if (moving && !coasting_ && canCoast()) startCoasting();
@@ -403,7 +404,15 @@ bool Rigidbody2D::canCoast() const {
 
 void Rigidbody2D::startCoasting() {
     const b2Vec2 c = body_->GetWorldCenter(), v = body_->GetLinearVelocity();
-    coast_ = {c.x, c.y, v.x, v.y, body_->GetAngle(), body_->GetAngularVelocity()};
+    coast_ = {c.x,
+              c.y,
+              v.x,
+              v.y,
+              body_->GetAngle(),
+              body_->GetAngularVelocity(),
+              body_->GetMass(),
+              body_->GetLinearDamping(),
+              body_->GetAngularDamping()};
     coasting_ = true;
     // Asleep, Box2D's step passes it by (it forgets its velocity and forces, kept above).
     body_->SetAwake(false);
@@ -413,13 +422,13 @@ void Rigidbody2D::startCoasting() {
 // the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
 void Rigidbody2D::coast(float h) {
     const b2World& world = PhysicsWorld::current()->world2D();
-    const float mass = body_->GetMass(), invMass = 1.0f / mass;
+    const float mass = coast_.mass, invMass = 1.0f / mass;
     b2Vec2 v(coast_.vx, coast_.vy);
     float w = coast_.w;
-    v += h * invMass * (body_->GetGravityScale() * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
+    v += h * invMass * (gravityScale * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
     w += 0.0f;
-    v *= 1.0f / (1.0f + h * body_->GetLinearDamping());
-    w *= 1.0f / (1.0f + h * body_->GetAngularDamping());
+    v *= 1.0f / (1.0f + h * coast_.linearDamping);
+    w *= 1.0f / (1.0f + h * coast_.angularDamping);
     const b2Vec2 translation = h * v;
     if (b2Dot(translation, translation) > b2_maxTranslationSquared)
         v *= b2_maxTranslation / translation.Length();
@@ -427,11 +436,17 @@ void Rigidbody2D::coast(float h) {
     if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
     b2Vec2 c(coast_.cx, coast_.cy);
     c += h * v;
-    coast_ = {c.x, c.y, v.x, v.y, coast_.a + h * w, w};
+    coast_.cx = c.x;
+    coast_.cy = c.y;
+    coast_.vx = v.x;
+    coast_.vy = v.y;
+    coast_.a += h * w;
+    coast_.w = w;
 }
 
 void Rigidbody2D::stopCoasting() {
     coasting_ = false;
+    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
     body_->SetTransform({coast_.cx, coast_.cy}, coast_.a);
     body_->SetAwake(true);
     body_->SetLinearVelocity({coast_.vx, coast_.vy});

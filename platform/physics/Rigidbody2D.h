@@ -112,10 +112,13 @@ private:
         bool freezeRotation = false;
         uint64_t epoch = 0;
     } clear_;
-    // A coasting body's state, Box2D units: centre, velocity, angle, angular velocity.
+    // A coasting body's state, Box2D units: centre, velocity, angle, angular velocity; and what it weighs
+    // and how it is damped, which cannot change while it coasts (kept here, its Box2D body is not
+    // touched at all while it coasts).
     bool coasting_ = false;
     struct Coast {
         float cx = 0, cy = 0, vx = 0, vy = 0, a = 0, w = 0;
+        float mass = 1, linearDamping = 0, angularDamping = 0;
     } coast_;
     // The forces of the coming step, summed as Box2D sums them (it keeps none for a sleeping body).
     Vector2 force_{};

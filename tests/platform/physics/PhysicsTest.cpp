@@ -337,10 +337,11 @@ TEST(Physics, CoastingBallsMoveToTheBitAsBox2DStepsThem) {
         }
         std::vector<Frame> frames;
         for (int frame = 0; frame < 420; ++frame) {
-            // Pushed in flight, given a new velocity, an impulse, moved by game code, put beside the floor
-            // with a push (it takes Box2D's step with the push), taken out and back, woken on the floor,
-            // made to turn (Box2D's to step then).
+            // Pushed in flight, made lighter under gravity, given a new velocity, an impulse, moved by game
+            // code, put beside the floor with a push (it takes Box2D's step with the push), taken out and
+            // back, woken on the floor, made to turn (Box2D's to step then).
             if (frame == 8) balls[0]->AddForce({5000, 9000});
+            if (frame == 10) balls[4]->gravityScale = 0.5f;
             if (frame == 12) balls[1]->setVelocity({-150, 320});
             if (frame == 15) balls[2]->AddForce({0, 6000}, ForceMode2D::Impulse);
             if (frame == 20) balls[3]->transform().setPosition({-250, 400, 0});
