@@ -11,6 +11,7 @@
 #include "platform/render/RectMask2D.h"
 #include "platform/render/RectTransformUtility.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/TweenManager.h"
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -224,6 +225,11 @@ void liveItems(const KeptCanvases& kept, const std::vector<RenderSystem::UiItem>
     }
 }
 } // namespace
+
+void RenderSystem::setVisibilityOnly(bool on) {
+    visibilityOnly_ = on;
+    TweenManager::setPlacementsUnseen(on); // moves nobody reads are placed when read
+}
 
 void RenderSystem::ensureInstalled() {
     Engine* e = Engine::current();

@@ -91,7 +91,7 @@ public:
     // A run that never draws (the headless runner) needs only who is seen, for objects that leave the
     // view: the draw lists are then not built each frame, and isVisible() is kept only for objects with
     // a component that overrides OnBecameInvisible. The UI hit test still builds its own lists.
-    static void setVisibilityOnly(bool on) { visibilityOnly_ = on; }
+    static void setVisibilityOnly(bool on);
     static bool visibilityOnly() { return visibilityOnly_; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 class TweenManager;
 
 // One animated value (or a sequence of tweens). Pooled by the manager; reached through TweenHandle.
-struct Tween {
+struct Tween final : Transform::Writer {
     using Apply = void (*)(Tween&, float eased, float linear);
     using Capture = void (*)(Tween&);
 
@@ -26,6 +27,8 @@ struct Tween {
     bool playing = true;
     bool completed = false;
     bool relative = false; // `to` is an offset from the start value
+    // Its apply writes its target Transform's local position and nothing else (moves and jumps).
+    bool placesLocally = false;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     float duration = 0;
@@ -61,6 +64,10 @@ struct Tween {
     float lastInsertStart = 0;
 
     bool targetAlive() const { return !life || life->alive; }
+    // In a run that draws nothing, a tween that only places its target leaves the frame's placement
+    // pending on the target (its lazy writer) and writes it when someone reads or writes that placement.
+    void bringUpToDate() override;
+    Transform* pendingOn = nullptr;
     float loopDuration() const;
     void reset();
 };

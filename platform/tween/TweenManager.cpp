@@ -43,7 +43,8 @@ void Tween::reset() {
     completedLoops = 0;
     loopType = LoopType::Restart;
     ease = kDefaultEase;
-    unscaled = started = completed = false;
+    unscaled = started = completed = placesLocally = false;
+    pendingOn = nullptr;
     playing = true;
     onComplete = nullptr;
     onUpdate = nullptr;
@@ -125,6 +126,7 @@ void TweenManager::start(Tween& t) {
 }
 
 void TweenManager::renderAt(Tween& t, float loopTime, int loopIndex) {
+    dropPending(t); // this placement replaces the pending one
     if (t.isSequence) {
         renderSequence(t, loopTime);
         return;
@@ -209,8 +211,34 @@ void TweenManager::advance(Tween& t, float dt) {
             }
         if (len <= 0) break;
     }
+    if (leavePlacementPending(t)) return;
     renderAt(t, t.elapsed, t.completedLoops);
     if (t.inUse && t.onUpdate) t.onUpdate();
+}
+
+// Nothing is drawn, the tween only places its target and nobody else writes that placement lazily:
+// the frame's placement waits on the target until someone reads or writes it. A damage number's rise
+// is read by nobody, so it costs its clock alone.
+bool TweenManager::leavePlacementPending(Tween& t) {
+    if (!placementsUnseen_ || !t.placesLocally || t.onUpdate || t.parent || !t.targetAlive()) return false;
+    auto* target = static_cast<Transform*>(t.target);
+    if (t.pendingOn == target) return true;
+    if (target->lazyWriter()) return false;
+    target->setLazyWriter(&t, Transform::kPosition);
+    t.pendingOn = target;
+    return true;
+}
+
+void TweenManager::dropPending(Tween& t) {
+    Transform* on = t.pendingOn;
+    if (!on) return;
+    t.pendingOn = nullptr;
+    if (t.targetAlive() && on->lazyWriter() == &t) on->setLazyWriter(nullptr, 0);
+}
+
+void Tween::bringUpToDate() {
+    if (!pendingOn) return;
+    TweenManager::current()->renderAt(*this, elapsed, completedLoops); // drops the mark first
 }
 
 void TweenManager::finish(Tween& t) {
@@ -224,6 +252,9 @@ void TweenManager::finish(Tween& t) {
 
 void TweenManager::release(Tween& t) {
     if (!t.inUse) return;
+    // Killed or done: its target keeps the placement of its last frame.
+    if (t.pendingOn && t.targetAlive()) t.bringUpToDate();
+    dropPending(t);
     for (auto& it : t.items)
         if (it.tween) release(*it.tween);
     if (!t.parent) {

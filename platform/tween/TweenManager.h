@@ -33,8 +33,15 @@ public:
 
     static float fullDuration(const Tween& t);
 
+    // In a run that draws nothing, tweens that only place their target write the placement when it is
+    // read or written, not every frame (see Tween::bringUpToDate).
+    static void setPlacementsUnseen(bool on) { placementsUnseen_ = on; }
+
 private:
+    friend struct Tween;
     void start(Tween& t);
+    bool leavePlacementPending(Tween& t);
+    static void dropPending(Tween& t);
     void advance(Tween& t, float dt);
     void renderAt(Tween& t, float loopTime, int loopIndex);
     void renderSequence(Tween& s, float time);
@@ -45,6 +52,7 @@ private:
     void topUp(size_t count);
 
     static inline TweenManager* current_ = nullptr;
+    static inline bool placementsUnseen_ = false;
     std::vector<std::unique_ptr<Tween>> pool_;
     std::vector<Tween*> free_;
     std::vector<Tween*> active_;

@@ -47,9 +47,11 @@ TweenHandle Move(Transform& t, Vector3 to, float d) {
         [](Tween& w, float e, float) { tr(w).setPosition(lerp3(w, e)); });
 }
 TweenHandle LocalMove(Transform& t, Vector3 to, float d) {
-    return vec3(
+    TweenHandle h = vec3(
         t, to, d, [](Tween& w) { set3(w.from, tr(w).localPosition()); },
         [](Tween& w, float e, float) { tr(w).setLocalPosition(lerp3(w, e)); });
+    h.get()->placesLocally = true;
+    return h;
 }
 namespace {
 template <bool Local> Vector3 placeOf(Transform& x) {
@@ -61,7 +63,7 @@ template <int Axis> float& coord(Vector3& v) {
 
 // One coordinate of the world (or local) position, the others left where they are each step.
 template <int Axis, bool Local> TweenHandle moveAxis(Transform& t, float to, float d) {
-    return axis(
+    TweenHandle h = axis(
         t, to, d,
         [](Tween& w) {
             Vector3 p = placeOf<Local>(tr(w));
@@ -76,6 +78,8 @@ template <int Axis, bool Local> TweenHandle moveAxis(Transform& t, float to, flo
             coord<Axis>(p) = Mathf::Lerp(w.from[0], w.to[0], e);
             tr(w).setPosition(p);
         });
+    h.get()->placesLocally = Local;
+    return h;
 }
 } // namespace
 
@@ -179,6 +183,7 @@ TweenHandle LocalJump(Transform& t, Vector3 end, float power, int num, float d) 
         [](Tween& w, float e, float l) { tr(w).setLocalPosition(jumpAt(w, e, l)); });
     h.get()->extra[0] = power;
     h.get()->extra[1] = static_cast<float>(num);
+    h.get()->placesLocally = true;
     return h;
 }
 TweenHandle AnchorJump(Transform& t, Vector2 end, float power, int num, float d) {

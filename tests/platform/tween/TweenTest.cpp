@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "tests/platform/HeadlessEngine.h"
@@ -236,4 +237,67 @@ TEST(Tween, PoolFillsUpAfterTheFirstFrameAndThenMakesNoMore) {
     EXPECT_EQ(std::set<Tween*>(made.begin(), made.end()).size(), 50u);
     m.create(); // past the capacity the pool still grows
     EXPECT_EQ(m.pooledCount(), 51u);
+}
+
+// While nothing is drawn, a move nobody reads leaves its placement pending and writes it when read:
+// what is read, when the tween ends and where a killed or replaced one leaves its object are the same
+// as when it places every frame.
+TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
+    struct Case {
+        const char* name;
+        bool ui;
+        int readEvery; // 0: read at the end only
+        int killAt, replaceAt, gotoAt;
+    };
+    const Case cases[] = {
+        {"read every frame", false, 1, -1, -1, -1},
+        {"read now and then", false, 7, -1, -1, -1},
+        {"never read", false, 0, -1, -1, -1},
+        {"killed", false, 0, 20, -1, -1},
+        {"replaced", false, 5, -1, 20, -1},
+        {"sent to a time", false, 3, -1, -1, 25},
+        {"a UI object read now and then", true, 7, -1, -1, -1},
+    };
+    struct Seen {
+        std::vector<Vector3> reads;
+        int completedAt = -1;
+        Vector3 end;
+    };
+    auto play = [](const Case& c, bool drawn) {
+        RenderSystem::setVisibilityOnly(!drawn);
+        Seen seen;
+        {
+            HeadlessEngine h;
+            auto& canvas = h.scene().CreateObject("canvas", nullptr, true);
+            canvas.transform().setParentRectSizeOverride({1080, 1920});
+            auto& o = h.scene().CreateObject("o", c.ui ? &canvas : nullptr, c.ui);
+            o.transform().setLocalPosition({10, 20, 0});
+            int frame = 0;
+            TweenHandle t =
+                Tweens::LocalMoveY(o.transform(), 70, 0.75f).OnComplete([&] { seen.completedAt = frame; });
+            Tweens::LocalJump(o.transform(), {40, 20, 0}, 30, 1, 0.6f);
+            for (; frame < 60; ++frame) {
+                h.frames(1);
+                if (frame == c.killAt) t.Kill();
+                if (frame == c.replaceAt) Tweens::LocalMoveX(o.transform(), -30, 0.4f);
+                if (frame == c.gotoAt) t.Goto(0.2f, true);
+                if (c.readEvery > 0 && frame % c.readEvery == 0)
+                    seen.reads.push_back(o.transform().localPosition());
+            }
+            seen.end = o.transform().localPosition();
+        }
+        RenderSystem::setVisibilityOnly(false);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        const Seen drawn = play(c, true), unseen = play(c, false);
+        ASSERT_EQ(drawn.reads.size(), unseen.reads.size()) << c.name;
+        for (size_t i = 0; i < drawn.reads.size(); ++i) {
+            EXPECT_EQ(drawn.reads[i].x, unseen.reads[i].x) << c.name << " read " << i;
+            EXPECT_EQ(drawn.reads[i].y, unseen.reads[i].y) << c.name << " read " << i;
+        }
+        EXPECT_EQ(drawn.completedAt, unseen.completedAt) << c.name;
+        EXPECT_EQ(drawn.end.x, unseen.end.x) << c.name;
+        EXPECT_EQ(drawn.end.y, unseen.end.y) << c.name;
+    }
 }
