@@ -1,6 +1,7 @@
 #include "battle/CharaController.h"
 #include "audio/Audio_Manager.h"
 #include "battle/EffectManager.h"
+#include "battle/ExpBallController.h"
 #include "battle/ObjectPool.h"
 #include "data/Character_Sprites.h"
 #include "effects/OverrideSprite.h"
@@ -201,6 +202,10 @@ void CharaController::heal() {
     if (Game_Parameter::is_damage_text) showNumber(heal_text, {w.x + ox, w.y + oy, 0}, DamageObj.get(), a);
     Audio_Manager::Instance()->playSE(33);
     SaveManager::Instance()->savePlayer();
+}
+
+void CharaController::died() {
+    ExpBallController::heroDied();
 }
 
 void CharaController::deadChara() {

@@ -52,6 +52,10 @@ public:
     void deadChara() override;
 
 protected:
+    void died() override;
+
+public:
+protected:
     void Awake() override;
     void Update() override;
 

@@ -37,6 +37,7 @@ float CharaParent::getGachaWaitTime() {
 void CharaParent::deadChara() {
     GameManager::Instance()->is_game_wait = true;
     is_dead = true;
+    died();
 }
 
 void CharaParent::setAttackGacha(const std::vector<AttackType>& type) {

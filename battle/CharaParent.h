@@ -29,7 +29,10 @@ public:
     std::shared_ptr<Texture> texture;
 
     bool isDead() const { return is_dead; }
-    void setIsDead(bool dead) { is_dead = dead; }
+    void setIsDead(bool dead) {
+        is_dead = dead;
+        if (dead) died();
+    }
 
     // Carries out the drawn types in order, then the lunge once.
     void setAttackGacha(const std::vector<AttackType>& type);
@@ -51,6 +54,10 @@ public:
     virtual void attackActionDebuff();
     virtual float getGachaWaitTime();
     virtual void deadChara();
+
+protected:
+    // Each time the dead flag is set: what waits on this combatant's death hears it here.
+    virtual void died() {}
 
 protected:
     // A lunge of `dx` along the local x axis and back, unless one is running. True when it started.

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include <algorithm>
 
 void ExpBallController::Awake() {
     if (GameObject* bar = scene().FindWithTag("ExpBar")) exp_point = Ref<GameObject>(bar);
@@ -66,7 +67,30 @@ Routine ExpBallController::arrival() {
 }
 
 void ExpBallController::OnDisable() {
+    stopWaiting();
     wake(); // back in the pool: the next drop starts with its checks
+}
+
+ExpBallController::~ExpBallController() {
+    stopWaiting();
+}
+
+void ExpBallController::stopWaiting() {
+    if (!waiting) return;
+    waiting = false;
+    std::erase(waiting_, this);
+}
+
+void ExpBallController::heroDied() {
+    // Woken in this pass when its place is still ahead, as if it had asked this frame.
+    std::vector<ExpBallController*> woken;
+    woken.swap(waiting_);
+    for (ExpBallController* b : woken) {
+        b->waiting = false;
+        b->wake();
+    }
+    woken.clear();
+    if (waiting_.empty()) waiting_.swap(woken); // keep the room for the next wait
 }
 
 void ExpBallController::Update() {
@@ -80,5 +104,13 @@ void ExpBallController::Update() {
         StopAllCoroutines();
         tween.Kill(false);
         StartCoroutine(arrival());
+        return;
     }
+    // Until the hero dies nothing here changes: its flight and arrival are its routine's and tween's.
+    if (!gm->player_controller) return;
+    if (!waiting) {
+        waiting = true;
+        waiting_.push_back(this);
+    }
+    sleep();
 }

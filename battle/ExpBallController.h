@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/tween/Tween.h"
+#include <vector>
 
 class Rigidbody2D;
 class SpriteRenderer;
@@ -19,6 +20,9 @@ public:
     TweenHandle tween;
 
     void enemyDrop(double e);
+    // The hero has died: the balls in the air stop where they are and give their experience at once.
+    static void heroDied();
+    ~ExpBallController() override;
 
 protected:
     void Awake() override;
@@ -29,4 +33,9 @@ protected:
 private:
     Routine flight(float t);
     Routine arrival();
+    void stopWaiting();
+
+    // Balls in the air wait for the hero's death asleep rather than asking every frame.
+    static inline std::vector<ExpBallController*> waiting_;
+    bool waiting = false;
 };

@@ -120,6 +120,27 @@ TEST(Battle, HitsAndDeathsDropTheirExperienceInWholeBalls) {
     EXPECT_NEAR(g.manager().exp_bar->fillAmount(), 0.17f, 1e-6);
 }
 
+// Balls in the air give their experience in the first frame after the hero dies, however it died.
+TEST(Battle, BallsInTheAirArriveAtOnceWhenTheHeroDies) {
+    for (bool forced : {false, true}) {
+        GameFixture g;
+        g.frames(1);
+        holdRoulettes(g);
+        g.manager().is_tutorial = false;
+        g.monster().status.hp = 7;
+        g.monster().damage(7, {0, 0, 0}, false);
+        g.advanceSeconds(0.5f);
+        ASSERT_EQ(g.manager().exp_gained, 0) << forced;
+        if (forced)
+            g.hero().setIsDead(true); // as a forced reincarnation does
+        else
+            g.hero().deadChara();
+        g.frames(1);
+        EXPECT_EQ(g.manager().exp_gained, 17) << forced;
+        EXPECT_EQ(g.hero().status.exp, 17) << forced;
+    }
+}
+
 TEST(Battle, ExperienceLevelsUpOncePerCall) {
     GameFixture g;
     g.frames(1);
@@ -285,8 +306,8 @@ TEST(Battle, AFingerOnAButtonDoesNotAttack) {
     EXPECT_EQ(effects(g).taps, taps);
 }
 
-// The real battle (auto, past the tutorial), its balls coasting through the air or stepped by Box2D all the way: every ball and
-// diamond stands at the same place, to the bit, on every frame.
+// The real battle (auto, past the tutorial), its balls coasting through the air or stepped by Box2D all the
+// way: every ball and diamond stands at the same place, to the bit, on every frame.
 TEST(Battle, BallsFlyTheSameWhenTheyCoastAsWhenBox2DStepsThem) {
     auto play = [](bool coast, int& coastingFrames) {
         GameFixture g(3);
