@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 
@@ -60,7 +61,49 @@ void SoulController::Update() {
     if (attack_wait_time <= 0 && !is_attack) attackActionNormal();
     // In its jumps the soul waits for nothing: the jump back sets the next wait and wakes it, so its
     // timer does not count through the attack.
-    if (is_attack) sleep();
+    if (is_attack) {
+        sleep();
+        return;
+    }
+    sleepUntilDue();
+}
+
+// In a run that draws nothing the wait alone goes on until the attack: the soul sleeps until the pass in
+// which its timer, counted down by the same steps, reaches zero. A change of the step or of the battle's
+// standing still wakes it sooner (the scene and the flag see to that), and the frames it slept are
+// counted down one by one when it wakes, so its timer holds what running every frame would have made.
+void SoulController::sleepUntilDue() {
+    if (!RenderSystem::visibilityOnly()) return;
+    const float dt = Time::deltaTime();
+    if (!(dt > 0)) return;
+    constexpr uint64_t kMostFrames = 1 << 16;
+    float w = attack_wait_time;
+    uint64_t due = 0; // passes from the next one to the one that attacks, that one included
+    while (w > 0 && due < kMostFrames) {
+        w -= dt;
+        ++due;
+    }
+    if (due <= 1 || due >= kMostFrames) return;
+    Scene::setSleepRule(&RenderSystem::visibilityOnly);
+    synced_ = scene().passesReached(*this, Scene::Hook::Update);
+    sleepUntilUpdate(synced_ - 1 + due);
+}
+
+void SoulController::catchUp() {
+    if (!asleep() || is_attack) return;
+    const uint64_t target = scene().passesReached(*this, Scene::Hook::Update);
+    if (target <= synced_) return;
+    scene().forEachStep(Scene::Hook::Update, synced_, target, [this](float dt, float, uint64_t n) {
+        while (n-- > 0)
+            attack_wait_time -= dt;
+    });
+    synced_ = target;
+}
+
+void SoulController::OnDisable() {
+    // Its wait stops with it, counted up to now.
+    catchUp();
+    if (!is_attack) wake();
 }
 
 void SoulController::attackActionNormal() {

@@ -28,11 +28,17 @@ public:
     // The right edge of the soul area for the screen shape.
     static float rightEdge();
 
+    // Asleep until its attack comes due, the frames of its wait replayed.
+    void catchUp() override;
+
 protected:
     void Awake() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     Vector3 randomSpot() const;
     void hit();
+    void sleepUntilDue();
+    uint64_t synced_ = 0; // the update passes its wait has counted
 };

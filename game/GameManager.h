@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
+#include "platform/core/WakingFlag.h"
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -27,7 +28,8 @@ class GameManager : public SingletonComponent<GameManager> {
 public:
     int32_t now_stage = 1;
     int32_t max_stage = 1;
-    bool is_game_wait = false;
+    // The battle stands still. Souls foresee their next attack from it, so a change wakes them.
+    WakingFlag is_game_wait = false;
     Ref<Text> stage_text;
     Ref<Text> lv_text;
     Ref<Image> exp_bar;

@@ -38,6 +38,12 @@ void Component::sleep(bool whileUnseen) {
     scene().addSleeper(*this);
 }
 
+void Component::sleepUntilUpdate(uint64_t pass) {
+    if (asleep_ || !owner_) return;
+    if (!scene().addTimedSleeper(*this, pass)) return;
+    sleep(true);
+}
+
 void Component::wake() {
     if (!asleep_) return;
     asleep_ = false;

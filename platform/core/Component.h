@@ -64,6 +64,11 @@ protected:
     // `whileUnseen`: it sleeps only while the scene's sleep rule holds (nothing is drawn), and wakes, caught
     // up, when it stops holding.
     void sleep(bool whileUnseen = false);
+    // Sleeps while unseen, as above, and is woken, caught up, at the start of update pass `pass` (counted
+    // as Scene::passesReached counts them): a component that knows the frame its work comes due, if the
+    // frame step stays as it is. It is woken sooner at the start of a pass whose step differs from the one
+    // it fell asleep in, and when something its forecast rests on changes (Scene::wakeTimedSleepers).
+    void sleepUntilUpdate(uint64_t pass);
     void wake();
 
 private:
@@ -86,6 +91,7 @@ private:
     bool asleep_ = false;
     bool sleepsUnseen_ = false;
     size_t sleeperIndex_ = 0; // its place in the scene's sleepers
+    uint64_t wakeAtPass_ = 0; // asleep until this update pass begins (0: no such wait)
     size_t updateIndex_ = 0;
     uint64_t order_ = 0; // creation order in the scene
 };

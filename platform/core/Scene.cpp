@@ -280,7 +280,59 @@ void Scene::addSleeper(Component& c) {
     sleepers_.push_back(&c);
 }
 
+bool Scene::addTimedSleeper(Component& c, uint64_t pass) {
+    const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
+    if (timedSleepers_.empty()) {
+        timedDt_ = dt;
+        timedUdt_ = udt;
+    } else if (dt != timedDt_ || udt != timedUdt_) {
+        return false; // the step changed within the frame: the others' forecast no longer holds either
+    }
+    c.wakeAtPass_ = pass;
+    timedSleepers_.push_back({pass, &c});
+    std::push_heap(timedSleepers_.begin(), timedSleepers_.end(), laterPass);
+    return true;
+}
+
+// Before an update pass: those due in it, or all of them when its step is not the one they foresaw with.
+void Scene::wakeDueSleepers() {
+    if (timedSleepers_.empty()) return;
+    if (Time::deltaTime() != timedDt_ || Time::unscaledDeltaTime() != timedUdt_) {
+        wakeTimedSleepers();
+        return;
+    }
+    const uint64_t coming = updaters_.passes;
+    while (!timedSleepers_.empty() && timedSleepers_.front().pass <= coming) {
+        std::pop_heap(timedSleepers_.begin(), timedSleepers_.end(), laterPass);
+        const TimedSleeper t = timedSleepers_.back();
+        timedSleepers_.pop_back();
+        wakeTimed(t);
+    }
+}
+
+void Scene::wakeTimedSleepers() {
+    std::vector<TimedSleeper> all;
+    all.swap(timedSleepers_);
+    for (const TimedSleeper& t : all)
+        wakeTimed(t);
+    all.clear();
+    if (timedSleepers_.empty()) timedSleepers_.swap(all); // keep the room
+}
+
+void Scene::wakeTimed(const TimedSleeper& t) {
+    Component* c = t.c;
+    if (c->wakeAtPass_ != t.pass || !c->asleep_) return;
+    c->wakeAtPass_ = 0;
+    guarded(c, "catchUp", [c] { c->catchUp(); });
+    c->wake();
+}
+
 void Scene::removeSleeper(Component& c) {
+    if (c.wakeAtPass_ != 0) {
+        c.wakeAtPass_ = 0;
+        std::erase_if(timedSleepers_, [&c](const TimedSleeper& t) { return t.c == &c; });
+        std::make_heap(timedSleepers_.begin(), timedSleepers_.end(), laterPass);
+    }
     const size_t i = c.sleeperIndex_;
     if (i >= sleepers_.size() || sleepers_[i] != &c) return;
     unseenSleepers_ -= c.sleepsUnseen_ ? 1 : 0;
@@ -322,6 +374,7 @@ void Scene::checkSleepers() {
 
 void Scene::runUpdates() {
     checkSleepers();
+    wakeDueSleepers();
     runHook(updaters_, "Update", [](Component* c) { c->Update(); });
 }
 

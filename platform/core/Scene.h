@@ -108,6 +108,9 @@ public:
     static void setSleepRule(bool (*rule)()) { sleepRule_ = rule; }
     size_t sleeperCount() const { return sleepers_.size(); }
     void wakeSleepers();
+    // Wakes, caught up, those asleep until a pass (Component::sleepUntilUpdate): what they foresaw from
+    // may have changed. Those whose place in a pass under way is still ahead run in it.
+    void wakeTimedSleepers();
 
     // Runs one engine call of a component; an error stops that call only and is logged.
     template <class F> static void guarded(const Component* c, const char* hook, F&& f) {
@@ -209,6 +212,17 @@ private:
     uint64_t nextOrder_ = 0; // creation order of components
     std::vector<Component*> pendingStart_;
     std::vector<Component*> sleepers_;
+    // Asleep until an update pass: a min-heap on the pass, and the frame step they all foresaw with.
+    struct TimedSleeper {
+        uint64_t pass;
+        Component* c;
+    };
+    std::vector<TimedSleeper> timedSleepers_;
+    float timedDt_ = 0, timedUdt_ = 0;
+    bool addTimedSleeper(Component& c, uint64_t pass);
+    void wakeDueSleepers();
+    void wakeTimed(const TimedSleeper& t);
+    static bool laterPass(const TimedSleeper& a, const TimedSleeper& b) { return a.pass > b.pass; }
     size_t unseenSleepers_ = 0;
     static inline bool (*sleepRule_)() = nullptr;
     std::vector<GameObject*> destroyObjects_;

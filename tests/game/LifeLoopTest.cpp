@@ -5,6 +5,8 @@
 #include "game/KyouseiTenseiButton.h"
 #include "game/PassiveSkillManager.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/GameFixture.h"
@@ -238,4 +240,57 @@ TEST(Souls, AttackOnTheirTimersAndStandStillWhileTheBattleWaits) {
     const double before = g.monster().status.hp;
     g.advanceSeconds(0.6f);
     EXPECT_LT(g.monster().status.hp, before);
+}
+
+// While nothing is drawn a soul sleeps out its wait until the frame of its attack. It must attack on the
+// same frames, and hold the same timer, as one counting down every frame: through a standstill of the
+// battle, a change of the time scale and a spell switched off.
+TEST(Souls, SleepingOutTheirWaitsTheyAttackOnTheSameFramesAsCountingEveryFrame) {
+    struct Seen {
+        std::vector<double> hp;
+        std::vector<float> waits;
+        int slept = 0;
+    };
+    auto play = [](bool unseen) {
+        RenderSystem::setVisibilityOnly(unseen);
+        Seen seen;
+        {
+            GameFixture g(5);
+            g.frames(1);
+            for (int id : {30, 12, 85, 3, 41})
+                reincarnateInto(g, id);
+            GameManager& gm = g.manager();
+            g.monster().status.hp = g.monster().status.max_hp = 1e12;
+            g.hero().status.hp = g.hero().max_hp = 1e12;
+            SoulController& off = *gm.soul_list.begin()->second;
+            for (int frame = 0; frame < 40 * 60; ++frame) {
+                if (frame == 600) gm.is_game_wait = true;
+                if (frame == 650) gm.is_game_wait = false;
+                if (frame == 900) Time::setTimeScale(0.5f);
+                if (frame == 1300) Time::setTimeScale(1);
+                if (frame == 1500) off.gameObject().SetActive(false);
+                if (frame == 1620) off.gameObject().SetActive(true);
+                g.frames(1);
+                seen.hp.push_back(g.monster().status.hp);
+                for (auto& [id, soul] : gm.soul_list) {
+                    seen.slept += soul->asleep() && !soul->is_attack;
+                    if (frame % 37 == 0) {
+                        soul->catchUp(); // what anyone reading it sees
+                        seen.waits.push_back(soul->attack_wait_time);
+                    }
+                }
+            }
+        }
+        Time::setTimeScale(1);
+        RenderSystem::setVisibilityOnly(false);
+        return seen;
+    };
+    const Seen drawn = play(false), unseen = play(true);
+    EXPECT_EQ(drawn.slept, 0);
+    EXPECT_GT(unseen.slept, 5000) << "the souls slept out their waits";
+    ASSERT_EQ(drawn.hp.size(), unseen.hp.size());
+    for (size_t f = 0; f < drawn.hp.size(); ++f)
+        ASSERT_EQ(drawn.hp[f], unseen.hp[f]) << "frame " << f;
+    EXPECT_EQ(drawn.waits, unseen.waits);
+    EXPECT_LT(drawn.hp.back(), 1e12) << "the souls hit";
 }
