@@ -497,7 +497,7 @@ void KeyValueStore::writerLoop() {
                 Log::error("save file " + e.name + " was not written: " + why + "; the last good file stays");
             e.refusing = true;
         } else if (!writeToDisk(e, content)) {
-            if (!e.refusing) e.diskFailed = true;
+            if (!e.refusing && !e.diskFailed.exchange(true)) ++untoldFailures_;
         }
         lock.lock();
         busy_ = false;
@@ -511,8 +511,11 @@ void KeyValueStore::waitForWrites() {
 }
 
 bool KeyValueStore::takeWriteFailure(const std::string& name) {
+    if (untoldFailures_.load(std::memory_order_relaxed) == 0) return false;
     auto it = files_.find(name);
-    return it != files_.end() && it->second->diskFailed.exchange(false);
+    if (it == files_.end() || !it->second->diskFailed.exchange(false)) return false;
+    --untoldFailures_;
+    return true;
 }
 
 bool KeyValueStore::deleteFile(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/storage/KeyValueFile.h"
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -122,6 +123,8 @@ private:
     mutable std::string folder_;
     bool sync_ = true;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> files_;
+    // Failed background writes not yet told: asked about every frame, so none costs one look.
+    std::atomic<int> untoldFailures_{0};
     WriteObserver observer_;
 
     struct Job {
