@@ -10,9 +10,11 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
+#include <limits>
 
 void SoulController::Awake() {
     CharaParent::Awake();
+    Scene::setSleepRule(&RenderSystem::visibilityOnly);
     animator = Ref<Animator>(GetComponent<Animator>());
     if (GameObject* e = scene().FindWithTag("Enemy")) enemy_object = Ref<GameObject>(e);
 }
@@ -56,7 +58,16 @@ Routine SoulController::_play() {
 }
 
 void SoulController::Update() {
-    if (GameManager::Instance()->is_game_wait) return;
+    if (GameManager::Instance()->is_game_wait) {
+        // Nothing counts while the battle stands still: asleep until that changes (its flag wakes it).
+        if (RenderSystem::visibilityOnly() && !is_attack) {
+            standing_ = true;
+            synced_ = scene().passesReached(*this, Scene::Hook::Update);
+            sleepUntilUpdate(std::numeric_limits<uint64_t>::max());
+        }
+        return;
+    }
+    standing_ = false;
     attack_wait_time -= Time::deltaTime();
     if (attack_wait_time <= 0 && !is_attack) attackActionNormal();
     // In its jumps the soul waits for nothing: the jump back sets the next wait and wakes it, so its
@@ -84,7 +95,6 @@ void SoulController::sleepUntilDue() {
         ++due;
     }
     if (due <= 1 || due >= kMostFrames) return;
-    Scene::setSleepRule(&RenderSystem::visibilityOnly);
     synced_ = scene().passesReached(*this, Scene::Hook::Update);
     sleepUntilUpdate(synced_ - 1 + due);
 }
@@ -93,6 +103,10 @@ void SoulController::catchUp() {
     if (!asleep() || is_attack) return;
     const uint64_t target = scene().passesReached(*this, Scene::Hook::Update);
     if (target <= synced_) return;
+    if (standing_) {
+        synced_ = target; // the battle stood still through those frames
+        return;
+    }
     scene().forEachStep(Scene::Hook::Update, synced_, target, [this](float dt, float, uint64_t n) {
         while (n-- > 0)
             attack_wait_time -= dt;

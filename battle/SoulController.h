@@ -40,5 +40,6 @@ private:
     Vector3 randomSpot() const;
     void hit();
     void sleepUntilDue();
-    uint64_t synced_ = 0; // the update passes its wait has counted
+    uint64_t synced_ = 0;   // the update passes its wait has counted
+    bool standing_ = false; // asleep while the battle stands still: its wait does not count
 };
