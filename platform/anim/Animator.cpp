@@ -12,7 +12,7 @@ const AnimatorController::State* Animator::current() const {
 }
 
 Animator::~Animator() {
-    if (marked_) marked_->setLazyWriter(nullptr, 0);
+    if (marked_) marked_->releaseLazyWriter(this);
 }
 
 const std::string& Animator::currentName() const {
@@ -110,8 +110,9 @@ bool Animator::maySleep() const {
         const_cast<Animator*>(this)->refusedTree_ = tree;
         return false;
     };
-    const Transform::Writer* other = transform().lazyWriter();
-    if (other && other != static_cast<const Transform::Writer*>(this)) return refuse();
+    // Another lazy writer of the parts it animates (a moving body, a tween): awake while it holds them.
+    const Transform::Writer* other = transform().lazyWriter(animatedParts());
+    if (other && other != static_cast<const Transform::Writer*>(this)) return false;
     for (const auto& st : controller->states()) {
         if (!st.clip) continue;
         const AnimationClip& c = *st.clip;
@@ -132,7 +133,7 @@ bool Animator::maySleep() const {
     return true;
 }
 
-void Animator::fallAsleep() {
+uint8_t Animator::animatedParts() const {
     uint8_t parts = 0;
     for (const auto& st : controller->states())
         if (st.clip)
@@ -140,22 +141,25 @@ void Animator::fallAsleep() {
                 parts |= cv.property <= AnimProperty::PositionZ   ? Transform::kPosition
                          : cv.property <= AnimProperty::RotationZ ? Transform::kRotation
                                                                   : Transform::kScale;
+    return parts;
+}
+
+void Animator::fallAsleep() {
     synced_ = scene().passesReached(*this, Scene::Hook::LateUpdate);
     marked_ = &transform();
-    marked_->setLazyWriter(this, parts);
+    marked_->setLazyWriter(this, animatedParts());
     Scene::setSleepRule(&RenderSystem::visibilityOnly);
     sleep(true);
 }
 
 void Animator::bringUpToDate() {
     if (asleep()) return catchUp();
-    if (marked_) marked_->setLazyWriter(nullptr, 0); // woken by the scene: the mark is left over
+    if (marked_) marked_->releaseLazyWriter(this); // woken by the scene: the mark is left over
     marked_ = nullptr;
 }
 
 void Animator::wakeUp() {
-    if (marked_ && marked_->lazyWriter() == static_cast<Transform::Writer*>(this))
-        marked_->setLazyWriter(nullptr, 0);
+    if (marked_) marked_->releaseLazyWriter(this);
     marked_ = nullptr;
     wake();
 }

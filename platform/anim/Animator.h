@@ -64,6 +64,8 @@ private:
     void bringUpToDate() override;
     bool maySleep() const;
     void fallAsleep();
+    // The parts of its object's placement its clips animate.
+    uint8_t animatedParts() const;
     void wakeUp();
     // Samples now, or while replaying, keeps the sample for later: only the last one of a clip shows.
     void sampleClip(const AnimationClip& clip, float t);

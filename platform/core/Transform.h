@@ -38,12 +38,24 @@ public:
         ~Writer() = default;
     };
     enum Part : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
-    // One writer at a time; `parts` 0 (or another writer's null) lets go.
+    // One writer per part (a moving body or a tween the position, an animator its turn): `w` takes the
+    // given parts; releasing lets go of every part it holds.
     void setLazyWriter(Writer* w, uint8_t parts) {
-        lazy_ = parts ? w : nullptr;
-        lazyParts_ = w ? parts : 0;
+        for (int i = 0; i < 3; ++i)
+            if (parts & (1 << i)) lazy_[i] = w;
+        updateLazyParts();
     }
-    Writer* lazyWriter() const { return lazy_; }
+    void releaseLazyWriter(const Writer* w) {
+        for (auto& l : lazy_)
+            if (l == w) l = nullptr;
+        updateLazyParts();
+    }
+    // A writer of any of the parts, if one holds them.
+    Writer* lazyWriter(uint8_t parts = kAll) const {
+        for (int i = 0; i < 3; ++i)
+            if ((parts & (1 << i)) && lazy_[i]) return lazy_[i];
+        return nullptr;
+    }
 
     Vector3 localPosition() const;
     void setLocalPosition(Vector3 p);
@@ -116,7 +128,15 @@ private:
     // Lets a lazy writer of the given parts catch up first.
     void need(uint8_t parts) const {
         if (lazyParts_ & parts) [[unlikely]]
-            lazy_->bringUpToDate();
+            bringUpToDate(parts);
+    }
+    void bringUpToDate(uint8_t parts) const {
+        for (int i = 0; i < 3; ++i)
+            if ((parts & (1 << i)) && lazy_[i]) lazy_[i]->bringUpToDate();
+    }
+    void updateLazyParts() {
+        lazyParts_ =
+            uint8_t((lazy_[0] ? kPosition : 0) | (lazy_[1] ? kRotation : 0) | (lazy_[2] ? kScale : 0));
     }
     Rect parentLocalRect() const;
     Vector2 rectSizeUnder(const Transform* parent, Vector2 parentSize) const;
@@ -133,7 +153,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     std::unique_ptr<RectTransform> rect_;
     Vector2 rootSize_{0, 0}; // a canvas sets the size of its own rectangle here
-    Writer* lazy_ = nullptr;
+    Writer* lazy_[3] = {};   // of the position, rotation and scale
     uint8_t lazyParts_ = 0;
 
     static inline int stillDepth_ = 0;

@@ -199,7 +199,8 @@ void Rigidbody2D::placeObject(float x, float y) {
     Transform& t = transform();
     if (!placementPending_) {
         // One lazy writer per placement: beside another one the object is placed at once.
-        if (t.lazyWriter() && t.lazyWriter() != static_cast<Transform::Writer*>(this)) {
+        Transform::Writer* other = t.lazyWriter(Transform::kPosition);
+        if (other && other != static_cast<Transform::Writer*>(this)) {
             lastPosition_ = t.setPositionXY(x, y);
             return;
         }
@@ -219,7 +220,7 @@ void Rigidbody2D::bringUpToDate() {
 void Rigidbody2D::releasePlacement() {
     placementPending_ = false;
     Transform& t = transform();
-    if (t.lazyWriter() == static_cast<Transform::Writer*>(this)) t.setLazyWriter(nullptr, 0);
+    t.releaseLazyWriter(this);
 }
 
 void Rigidbody2D::destroyBody() {

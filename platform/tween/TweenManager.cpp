@@ -223,7 +223,7 @@ bool TweenManager::leavePlacementPending(Tween& t) {
     if (!placementsUnseen_ || !t.placesLocally || t.onUpdate || t.parent || !t.targetAlive()) return false;
     auto* target = static_cast<Transform*>(t.target);
     if (t.pendingOn == target) return true;
-    if (target->lazyWriter()) return false;
+    if (target->lazyWriter(Transform::kPosition)) return false;
     target->setLazyWriter(&t, Transform::kPosition);
     t.pendingOn = target;
     return true;
@@ -233,7 +233,7 @@ void TweenManager::dropPending(Tween& t) {
     Transform* on = t.pendingOn;
     if (!on) return;
     t.pendingOn = nullptr;
-    if (t.targetAlive() && on->lazyWriter() == &t) on->setLazyWriter(nullptr, 0);
+    if (t.targetAlive()) on->releaseLazyWriter(&t);
 }
 
 void Tween::bringUpToDate() {

@@ -1,3 +1,4 @@
+#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
@@ -300,4 +301,53 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
         EXPECT_EQ(drawn.end.x, unseen.end.x) << c.name;
         EXPECT_EQ(drawn.end.y, unseen.end.y) << c.name;
     }
+}
+
+// A soul's jump and its animator's turn are both left pending on the same object while nothing is
+// drawn (one holds the position, the other the rotation): what is read is what every frame would give.
+TEST(Tween, AJumpAndAnAnimatorsTurnArePendingSideBySide) {
+    auto play = [](bool drawn, bool& bothPending) {
+        RenderSystem::setVisibilityOnly(!drawn);
+        std::vector<float> seen;
+        {
+            HeadlessEngine h;
+            auto& o = h.scene().CreateObject("soul");
+            auto& arm = h.scene().CreateObject("arm", &o); // its place needs the soul's whole placement
+            arm.transform().setLocalPosition({10, 0, 0});
+            auto turn = std::make_shared<AnimationClip>("attack");
+            turn->addCurve("", AnimProperty::RotationZ, {{0, 0}, {0.06f, 20}, {0.2f, 0}});
+            auto still = std::make_shared<AnimationClip>("idle", true);
+            still->addCurve("", AnimProperty::RotationZ, {{0, 0}, {1, 0}});
+            auto ac = std::make_shared<AnimatorController>();
+            ac->addState("normal", still);
+            ac->addState("attack", turn);
+            ac->addTransition("Any", "attack", "ATTACK");
+            ac->addExitTransition("attack", "normal");
+            auto& anim = o.AddComponent<Animator>();
+            anim.controller = ac;
+            h.frames(5); // the animator falls asleep
+            Tweens::LocalJump(o.transform(), {40, 20, 0}, 30, 1, 0.6f);
+            for (int f = 0; f < 50; ++f) {
+                if (f == 12) anim.SetTrigger("ATTACK");
+                h.frames(1);
+                if (f == 20)
+                    bothPending = o.transform().lazyWriter(Transform::kPosition) &&
+                                  o.transform().lazyWriter(Transform::kRotation);
+                if (f % 4 == 1) {
+                    const Vector3 a = arm.transform().position();
+                    seen.insert(seen.end(), {a.x, a.y});
+                } else if (f % 4 == 3) {
+                    const Vector3 p = o.transform().localPosition();
+                    seen.insert(seen.end(), {p.x, p.y, o.transform().localEulerAngles().z});
+                }
+            }
+        }
+        RenderSystem::setVisibilityOnly(false);
+        return seen;
+    };
+    bool pendingDrawn = false, pendingUnseen = false;
+    const auto drawn = play(true, pendingDrawn), unseen = play(false, pendingUnseen);
+    EXPECT_FALSE(pendingDrawn);
+    EXPECT_TRUE(pendingUnseen);
+    EXPECT_EQ(drawn, unseen);
 }
