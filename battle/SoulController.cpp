@@ -10,6 +10,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
+#include <cmath>
 #include <limits>
 
 void SoulController::Awake() {
@@ -87,14 +88,14 @@ void SoulController::sleepUntilDue() {
     if (!RenderSystem::visibilityOnly()) return;
     const float dt = Time::deltaTime();
     if (!(dt > 0)) return;
-    constexpr uint64_t kMostFrames = 1 << 16;
-    float w = attack_wait_time;
-    uint64_t due = 0; // passes from the next one to the one that attacks, that one included
-    while (w > 0 && due < kMostFrames) {
-        w -= dt;
-        ++due;
-    }
-    if (due <= 1 || due >= kMostFrames) return;
+    const float w = attack_wait_time;
+    // Passes from the next one to the one that may attack, that one included, kept a pass short of
+    // w / dt: the rounding of the subtractions to come adds up to less than a step while w·ulp(w) < dt²
+    // (it wakes a pass or two early at most, and counts those frames awake).
+    if (!(w > 0 && w * (std::nextafter(w, 2 * w) - w) < dt * dt)) return;
+    const double frames = std::floor(double(w) / double(dt)) - 1;
+    if (frames < 2 || frames > double(1 << 20)) return;
+    const auto due = static_cast<uint64_t>(frames);
     synced_ = scene().passesReached(*this, Scene::Hook::Update);
     sleepUntilUpdate(synced_ - 1 + due);
 }
