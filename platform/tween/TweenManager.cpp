@@ -211,7 +211,8 @@ void TweenManager::advance(Tween& t, float dt) {
             }
         if (len <= 0) break;
     }
-    if (leavePlacementPending(t)) return;
+    // Still pending (nobody has read it since, nothing about it changed): nothing to do this frame.
+    if ((t.pendingOn && placementsUnseen_ && !t.onUpdate) || leavePlacementPending(t)) return;
     renderAt(t, t.elapsed, t.completedLoops);
     if (t.inUse && t.onUpdate) t.onUpdate();
 }
@@ -222,7 +223,6 @@ void TweenManager::advance(Tween& t, float dt) {
 bool TweenManager::leavePlacementPending(Tween& t) {
     if (!placementsUnseen_ || !t.placesLocally || t.onUpdate || t.parent || !t.targetAlive()) return false;
     auto* target = static_cast<Transform*>(t.target);
-    if (t.pendingOn == target) return true;
     if (target->lazyWriter(Transform::kPosition)) return false;
     target->setLazyWriter(&t, Transform::kPosition);
     t.pendingOn = target;
