@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <new>
 
 // --- frame allocator -------------------------------------------------------------------------------------
@@ -144,6 +145,20 @@ void RoutineScheduler::keepWait(Entry& e) {
     e.wait = p.wait;
     e.until = p.until;
     e.suspendedFrame = p.suspendedFrame;
+    if (current_) current_->fold(e);
+}
+
+void RoutineScheduler::fold(const Entry& e) {
+    switch (e.wait) {
+    case RoutineWait::GameTime:
+        soonestUntil_ = std::min(soonestUntil_, e.until);
+        break;
+    case RoutineWait::EndOfFrame:
+    case RoutineWait::Child:
+        break; // the end-of-frame pass, or the child's end, sees to these
+    default:
+        mustLook_ = true;
+    }
 }
 
 void RoutineScheduler::finish(size_t index) {
@@ -165,7 +180,10 @@ void RoutineScheduler::finish(size_t index) {
     dirty_ = true;
     if (parent) {
         size_t pi = indexOf(parent);
-        if (pi < entries_.size()) entries_[pi].h.promise().wait = entries_[pi].wait = RoutineWait::Ready;
+        if (pi < entries_.size()) {
+            entries_[pi].h.promise().wait = entries_[pi].wait = RoutineWait::Ready;
+            mustLook_ = true;
+        }
     }
 }
 
@@ -245,13 +263,24 @@ bool RoutineScheduler::isReady(const Entry& e, bool endOfFramePass) const {
 }
 
 void RoutineScheduler::resumeAfterUpdates() {
+    constexpr double kEpsilon = 1e-6; // as isReady
+    if (!mustLook_ && Time::timeAsDouble() + kEpsilon < soonestUntil_) {
+        compact();
+        return;
+    }
+    // Looked at anew: what is left waiting, and what suspends during the pass, is folded in again.
+    mustLook_ = false;
+    soonestUntil_ = std::numeric_limits<double>::infinity();
     ++passDepth_;
     // Routines started during the pass have already run to their first wait.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.h || e.stopped) continue;
-        if (isReady(e, false)) resumeAt(i);
+        if (isReady(e, false))
+            resumeAt(i);
+        else
+            fold(e);
     }
     --passDepth_;
     compact();

@@ -46,6 +46,12 @@ private:
     void compact();
     size_t indexOf(uint64_t id) const;
 
+    // What the next after-updates pass can find, folded in as routines suspend: most frames every routine
+    // waits for a game time still to come, and then the pass looks at none of them.
+    void fold(const Entry& e);
+    double soonestUntil_ = 0;
+    bool mustLook_ = true;
+
     static inline RoutineScheduler* current_ = nullptr;
     std::vector<Entry> entries_;
     std::vector<uint64_t> stack_;
