@@ -181,6 +181,19 @@ void Animator::catchUp() {
                 const double d = static_cast<double>(step * speed * s->speed);
                 for (; n > 1; --n)
                     time_ += d;
+            } else if (s && !fresh_ && triggers_.empty() && s->clip && s->clip->events.empty()) {
+                // A state left on its exit time alone: until a frame would look at or reach that time,
+                // it too only adds its step (both looks of a frame, before and after its step, fall short).
+                const float len = s->clip->length();
+                const float exit = controller->soonestExitFrom(state_);
+                const double d = static_cast<double>(step * speed * s->speed);
+                auto reached = [&](double t) {
+                    const float norm = len > 0 ? static_cast<float>(t / len) : 1;
+                    return !(norm + 1e-6f < exit);
+                };
+                if (!reached(time_))
+                    for (; n > 1 && !reached(time_ + d); --n)
+                        time_ += d;
             }
             advance(step);
             --n;

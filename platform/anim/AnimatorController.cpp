@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Log.h"
+#include <algorithm>
+#include <limits>
 
 int AnimatorController::addState(std::string name, std::shared_ptr<AnimationClip> clip, float speed) {
     states_.push_back({std::move(name), std::move(clip), speed});
@@ -49,6 +51,7 @@ void AnimatorController::setDefaultState(const std::string& name) {
 void AnimatorController::rebuildTransitionsFrom() const {
     fromState_.assign(states_.size(), {});
     exitTimeFrom_.assign(states_.size(), false);
+    soonestExitFrom_.assign(states_.size(), 0);
     for (size_t s = 0; s < states_.size(); ++s) {
         for (size_t i = 0; i < transitions_.size(); ++i)
             if (transitions_[i].from < 0) fromState_[s].push_back(static_cast<int>(i));
@@ -56,6 +59,15 @@ void AnimatorController::rebuildTransitionsFrom() const {
             if (transitions_[i].from == static_cast<int>(s)) fromState_[s].push_back(static_cast<int>(i));
         for (int i : fromState_[s])
             if (transitions_[static_cast<size_t>(i)].exitTime >= 0) exitTimeFrom_[s] = true;
+        // The soonest a transition without a trigger leaves on time (an any-state one that only leads
+        // back here is passed over, as the animator passes it over).
+        float soonest = std::numeric_limits<float>::infinity();
+        for (int i : fromState_[s]) {
+            const Transition& t = transitions_[static_cast<size_t>(i)];
+            if (t.from < 0 && t.to == static_cast<int>(s) && !t.canTransitionToSelf) continue;
+            if (t.trigger.empty() && t.exitTime >= 0) soonest = std::min(soonest, t.exitTime);
+        }
+        soonestExitFrom_[s] = soonest;
     }
     fromStateStale_ = false;
 }

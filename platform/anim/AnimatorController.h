@@ -50,6 +50,13 @@ public:
         return exitTimeFrom_.at(static_cast<size_t>(state));
     }
 
+    // With no trigger set, the smallest normalized time at which a transition from `state` leaves (on
+    // its exit time); infinity when none does.
+    float soonestExitFrom(int state) const {
+        if (fromStateStale_) rebuildTransitionsFrom();
+        return soonestExitFrom_.at(static_cast<size_t>(state));
+    }
+
 private:
     std::vector<State> states_;
     std::vector<Transition> transitions_;
@@ -57,6 +64,7 @@ private:
     // transitionsFrom per state, built on first use after a change.
     mutable std::vector<std::vector<int>> fromState_;
     mutable std::vector<bool> exitTimeFrom_;
+    mutable std::vector<float> soonestExitFrom_;
     mutable bool fromStateStale_ = true;
     static inline uint64_t lastVersion_ = 0;
     uint64_t version_ = ++lastVersion_;
