@@ -47,6 +47,13 @@ Camera* Canvas::eventCamera() const {
     return nullptr;
 }
 
+namespace {
+// Equal to the bit, so that leaving a write out keeps even the sign of a zero.
+template <class T> bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
 Rect Canvas::pixelRect() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
     if (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && root->worldCamera)
@@ -63,10 +70,21 @@ float Canvas::scaleFactor() const {
     if (root->referenceResolution.x <= 0 || root->referenceResolution.y <= 0 || pr.width <= 0 ||
         pr.height <= 0)
         return 1;
+    Blend& b = root->blend_;
+    if (b.width == pr.width && b.height == pr.height && b.refX == root->referenceResolution.x &&
+        b.refY == root->referenceResolution.y && same(b.match, root->matchWidthOrHeight))
+        return b.factor;
     // Blending on a log scale keeps the scale halfway between "fit width" and "fit height" symmetric.
     float lw = std::log2(pr.width / root->referenceResolution.x);
     float lh = std::log2(pr.height / root->referenceResolution.y);
-    return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(root->matchWidthOrHeight)));
+    const float f = std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(root->matchWidthOrHeight)));
+    b = {pr.width,
+         pr.height,
+         root->referenceResolution.x,
+         root->referenceResolution.y,
+         root->matchWidthOrHeight,
+         f};
+    return f;
 }
 
 Vector2 Canvas::size() const {
@@ -79,13 +97,6 @@ int Canvas::effectiveSortingOrder() {
     Canvas* parent = p ? canvasOf(*p) : nullptr;
     return parent ? parent->effectiveSortingOrder() : sortingOrder;
 }
-
-namespace {
-// Equal to the bit, so that leaving a write out keeps even the sign of a zero.
-template <class T> bool same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-} // namespace
 
 void Canvas::refresh() {
     if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;

@@ -50,6 +50,13 @@ public:
     // Valid until the next call.
     static const std::vector<Canvas*>& rootCanvases();
 
+private:
+    // The last blend of the scaler worked out, and what it was worked out from: every frame asks again.
+    struct Blend {
+        float width = 0, height = 0, refX = 0, refY = 0, match = 0, factor = 1;
+    };
+    mutable Blend blend_;
+
 protected:
     void Awake() override;
     void OnEnable() override;
