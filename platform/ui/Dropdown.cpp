@@ -18,7 +18,7 @@ void Dropdown::Start() {
 }
 
 void Dropdown::LateUpdate() {
-    Selectable::LateUpdate();
+    applyState(); // awake every frame: its blocker's order follows its list's
     GameObject* l = list_.get();
     GameObject* b = blocker_.get();
     if (!l || !b) return;

@@ -1,6 +1,8 @@
 #include "platform/ui/Selectable.h"
+#include "platform/core/Scene.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -63,9 +65,19 @@ void Selectable::OnDisable() {
     }
 }
 
-// Canvas groups above may lock or unlock it at any time; the look follows once a frame.
+// Canvas groups above may lock or unlock it at any time; the look follows once a frame. The look is all
+// this keeps up (nothing but the renderer reads the tint or the swapped picture), so while nothing is
+// drawn it sleeps, and is brought up to date when drawing resumes.
 void Selectable::LateUpdate() {
     applyState();
+    if (RenderSystem::visibilityOnly()) {
+        Scene::setSleepRule(&RenderSystem::visibilityOnly);
+        sleep(true);
+    }
+}
+
+void Selectable::catchUp() {
+    if (isActiveAndEnabled()) applyState();
 }
 
 void Selectable::applyState() {

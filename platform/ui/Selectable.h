@@ -34,6 +34,7 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void catchUp() override;
 
 protected:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 #include "platform/core/Log.h"
 #include "platform/render/CanvasGroup.h"
+#include "platform/render/RenderSystem.h"
 #include "tests/platform/UiFixture.h"
 #include <gtest/gtest.h>
 
@@ -95,4 +96,31 @@ TEST(Button, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     b.Press();
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(log.contains("no window"));
+}
+
+// While nothing is drawn a button's look sleeps (only the renderer reads it); a group locking it
+// meanwhile shows on the first frame drawn again, and a finger still works it.
+TEST(Button, ItsLookSleepsUnseenAndIsRightOnTheFirstFrameDrawnAgain) {
+    UiFixture ui;
+    auto& o = ui.box("b", {0, 0}, {200, 100});
+    auto& b = o.AddComponent<Button>();
+    auto* image = o.GetComponent<Image>();
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+    RenderSystem::setVisibilityOnly(true);
+    ui.h.frames(2);
+    EXPECT_TRUE(b.asleep());
+    ui.tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    auto& group = ui.canvasObject->AddComponent<CanvasGroup>();
+    group.interactable = false;
+    ui.h.frames(3);
+    EXPECT_EQ(image->stateTint(), b.colors.normalColor) << "not drawn: the look waits";
+    RenderSystem::setVisibilityOnly(false);
+    ui.h.frames(1);
+    EXPECT_FALSE(b.asleep());
+    EXPECT_EQ(image->stateTint(), b.colors.disabledColor);
+    group.interactable = true;
+    ui.h.frames(1);
+    EXPECT_EQ(image->stateTint(), b.colors.normalColor);
 }
