@@ -55,18 +55,24 @@ template <class T> bool same(const T& a, const T& b) {
 } // namespace
 
 Rect Canvas::pixelRect() const {
-    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-    if (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && root->worldCamera)
-        return root->worldCamera->pixelRect();
+    return const_cast<Canvas*>(this)->rootCanvas()->pixelRectOfRoot();
+}
+
+Rect Canvas::pixelRectOfRoot() const {
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera) return worldCamera->pixelRect();
     return {0, 0, float(Screen::width()), float(Screen::height())};
 }
 
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    return root->scaleFactorOfRoot(root->pixelRectOfRoot());
+}
+
+float Canvas::scaleFactorOfRoot(Rect pr) const {
+    const Canvas* root = this;
     if (root->renderMode == CanvasRenderMode::WorldSpace) return 1;
     if (root->scaleMode == CanvasScaleMode::ConstantPixelSize)
         return root->constantScaleFactor > 0 ? root->constantScaleFactor : 1;
-    Rect pr = pixelRect();
     if (root->referenceResolution.x <= 0 || root->referenceResolution.y <= 0 || pr.width <= 0 ||
         pr.height <= 0)
         return 1;
@@ -101,8 +107,8 @@ int Canvas::effectiveSortingOrder() {
 void Canvas::refresh() {
     if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
     Transform& t = transform();
-    Rect pr = pixelRect();
-    float sf = scaleFactor();
+    const Rect pr = pixelRectOfRoot();
+    const float sf = scaleFactorOfRoot(pr);
     const Vector2 size{pr.width / sf, pr.height / sf};
     Camera* cam = renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
     Vector3 pos, scale;

@@ -51,6 +51,9 @@ public:
     static const std::vector<Canvas*>& rootCanvases();
 
 private:
+    // pixelRect() and scaleFactor() of a root canvas, the screen area given.
+    Rect pixelRectOfRoot() const;
+    float scaleFactorOfRoot(Rect pr) const;
     // The last blend of the scaler worked out, and what it was worked out from: every frame asks again.
     struct Blend {
         float width = 0, height = 0, refX = 0, refY = 0, match = 0, factor = 1;
