@@ -10,6 +10,18 @@ struct Counter : Component {
     int presses = 0;
     void onPress() { ++presses; }
 };
+
+// A button in the middle of the canvas that counts its clicks.
+struct CountingButton {
+    Button& b;
+    Image* image;
+    int clicks = 0;
+    explicit CountingButton(UiFixture& ui)
+        : b(ui.box("b", {0, 0}, {200, 100}).AddComponent<Button>()),
+          image(b.gameObject().GetComponent<Image>()) {
+        b.onClick.AddListener([this] { ++clicks; });
+    }
+};
 } // namespace
 
 TEST(Button, ATapOnItCallsItsListenersOnceAndATapBesideItDoesNot) {
@@ -52,23 +64,19 @@ TEST(Button, LockedButtonsIgnoreFingersButTheirListenersCanStillBeInvoked) {
 
 TEST(Button, PressedLookWhileTheFingerIsDownAndNoClickWhenItLeavesTheButton) {
     UiFixture ui;
-    auto& o = ui.box("b", {0, 0}, {200, 100});
-    auto& b = o.AddComponent<Button>();
-    auto* image = o.GetComponent<Image>();
-    int clicks = 0;
-    b.onClick.AddListener([&] { ++clicks; });
+    CountingButton c(ui);
 
     ui.h.backend().fingerDown(0, ui.screen({0, 0}));
     ui.h.frames(1);
-    EXPECT_TRUE(b.isPressed());
-    EXPECT_EQ(image->stateTint(), b.colors.pressedColor);
+    EXPECT_TRUE(c.b.isPressed());
+    EXPECT_EQ(c.image->stateTint(), c.b.colors.pressedColor);
     ui.h.backend().fingerMove(0, ui.screen({400, 0}));
     ui.h.frames(1);
     ui.h.backend().fingerUp(0, ui.screen({400, 0}));
     ui.h.frames(1);
-    EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(b.isPressed());
-    EXPECT_EQ(image->stateTint(), b.colors.normalColor);
+    EXPECT_EQ(c.clicks, 0);
+    EXPECT_FALSE(c.b.isPressed());
+    EXPECT_EQ(c.image->stateTint(), c.b.colors.normalColor);
 }
 
 TEST(Button, AHandlerOfADestroyedComponentIsNotCalled) {
@@ -102,25 +110,21 @@ TEST(Button, AFailingHandlerIsLoggedAndTheOthersStillRun) {
 // meanwhile shows on the first frame drawn again, and a finger still works it.
 TEST(Button, ItsLookSleepsUnseenAndIsRightOnTheFirstFrameDrawnAgain) {
     UiFixture ui;
-    auto& o = ui.box("b", {0, 0}, {200, 100});
-    auto& b = o.AddComponent<Button>();
-    auto* image = o.GetComponent<Image>();
-    int clicks = 0;
-    b.onClick.AddListener([&] { ++clicks; });
+    CountingButton c(ui);
     RenderSystem::setVisibilityOnly(true);
     ui.h.frames(2);
-    EXPECT_TRUE(b.asleep());
+    EXPECT_TRUE(c.b.asleep());
     ui.tap({0, 0});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(c.clicks, 1);
     auto& group = ui.canvasObject->AddComponent<CanvasGroup>();
     group.interactable = false;
     ui.h.frames(3);
-    EXPECT_EQ(image->stateTint(), b.colors.normalColor) << "not drawn: the look waits";
+    EXPECT_EQ(c.image->stateTint(), c.b.colors.normalColor) << "not drawn: the look waits";
     RenderSystem::setVisibilityOnly(false);
     ui.h.frames(1);
-    EXPECT_FALSE(b.asleep());
-    EXPECT_EQ(image->stateTint(), b.colors.disabledColor);
+    EXPECT_FALSE(c.b.asleep());
+    EXPECT_EQ(c.image->stateTint(), c.b.colors.disabledColor);
     group.interactable = true;
     ui.h.frames(1);
-    EXPECT_EQ(image->stateTint(), b.colors.normalColor);
+    EXPECT_EQ(c.image->stateTint(), c.b.colors.normalColor);
 }
