@@ -146,15 +146,18 @@ bool Rigidbody2D::nearStatic(float margin) const {
     return false;
 }
 
+bool Rigidbody2D::stillClear(const PhysicsWorld& w, float x, float y) const {
+    return clear_.epoch == w.staticsEpoch() && std::abs(x - clear_.x) < clear_.room &&
+           std::abs(y - clear_.y) < clear_.room && clear_.size == size && clear_.shape == shape &&
+           clear_.freezeRotation == freezeRotation;
+}
+
 bool Rigidbody2D::nearStaticToGetShape() {
     auto* w = PhysicsWorld::current();
     if (!w) return false;
     b2Vec2 p;
     position2D(p.x, p.y);
-    if (clear_.epoch == w->staticsEpoch() && std::abs(p.x - clear_.x) < clear_.room &&
-        std::abs(p.y - clear_.y) < clear_.room && clear_.size == size && clear_.shape == shape &&
-        clear_.freezeRotation == freezeRotation)
-        return false;
+    if (stillClear(*w, p.x, p.y)) return false;
     const b2Vec2 reach = reachOf(*this, kShapeNear);
     const b2AABB a{p - reach, p + reach};
     // The gap to the nearest static box: moved less than that in x and y, the box still misses them all.
@@ -324,6 +327,10 @@ void Rigidbody2D::setSimulated(bool s) {
 }
 
 bool Rigidbody2D::beforeStep() {
+    // Most bodies of a battle coast untouched and far from the floor: nothing to do but go on moving (the
+    // rest below would find the same).
+    if (coasting_ && placementPending_ && bodyType == BodyType2D::Dynamic)
+        if (auto* w = PhysicsWorld::current(); w && stillClear(*w, coast_.cx, coast_.cy)) return true;
     if (!body_) {
         ensureBody();
         if (!body_) return false;
@@ -350,6 +357,32 @@ bool Rigidbody2D::beforeStep() {
     if (touchesStaticOnly) fitShape(moving);
     if (moving && !coasting_ && canCoast()) startCoasting();
     return moving;
+}
+
+// One step of a body that touches nothing, as Box2D's island step makes it: the velocity from gravity and
+// the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
+[[gnu::always_inline]] inline void Rigidbody2D::coast(float h) {
+    const b2World& world = PhysicsWorld::current()->world2D();
+    const float mass = coast_.mass, invMass = 1.0f / mass;
+    b2Vec2 v(coast_.vx, coast_.vy);
+    float w = coast_.w;
+    v += h * invMass * (gravityScale * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
+    w += 0.0f;
+    v *= 1.0f / (1.0f + h * coast_.linearDamping);
+    w *= 1.0f / (1.0f + h * coast_.angularDamping);
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+        v *= b2_maxTranslation / translation.Length();
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+    b2Vec2 c(coast_.cx, coast_.cy);
+    c += h * v;
+    coast_.cx = c.x;
+    coast_.cy = c.y;
+    coast_.vx = v.x;
+    coast_.vy = v.y;
+    coast_.a += h * w;
+    coast_.w = w;
 }
 
 void Rigidbody2D::afterStep(float h, float timeToSleep) {
@@ -417,32 +450,6 @@ void Rigidbody2D::startCoasting() {
     coasting_ = true;
     // Asleep, Box2D's step passes it by (it forgets its velocity and forces, kept above).
     body_->SetAwake(false);
-}
-
-// One step of a body that touches nothing, as Box2D's island step makes it: the velocity from gravity and
-// the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
-void Rigidbody2D::coast(float h) {
-    const b2World& world = PhysicsWorld::current()->world2D();
-    const float mass = coast_.mass, invMass = 1.0f / mass;
-    b2Vec2 v(coast_.vx, coast_.vy);
-    float w = coast_.w;
-    v += h * invMass * (gravityScale * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
-    w += 0.0f;
-    v *= 1.0f / (1.0f + h * coast_.linearDamping);
-    w *= 1.0f / (1.0f + h * coast_.angularDamping);
-    const b2Vec2 translation = h * v;
-    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
-        v *= b2_maxTranslation / translation.Length();
-    const float rotation = h * w;
-    if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
-    b2Vec2 c(coast_.cx, coast_.cy);
-    c += h * v;
-    coast_.cx = c.x;
-    coast_.cy = c.y;
-    coast_.vx = v.x;
-    coast_.vy = v.y;
-    coast_.a += h * w;
-    coast_.w = w;
 }
 
 void Rigidbody2D::stopCoasting() {

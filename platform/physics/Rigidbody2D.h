@@ -4,6 +4,7 @@
 
 class b2Body;
 class b2Fixture;
+class PhysicsWorld;
 
 enum class BodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
@@ -84,6 +85,8 @@ private:
     // nearStatic(kShapeNear) for a body without its shape: a body that has not travelled as far as the
     // gap it last had to every static body is still clear of them all, without a look at each.
     bool nearStaticToGetShape();
+    // The clearance last found still holds where the body stands (x, y: Box2D units).
+    bool stillClear(const PhysicsWorld& w, float x, float y) const;
     bool touching() const;
     // Where the body's centre is (Box2D units), coasting or not.
     void position2D(float& x, float& y) const;
