@@ -15,7 +15,6 @@
 
 void SoulController::Awake() {
     CharaParent::Awake();
-    Scene::setSleepRule(&RenderSystem::visibilityOnly);
     animator = Ref<Animator>(GetComponent<Animator>());
     if (GameObject* e = scene().FindWithTag("Enemy")) enemy_object = Ref<GameObject>(e);
 }

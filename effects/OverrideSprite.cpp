@@ -30,7 +30,6 @@ void OverrideSprite::LateUpdate() {
     // In a run that draws nothing, and with nobody else changing the renderer's block there, the frames
     // have nothing to re-apply: asleep until a new texture comes or drawing starts (catchUp applies it).
     if (RenderSystem::visibilityOnly() && isActiveAndEnabled()) {
-        Scene::setSleepRule(&RenderSystem::visibilityOnly);
         sleep(true);
     }
 }

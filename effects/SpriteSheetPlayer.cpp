@@ -88,7 +88,6 @@ void SpriteSheetPlayer::Update() {
         if (shown != frame_) frame_ = shown, stale_ = true;
         if (isActiveAndEnabled()) {
             synced_ = scene().passesReached(*this, Scene::Hook::Update);
-            Scene::setSleepRule(&RenderSystem::visibilityOnly);
             sleep(true);
         }
     } else if (shown != frame_ || stale_) {

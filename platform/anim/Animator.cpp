@@ -148,7 +148,6 @@ void Animator::fallAsleep() {
     synced_ = scene().passesReached(*this, Scene::Hook::LateUpdate);
     marked_ = &transform();
     marked_->setLazyWriter(this, animatedParts());
-    Scene::setSleepRule(&RenderSystem::visibilityOnly);
     sleep(true);
 }
 

@@ -228,6 +228,8 @@ void liveItems(const KeptCanvases& kept, const std::vector<RenderSystem::UiItem>
 
 void RenderSystem::setVisibilityOnly(bool on) {
     visibilityOnly_ = on;
+    // What sleeps unseen sleeps by this rule, and wakes, caught up, once drawing resumes.
+    Scene::setSleepRule(&RenderSystem::visibilityOnly);
     TweenManager::setPlacementsUnseen(on); // moves nobody reads are placed when read
 }
 

@@ -1,5 +1,4 @@
 #include "platform/ui/Selectable.h"
-#include "platform/core/Scene.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RenderSystem.h"
@@ -70,10 +69,7 @@ void Selectable::OnDisable() {
 // drawn it sleeps, and is brought up to date when drawing resumes.
 void Selectable::LateUpdate() {
     applyState();
-    if (RenderSystem::visibilityOnly()) {
-        Scene::setSleepRule(&RenderSystem::visibilityOnly);
-        sleep(true);
-    }
+    if (RenderSystem::visibilityOnly()) sleep(true);
 }
 
 void Selectable::catchUp() {
