@@ -53,9 +53,6 @@ public:
 
 protected:
     void died() override;
-
-public:
-protected:
     void Awake() override;
     void Update() override;
 

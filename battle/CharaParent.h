@@ -58,8 +58,6 @@ public:
 protected:
     // Each time the dead flag is set: what waits on this combatant's death hears it here.
     virtual void died() {}
-
-protected:
     // A lunge of `dx` along the local x axis and back, unless one is running. True when it started.
     bool lunge(float dx);
     // A short colour flash of the picture: to `c` and back to white.

@@ -82,15 +82,13 @@ void ExpBallController::stopWaiting() {
 }
 
 void ExpBallController::heroDied() {
-    // Woken in this pass when its place is still ahead, as if it had asked this frame.
-    std::vector<ExpBallController*> woken;
-    woken.swap(waiting_);
-    for (ExpBallController* b : woken) {
+    // Woken in this pass when its place is still ahead, as if it had asked this frame (waking one
+    // touches no other ball's wait).
+    for (ExpBallController* b : waiting_) {
         b->waiting = false;
         b->wake();
     }
-    woken.clear();
-    if (waiting_.empty()) waiting_.swap(woken); // keep the room for the next wait
+    waiting_.clear();
 }
 
 void ExpBallController::Update() {
