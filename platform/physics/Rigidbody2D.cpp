@@ -201,7 +201,7 @@ void Rigidbody2D::fitShape(bool awake) {
 void Rigidbody2D::placeObject(float x, float y) {
     Transform& t = transform();
     if (!placementPending_) {
-        // One lazy writer per placement: beside another one the object is placed at once.
+        // One lazy writer of the position: beside another one the object is placed at once.
         Transform::Writer* other = t.lazyWriter(Transform::kPosition);
         if (other && other != static_cast<Transform::Writer*>(this)) {
             lastPosition_ = t.setPositionXY(x, y);
