@@ -55,6 +55,7 @@ public:
         ++staticsEpoch_;
     }
     const std::vector<b2AABB>& staticBoxes();
+    const std::vector<b2Body*>& statics() const { return statics2D_; }
     // Changes whenever a static body comes, goes or moves.
     uint64_t staticsEpoch() const { return staticsEpoch_; }
     void add(Rigidbody* b) { bodies3D_.push_back(b); }

@@ -17,7 +17,8 @@ constexpr uint16 kStaticOnlyBits = 0x0004;
 // How close (metres) a body that touches static bodies only comes to one before it gets its shape: Box2D
 // only finds contacts between overlapping boxes, so any margin keeps it exact; this one is for rounding.
 constexpr float kShapeNear = 2 * b2_linearSlop;
-// And how far it must be from all of them, touching nothing, to lose it again: a low bounce keeps it.
+// And how far it must be from all of them, touching nothing, to lose it again: a low bounce keeps it. (A
+// circle among convex static shapes goes by the touch itself instead: see touchesStaticNow.)
 constexpr float kShapeFar = 0.2f;
 
 // The body's shape in Box2D units, and the density that gives it its mass.
@@ -182,15 +183,63 @@ bool Rigidbody2D::touching() const {
     return false;
 }
 
+Rigidbody2D::Touch Rigidbody2D::touchesStaticNow() const {
+    auto* w = PhysicsWorld::current();
+    if (!w || shape != Shape2D::Circle) return Touch::Unknown;
+    // The shape and place Box2D's contact would be evaluated with at the start of the coming step.
+    b2CircleShape circle;
+    if (fixture_)
+        circle = *static_cast<const b2CircleShape*>(fixture_->GetShape());
+    else
+        circle = ShapeOf(*this).circle;
+    b2Transform xf;
+    if (coasting_)
+        xf = b2Transform(b2Vec2(coast_.cx, coast_.cy), b2Rot(coast_.a));
+    else
+        xf = body_->GetTransform();
+    b2AABB box;
+    circle.ComputeAABB(&box, xf, 0);
+    const b2Vec2 margin(kShapeNear, kShapeNear);
+    box.lowerBound -= margin;
+    box.upperBound += margin;
+    for (const b2Body* s : w->statics()) {
+        for (const b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            if (!b2TestOverlap(box, f->GetAABB(0))) continue;
+            b2Manifold m;
+            switch (f->GetType()) {
+            case b2Shape::e_polygon:
+                b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(f->GetShape()),
+                                          s->GetTransform(), &circle, xf);
+                break;
+            case b2Shape::e_circle:
+                b2CollideCircles(&m, static_cast<const b2CircleShape*>(f->GetShape()), s->GetTransform(),
+                                 &circle, xf);
+                break;
+            default:
+                return Touch::Unknown;
+            }
+            if (m.pointCount > 0) return Touch::Yes;
+        }
+    }
+    return Touch::No;
+}
+
 void Rigidbody2D::fitShape(bool awake) {
     if (!awake) {
         if (fixture_) dropShape();
     } else if (!fixture_) {
-        if (nearStaticToGetShape()) {
+        // Near enough to touch: a circle takes its shape only for the step it touches in; until then
+        // Box2D's step would treat it as it treats a bare body.
+        if (nearStaticToGetShape() && touchesStaticNow() != Touch::No) {
             if (coasting_) stopCoasting();
             makeShape();
         }
-    } else if (!touching() && !nearStatic(kShapeFar)) {
+    } else if (const Touch t = touchesStaticNow(); t == Touch::Unknown) {
+        if (!touching() && !nearStatic(kShapeFar)) dropShape();
+    } else if (t == Touch::No) {
+        // Its contacts would touch nothing this step: without them Box2D moves it to the same bits,
+        // and a contact that stops touching keeps nothing for the next touch.
         dropShape();
     }
 }

@@ -33,7 +33,8 @@ public:
     // broad phase only while the body is awake and close to a static body: in the air and asleep it is a
     // bare body that Box2D moves without looking for contacts, and no neighbour is paired with it only to
     // be filtered out. The shape is always there before it can touch, and only goes while it touches
-    // nothing, so the body moves exactly as with a lasting shape.
+    // nothing, so the body moves as with a lasting shape (two contacts that begin in one step may be
+    // solved in the other order). A circle holds it only for the steps in which it touches.
     bool touchesStaticOnly = false;
     // Such a body without its shape, in the air, awake and not turning, is not stepped by Box2D: it
     // coasts, moved by this component with the very arithmetic of Box2D's step (gravity, the step's
@@ -88,6 +89,10 @@ private:
     // The clearance last found still holds where the body stands (x, y: Box2D units).
     bool stillClear(const PhysicsWorld& w, float x, float y) const;
     bool touching() const;
+    // Whether Box2D's coming step will find the body touching a static body (a contact of the pair with
+    // points), worked out as Box2D will: known for a circle against polygons and circles.
+    enum class Touch { No, Yes, Unknown };
+    Touch touchesStaticNow() const;
     // Where the body's centre is (Box2D units), coasting or not.
     void position2D(float& x, float& y) const;
     bool canCoast() const;

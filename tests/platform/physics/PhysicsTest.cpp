@@ -379,3 +379,52 @@ TEST(Physics, CoastingBallsMoveToTheBitAsBox2DStepsThem) {
             << "frame " << i;
     }
 }
+
+// A ball that touches static bodies only holds its shape just for the steps in which Box2D finds it touching
+// one, and moves to the bit as a ball that always has its shape: 200 balls thrown at a floor, bouncing,
+// sliding and falling asleep.
+TEST(Physics, ABallHoldsItsShapeOnlyInTheStepsItTouchesAndMovesAsALastingOne) {
+    struct Play {
+        std::vector<float> path; // position and velocity of every ball, every frame
+        std::vector<bool> touching;
+        int shaped = 0, shapedApart = 0;
+    };
+    auto play = [](bool staticOnly) {
+        HeadlessEngine h(3);
+        PhysicsWorld::current()->velocityIterations = 3;
+        staticBox(h, {0, -340, 0}, {3000, 40}, "floor");
+        std::vector<Rigidbody2D*> balls;
+        for (int i = 0; i < 200; ++i) {
+            auto& rb =
+                expBall(h, {float(Random::Range(-300, 300)), float(Random::Range(-200, 300)), 0}, staticOnly);
+            rb.AddForce({float(Random::Range(-7000, 16000)), float(Random::Range(15000, 40000))});
+            balls.push_back(&rb);
+        }
+        Play out;
+        for (int f = 0; f < 300; ++f) {
+            h.frames(1);
+            for (Rigidbody2D* b : balls) {
+                const Vector3 p = b->transform().position();
+                const Vector2 v = b->velocity();
+                out.path.insert(out.path.end(), {p.x, p.y, v.x, v.y});
+                bool touching = false;
+                if (b->body())
+                    for (auto* e = b->body()->GetContactList(); e; e = e->next)
+                        touching |= e->contact->IsTouching();
+                // Asleep, a lasting ball keeps its contact, the other one drops it.
+                out.touching.push_back(touching && b->awake());
+                out.shaped += b->hasShape();
+                out.shapedApart += b->hasShape() && !touching;
+            }
+        }
+        return out;
+    };
+    const Play lasting = play(false), touchOnly = play(true);
+    ASSERT_EQ(lasting.path.size(), touchOnly.path.size());
+    EXPECT_EQ(0,
+              std::memcmp(lasting.path.data(), touchOnly.path.data(), lasting.path.size() * sizeof(float)));
+    EXPECT_EQ(lasting.touching, touchOnly.touching) << "touching in the same steps, awake";
+    EXPECT_EQ(touchOnly.shapedApart, 0) << "a shape in a step without a touch";
+    EXPECT_GT(touchOnly.shaped, 1000);
+    EXPECT_LT(touchOnly.shaped * 10, lasting.shaped) << "it still holds its shape between touches";
+}
