@@ -26,8 +26,10 @@ public:
     static PhysicsWorld* current() { return current_; }
 
     // A dynamic body that has stayed at rest this long (seconds) is put to sleep. Box2D's own wait,
-    // half a second, keeps a ball that has landed stepping for nothing; a touch wakes it either way.
-    float timeToSleep = 0.1f;
+    // half a second, is for stacks to settle, and keeps a ball that has landed stepping for nothing; a
+    // touch wakes it either way. Two steps: gravity moves a body in the air out of Box2D's rest tolerance
+    // within one, so only a body held up by something stays at rest that long.
+    float timeToSleep = 2 * kFixedStep;
     // Solver passes of a step (Box2D's velocity and position iterations). Bodies that only land on the
     // ground need few: a lone contact is solved in two velocity passes.
     int velocityIterations = 6;
