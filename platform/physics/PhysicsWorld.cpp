@@ -14,9 +14,14 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f
 
 PhysicsWorld::~PhysicsWorld() {
     if (current_ == this) current_ = nullptr;
+    // Bodies that outlive the world owe it nothing.
+    for (auto& slot : dueSlots_)
+        for (Rigidbody2D* b : slot)
+            b->parked_ = false;
 }
 
 void PhysicsWorld::setGravity(Vector2 g) {
+    unparkAll(); // the steps they owe fell under the old gravity
     world_->SetGravity({g.x / kUnitsPerMeter, g.y / kUnitsPerMeter});
 }
 
@@ -25,9 +30,55 @@ Vector2 PhysicsWorld::gravity() const {
     return {g.x * kUnitsPerMeter, g.y * kUnitsPerMeter};
 }
 
+void PhysicsWorld::add(Rigidbody2D* b) {
+    b->listing_ = ++listings_;
+    bodies2D_.push_back(b);
+}
+
 void PhysicsWorld::remove(Rigidbody2D* b) {
+    if (b->parked_) forgetParked(b);
     std::erase(bodies2D_, b);
 }
+
+void PhysicsWorld::park(Rigidbody2D* b, uint64_t due) {
+    auto& slot = dueSlots_[due % kDueSlots];
+    b->parked_ = true;
+    b->parkedFrom_ = stepsDone_;
+    b->parkedDue_ = due;
+    b->parkIndex_ = slot.size();
+    slot.push_back(b);
+    ++parkedCount_;
+}
+
+void PhysicsWorld::forgetParked(Rigidbody2D* b) {
+    auto& slot = dueSlots_[b->parkedDue_ % kDueSlots];
+    Rigidbody2D* last = slot.back();
+    slot[b->parkIndex_] = last;
+    last->parkIndex_ = b->parkIndex_;
+    slot.pop_back();
+    b->parked_ = false;
+    --parkedCount_;
+}
+
+void PhysicsWorld::relist(Rigidbody2D* b) {
+    auto at = std::upper_bound(bodies2D_.begin(), bodies2D_.end(), b->listing_,
+                               [](uint64_t l, const Rigidbody2D* x) { return l < x->listing_; });
+    bodies2D_.insert(at, b);
+}
+
+void PhysicsWorld::unparkDue() {
+    auto& slot = dueSlots_[stepsDone_ % kDueSlots];
+    while (!slot.empty())
+        slot.back()->unpark(); // takes it out of the slot
+}
+
+void PhysicsWorld::unparkAll() {
+    unparkAllSoon_ = false;
+    for (auto& slot : dueSlots_)
+        while (!slot.empty())
+            slot.back()->unpark();
+}
+
 void PhysicsWorld::addStatic(b2Body* b) {
     statics2D_.push_back(b);
     staticsMoved();
@@ -65,16 +116,29 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::fixedStep(float h) {
-    // A world where nothing moves is not stepped (the step has a fixed cost of its own).
-    bool moving = false;
+    // The static bodies first: the others look at where they stand this step. Then the parked bodies
+    // whose time is up, or all of them if a static body came, went or moved.
     for (auto* b : bodies2D_)
-        moving |= b->beforeStep();
+        if (b->bodyType == BodyType2D::Static) b->beforeStep();
+    if (unparkAllSoon_) unparkAll();
+    unparkDue();
+    // A world where nothing moves is not stepped (the step has a fixed cost of its own). A body that parks
+    // leaves the list.
+    bool moving = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < bodies2D_.size(); ++i) {
+        Rigidbody2D* b = bodies2D_[i];
+        if (b->bodyType != BodyType2D::Static) moving |= b->beforeStep();
+        if (!b->parked_) bodies2D_[kept++] = b;
+    }
+    bodies2D_.resize(kept);
     if (moving) {
         // Clears the forces of the step itself (the world's default).
         world_->Step(h, velocityIterations, positionIterations);
         for (auto* b : bodies2D_)
             b->afterStep(h, timeToSleep);
     }
+    ++stepsDone_;
     Vector2 g = gravity();
     for (auto* b : bodies3D_)
         b->integrate(h, {g.x, g.y, 0});

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,16 +38,22 @@ public:
     // Bare bodies in the air coast outside Box2D's step (see Rigidbody2D::touchesStaticOnly); off, Box2D
     // steps them too, to the same bits.
     bool coastBareBodies = true;
+    // A coasting body nobody looks at is taken off the step for as many steps as it surely stays clear of
+    // the static bodies, and makes those steps up, one by one, when it is looked at or its time is up;
+    // off, it is stepped every step, to the same bits.
+    bool parkCoasters = true;
 
     // In scene units per second squared.
     void setGravity(Vector2 g);
     Vector2 gravity() const;
     b2World& world2D() { return *world_; }
+    const b2World& world2D() const { return *world_; }
 
     void step(float dt);
 
-    // The 2D bodies in the simulation (enabled and simulated), stepped in the order they came in.
-    void add(Rigidbody2D* b) { bodies2D_.push_back(b); }
+    // The 2D bodies in the simulation (enabled and simulated), stepped in the order they came in, static
+    // ones first.
+    void add(Rigidbody2D* b);
     void remove(Rigidbody2D* b);
     // The static Box2D bodies, and the boxes around their shapes (Box2D units) for the bodies that touch
     // nothing else.
@@ -55,6 +62,7 @@ public:
     void staticsMoved() {
         staticBoxesMade_ = false;
         ++staticsEpoch_;
+        unparkAllSoon_ = true; // their forecasts were made beside the statics as they stood
     }
     const std::vector<b2AABB>& staticBoxes();
     const std::vector<b2Body*>& statics() const { return statics2D_; }
@@ -62,10 +70,20 @@ public:
     uint64_t staticsEpoch() const { return staticsEpoch_; }
     void add(Rigidbody* b) { bodies3D_.push_back(b); }
     void remove(Rigidbody* b);
-    size_t bodyCount() const { return bodies2D_.size() + bodies3D_.size(); }
+    size_t bodyCount() const { return bodies2D_.size() + parkedCount_ + bodies3D_.size(); }
+    // Fixed steps taken so far.
+    uint64_t stepsDone() const { return stepsDone_; }
 
 private:
+    friend class Rigidbody2D;
     void fixedStep(float h);
+    // A parked body leaves the step until the start of step `due`; unparked, it goes back to its place
+    // in the order the bodies came in.
+    void park(Rigidbody2D* b, uint64_t due);
+    void forgetParked(Rigidbody2D* b);
+    void relist(Rigidbody2D* b);
+    void unparkDue();
+    void unparkAll();
     static inline PhysicsWorld* current_ = nullptr;
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies2D_;
@@ -75,4 +93,12 @@ private:
     uint64_t staticsEpoch_ = 1;
     std::vector<Rigidbody*> bodies3D_;
     float accumulator_ = 0;
+    uint64_t stepsDone_ = 0;
+    uint64_t listings_ = 0;
+    // The parked bodies by the step they are due at, modulo the slots (a forecast is shorter); in no
+    // order within a slot, each knowing its index there.
+    static constexpr size_t kDueSlots = 64;
+    std::array<std::vector<Rigidbody2D*>, kDueSlots> dueSlots_;
+    size_t parkedCount_ = 0;
+    bool unparkAllSoon_ = false;
 };

@@ -68,7 +68,7 @@ void Rigidbody2D::ensureBody() {
     def.position.Set(p.x / kU, p.y / kU);
     def.linearVelocity.Set(keptVelocity_.x, keptVelocity_.y);
     def.angularVelocity = keptAngularVelocity_;
-    def.gravityScale = gravityScale;
+    def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = w->world2D().CreateBody(&def);
@@ -264,6 +264,7 @@ void Rigidbody2D::placeObject(float x, float y) {
 }
 
 void Rigidbody2D::bringUpToDate() {
+    catchUp();
     if (!placementPending_) return;
     releasePlacement();
     lastPosition_ = transform().setPositionXY(pendingX_, pendingY_);
@@ -301,6 +302,7 @@ void Rigidbody2D::OnDestroy() {
 }
 
 Vector2 Rigidbody2D::velocity() const {
+    catchUp();
     if (!body_) return {keptVelocity_.x * kU, keptVelocity_.y * kU};
     if (coasting_) return {coast_.vx * kU, coast_.vy * kU};
     b2Vec2 v = body_->GetLinearVelocity();
@@ -308,6 +310,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
+    catchUp();
     ensureBody();
     if (coasting_) { // awake already, as Box2D would leave it
         coast_.vx = v.x / kU;
@@ -319,11 +322,13 @@ void Rigidbody2D::setVelocity(Vector2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
+    catchUp();
     if (coasting_) return coast_.w * kRad2Deg;
     return (body_ ? body_->GetAngularVelocity() : keptAngularVelocity_) * kRad2Deg;
 }
 
 void Rigidbody2D::setAngularVelocity(float d) {
+    catchUp();
     ensureBody();
     if (coasting_ && d != 0) stopCoasting(); // a turning body is Box2D's to step
     if (coasting_)
@@ -335,6 +340,7 @@ void Rigidbody2D::setAngularVelocity(float d) {
 }
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    catchUp();
     ensureBody();
     if (!body_) return;                          // out of the simulation nothing pushes it
     if (bodyType != BodyType2D::Dynamic) return; // as Box2D: only a dynamic body is pushed
@@ -359,6 +365,7 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 }
 
 void Rigidbody2D::setSimulated(bool s) {
+    catchUp();
     if (s == simulated_) return;
     simulated_ = s;
     if (s) {
@@ -377,9 +384,16 @@ void Rigidbody2D::setSimulated(bool s) {
 
 bool Rigidbody2D::beforeStep() {
     // Most bodies of a battle coast untouched and far from the floor: nothing to do but go on moving (the
-    // rest below would find the same).
+    // rest below would find the same). Nobody looking, one that will stay so for a while leaves the step.
     if (coasting_ && placementPending_ && bodyType == BodyType2D::Dynamic)
-        if (auto* w = PhysicsWorld::current(); w && stillClear(*w, coast_.cx, coast_.cy)) return true;
+        if (auto* w = PhysicsWorld::current(); w && stillClear(*w, coast_.cx, coast_.cy)) {
+            if (w->parkCoasters)
+                if (const uint64_t n = coastForecast(*w, PhysicsWorld::kFixedStep); n >= 2) {
+                    w->park(this, w->stepsDone() + n);
+                    return false;
+                }
+            return true;
+        }
     if (!body_) {
         ensureBody();
         if (!body_) return false;
@@ -401,37 +415,53 @@ bool Rigidbody2D::beforeStep() {
     }
     if (bodyType == BodyType2D::Static) return false;
     // Coasting, it falls by the component's own scale (given to its body when it goes back).
-    if (!coasting_ && body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
-    const bool moving = awake();
+    if (!coasting_ && body_->GetGravityScale() != gravityScale_) body_->SetGravityScale(gravityScale_);
+    const bool moving = awakeNow();
     if (touchesStaticOnly) fitShape(moving);
     if (moving && !coasting_ && canCoast()) startCoasting();
     return moving;
 }
 
-// One step of a body that touches nothing, as Box2D's island step makes it: the velocity from gravity and
-// the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
-[[gnu::always_inline]] inline void Rigidbody2D::coast(float h) {
+// The same every step of a body alone in the air, once the forces of its first step are spent.
+struct Rigidbody2D::CoastStep {
+    b2Vec2 dv;
+    float linear, angular;
+};
+
+Rigidbody2D::CoastStep Rigidbody2D::coastStep(float h) const {
     const b2World& world = PhysicsWorld::current()->world2D();
     const float mass = coast_.mass, invMass = 1.0f / mass;
-    b2Vec2 v(coast_.vx, coast_.vy);
-    float w = coast_.w;
-    v += h * invMass * (gravityScale * mass * world.GetGravity() + b2Vec2(force_.x, force_.y));
+    return {h * invMass * (gravityScale_ * mass * world.GetGravity() + b2Vec2(force_.x, force_.y)),
+            1.0f / (1.0f + h * coast_.linearDamping), 1.0f / (1.0f + h * coast_.angularDamping)};
+}
+
+namespace {
+// One step of a body that touches nothing, as Box2D's island step makes it: the velocity from gravity and
+// the step's forces, then damping, then the move, cut to the largest a step allows. No torque acts on it.
+[[gnu::always_inline]] inline void coastOnce(b2Vec2& v, float& w, b2Vec2& c, float& a, b2Vec2 dv,
+                                             float linear, float angular, float h) {
+    v += dv;
     w += 0.0f;
-    v *= 1.0f / (1.0f + h * coast_.linearDamping);
-    w *= 1.0f / (1.0f + h * coast_.angularDamping);
+    v *= linear;
+    w *= angular;
     const b2Vec2 translation = h * v;
     if (b2Dot(translation, translation) > b2_maxTranslationSquared)
         v *= b2_maxTranslation / translation.Length();
     const float rotation = h * w;
     if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
-    b2Vec2 c(coast_.cx, coast_.cy);
     c += h * v;
+    a += h * w;
+}
+} // namespace
+
+[[gnu::always_inline]] inline void Rigidbody2D::coast(float h) {
+    const CoastStep k = coastStep(h);
+    b2Vec2 v(coast_.vx, coast_.vy), c(coast_.cx, coast_.cy);
+    coastOnce(v, coast_.w, c, coast_.a, k.dv, k.linear, k.angular, h);
     coast_.cx = c.x;
     coast_.cy = c.y;
     coast_.vx = v.x;
     coast_.vy = v.y;
-    coast_.a += h * w;
-    coast_.w = w;
 }
 
 void Rigidbody2D::afterStep(float h, float timeToSleep) {
@@ -439,7 +469,7 @@ void Rigidbody2D::afterStep(float h, float timeToSleep) {
     if (coasting_) coast(h);
     force_ = {}; // the step used them, and Box2D let its own go
     // A body that slept through the step did not move; the step that put it to sleep still counts.
-    if (!awake()) {
+    if (!awakeNow()) {
         restTime_ = 0;
         if (!awakeAtLastPull_) return;
     } else if (bodyType == BodyType2D::Dynamic) {
@@ -455,14 +485,81 @@ void Rigidbody2D::afterStep(float h, float timeToSleep) {
             restTime_ = 0;
         }
     }
-    awakeAtLastPull_ = awake();
+    awakeAtLastPull_ = awakeNow();
     float x = 0, y = 0;
     position2D(x, y);
     placeObject(x * kU, y * kU);
 }
 
-bool Rigidbody2D::awake() const {
+bool Rigidbody2D::awakeNow() const {
     return coasting_ || (body_ && body_->IsAwake());
+}
+
+uint64_t Rigidbody2D::coastForecast(const PhysicsWorld& w, float h) const {
+    constexpr uint64_t kMostSteps = 60;
+    // A push of the coming step, damping, or a sleep rule of a single step: looked at step by step.
+    if (force_.x != 0 || force_.y != 0 || coast_.linearDamping != 0 || !(w.timeToSleep > 1.5f * h)) return 0;
+    const b2Vec2 g = gravityScale_ * w.world2D().GetGravity();
+    // Gravity changes its speed by more than twice the rest tolerance each step, so it is never at rest
+    // two steps running, and falls asleep on no step it owes.
+    if (!(h * g.Length() > 2.02f * b2_linearSleepTolerance)) return 0;
+    // After k steps it has gone at most k h |v| + h² |g| k (k + 1) / 2 along each axis (its speed grows by
+    // h |g| a step at most; the largest move a step allows only holds it back), which must stay short
+    // of its room, with a margin for the rounding of k steps.
+    auto stepsWithin = [&](float offset, float v, float gAxis) -> float {
+        const float room = clear_.room * 0.999f - offset - 1e-5f;
+        if (room <= 0) return 0;
+        const float a = 0.5f * h * h * std::abs(gAxis), b = h * std::abs(v) + a + 2e-6f;
+        if (a == 0) return room / b;
+        return (-b + std::sqrt(b * b + 4 * a * room)) / (2 * a);
+    };
+    const float kx = stepsWithin(std::abs(coast_.cx - clear_.x), coast_.vx, g.x);
+    const float ky = stepsWithin(std::abs(coast_.cy - clear_.y), coast_.vy, g.y);
+    const float k = std::min({kx, ky, float(kMostSteps)});
+    // This step passed the look already; the next floor(k) are sure to.
+    return k >= 1 ? static_cast<uint64_t>(k) + 1 : 0;
+}
+
+void Rigidbody2D::unpark() {
+    auto* w = PhysicsWorld::current();
+    if (!w) {
+        parked_ = false;
+        return;
+    }
+    w->forgetParked(this);
+    // The steps owed, as afterStep takes them for a body that coasts on with its placement pending: the
+    // move, and the count of steps at rest. A parked body has no force to come (a push makes it catch up
+    // first), so every step adds the same. Should the count reach the time to sleep (the forecast rules
+    // it out), afterStep takes that step and the rest.
+    const float h = PhysicsWorld::kFixedStep, tol = b2_linearSleepTolerance, sleepAfter = w->timeToSleep;
+    const CoastStep k = coastStep(h);
+    const uint64_t done = w->stepsDone();
+    uint64_t s = parkedFrom_;
+    b2Vec2 v(coast_.vx, coast_.vy), c(coast_.cx, coast_.cy);
+    float turn = coast_.w, a = coast_.a, rest = restTime_;
+    for (; s < done; ++s) {
+        b2Vec2 nv = v, nc = c;
+        float nturn = turn, na = a;
+        coastOnce(nv, nturn, nc, na, k.dv, k.linear, k.angular, h);
+        const bool still =
+            nv.x * nv.x + nv.y * nv.y < tol * tol && std::abs(nturn) < b2_angularSleepTolerance;
+        const float nrest = still ? rest + h : 0;
+        if (nrest >= sleepAfter) break;
+        v = nv, c = nc, turn = nturn, a = na, rest = nrest;
+    }
+    coast_.vx = v.x;
+    coast_.vy = v.y;
+    coast_.cx = c.x;
+    coast_.cy = c.y;
+    coast_.w = turn;
+    coast_.a = a;
+    restTime_ = rest;
+    awakeAtLastPull_ = true;
+    pendingX_ = c.x * kU;
+    pendingY_ = c.y * kU;
+    for (; s < w->stepsDone(); ++s)
+        afterStep(h, w->timeToSleep);
+    w->relist(this);
 }
 
 void Rigidbody2D::position2D(float& x, float& y) const {
@@ -503,7 +600,7 @@ void Rigidbody2D::startCoasting() {
 
 void Rigidbody2D::stopCoasting() {
     coasting_ = false;
-    if (body_->GetGravityScale() != gravityScale) body_->SetGravityScale(gravityScale);
+    if (body_->GetGravityScale() != gravityScale_) body_->SetGravityScale(gravityScale_);
     body_->SetTransform({coast_.cx, coast_.cy}, coast_.a);
     body_->SetAwake(true);
     body_->SetLinearVelocity({coast_.vx, coast_.vy});

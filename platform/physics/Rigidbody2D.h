@@ -17,11 +17,17 @@ enum class Shape2D { Circle, Box };
 // nobody looks at costs no walk over its transform.
 class Rigidbody2D : public Component, private Transform::Writer {
 public:
+    // Settings, read when the body is made and at each look at a moving one (a parked body sees a change
+    // when it is next looked at: set them before it flies).
     BodyType2D bodyType = BodyType2D::Dynamic;
     Shape2D shape = Shape2D::Circle;
     Vector2 size{20, 20}; // scene units: box size, or circle diameter in x
     float mass = 1;
-    float gravityScale = 1;
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float s) {
+        catchUp();
+        gravityScale_ = s;
+    }
     float bounciness = 0.3f;
     float friction = 0.4f;
     // The body keeps its angle: a ball that cannot roll slides to a stop under friction instead of
@@ -43,6 +49,8 @@ public:
     // position and velocity is what Box2D alone gives, to the bit. A flying ball is an island of one
     // body that costs Box2D's solver more than all the rest of its flight.
 
+    // Every way of asking the body or changing it makes up the steps it owes first, if it coasted out of
+    // the step (parked): it is then as it would have been stepped each step.
     Vector2 velocity() const;
     void setVelocity(Vector2 v);
     float angularVelocity() const;
@@ -62,8 +70,16 @@ public:
     b2Body* body() const { return body_; }
     bool hasShape() const { return fixture_ != nullptr; }
     // Moving and not asleep, whether Box2D steps it or it coasts.
-    bool awake() const;
-    bool coasting() const { return coasting_; }
+    bool awake() const {
+        catchUp();
+        return awakeNow();
+    }
+    bool coasting() const {
+        catchUp();
+        return coasting_;
+    }
+    // Off the step, coasting out of sight (see PhysicsWorld::parkCoasters).
+    bool parked() const { return parked_; }
 
 protected:
     void OnEnable() override;
@@ -71,6 +87,16 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class PhysicsWorld;
+    void catchUp() const {
+        if (parked_) const_cast<Rigidbody2D*>(this)->unpark();
+    }
+    // Makes up the steps owed, as afterStep would have taken them, and goes back to the step.
+    void unpark();
+    // How many steps from this one a coasting body surely passes the quick look of beforeStep (clear of
+    // every static body, falling too fast to come to rest); 0 or 1: not worth leaving the step.
+    uint64_t coastForecast(const PhysicsWorld& w, float h) const;
+    bool awakeNow() const;
     // The object is brought to where the body was left by the last step.
     void bringUpToDate() override;
     void placeObject(float x, float y);
@@ -97,6 +123,9 @@ private:
     void position2D(float& x, float& y) const;
     bool canCoast() const;
     void startCoasting();
+    // What a coasting step adds to the velocity, and what it scales the velocity and the turn by.
+    struct CoastStep;
+    CoastStep coastStep(float h) const;
     void coast(float h);
     // Back into Box2D's step, with the position, velocity and forces it coasted with.
     void stopCoasting();
@@ -133,4 +162,11 @@ private:
     // The velocity a body taken out of the simulation comes back with (Box2D units).
     Vector2 keptVelocity_{};
     float keptAngularVelocity_ = 0;
+    float gravityScale_ = 1;
+    // Its place in the world's order, and while parked: the first step it owes, the step it comes back
+    // at, and its place in the world's list of parked bodies.
+    uint64_t listing_ = 0;
+    bool parked_ = false;
+    uint64_t parkedFrom_ = 0, parkedDue_ = 0;
+    size_t parkIndex_ = 0;
 };

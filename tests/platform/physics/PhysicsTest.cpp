@@ -331,7 +331,7 @@ TEST(Physics, CoastingBallsMoveToTheBitAsBox2DStepsThem) {
         const float pushes[][2] = {{0, 15000}, {-7000, 40000}, {16000, 15000}, {16000, 40000}, {3000, 20000}};
         for (auto& p : pushes) {
             auto& rb = expBall(h, {p[0] / 100, 200, 0}, true);
-            rb.gravityScale = p[1] > 30000 ? 1.5f : 1;
+            rb.setGravityScale(p[1] > 30000 ? 1.5f : 1);
             rb.AddForce({p[0], p[1]});
             balls.push_back(&rb);
         }
@@ -341,7 +341,7 @@ TEST(Physics, CoastingBallsMoveToTheBitAsBox2DStepsThem) {
             // code, put beside the floor with a push (it takes Box2D's step with the push), taken out and
             // back, woken on the floor, made to turn (Box2D's to step then).
             if (frame == 8) balls[0]->AddForce({5000, 9000});
-            if (frame == 10) balls[4]->gravityScale = 0.5f;
+            if (frame == 10) balls[4]->setGravityScale(0.5f);
             if (frame == 12) balls[1]->setVelocity({-150, 320});
             if (frame == 15) balls[2]->AddForce({0, 6000}, ForceMode2D::Impulse);
             if (frame == 20) balls[3]->transform().setPosition({-250, 400, 0});
@@ -427,4 +427,74 @@ TEST(Physics, ABallHoldsItsShapeOnlyInTheStepsItTouchesAndMovesAsALastingOne) {
     EXPECT_EQ(touchOnly.shapedApart, 0) << "a shape in a step without a touch";
     EXPECT_GT(touchOnly.shaped, 1000);
     EXPECT_LT(touchOnly.shaped * 10, lasting.shaped) << "it still holds its shape between touches";
+}
+
+// Coasting balls nobody looks at leave the step and make their steps up when looked at or when their
+// forecast runs out. Played with and without that, looked at only now and then, every ball must be the
+// same to the bit at every look: through pushes, a new velocity, a lighter fall, game code moving one, a
+// wall made in their way, a change of gravity, and one taken out and back.
+TEST(Physics, ParkedCoastersMakeUpTheirStepsToTheBit) {
+    // Each change is made to a ball that is parked at the time in the play that parks (the other play
+    // changes the same ball).
+    std::vector<size_t> picks;
+    auto play = [&picks](bool park, int& parkedSteps) {
+        HeadlessEngine h(4);
+        PhysicsWorld::current()->parkCoasters = park;
+        staticBox(h, {0, -340, 0}, {3000, 40}, "floor"); // top at -320
+        staticBox(h, {480, 300, 0}, {40, 1400});         // inner face at x = 460
+        std::vector<Rigidbody2D*> balls;
+        for (int i = 0; i < 40; ++i) {
+            auto& rb = expBall(h, {float(Random::Range(-300, 300)), float(Random::Range(0, 500)), 0}, true);
+            rb.AddForce({float(Random::Range(-7000, 16000)), float(Random::Range(15000, 40000))});
+            balls.push_back(&rb);
+        }
+        // Dropped from high above the ledge made under it later.
+        balls.push_back(&expBall(h, {0, 2000, 0}, true));
+        std::vector<float> looks;
+        auto look = [&](Rigidbody2D* b) {
+            const Vector3 p = b->transform().position();
+            const Vector2 v = b->velocity();
+            looks.insert(looks.end(), {p.x, p.y, v.x, v.y, float(b->awake()), float(b->hasShape())});
+        };
+        size_t made = 0;
+        auto parkedOne = [&]() -> Rigidbody2D& {
+            if (park) {
+                size_t i = 0;
+                while (i + 1 < balls.size() && !balls[i]->parked())
+                    ++i;
+                EXPECT_TRUE(balls[i]->parked()) << "no ball parked at change " << made;
+                picks.push_back(i);
+            }
+            return *balls[picks[made++]];
+        };
+        for (int frame = 0; frame < 400; ++frame) {
+            if (frame == 20) parkedOne().AddForce({4000, 9000});
+            if (frame == 26) parkedOne().setVelocity({-150, 520});
+            if (frame == 30) parkedOne().setGravityScale(0.4f);
+            if (frame == 35) parkedOne().transform().setPosition({-200, 600, 0});
+            if (frame == 40) {
+                staticBox(h, {0, -150, 0}, {900, 20}, "shelf");
+                staticBox(h, {0, 1700, 0}, {200, 20}, "ledge"); // some 70 units under the falling one
+            }
+            if (frame == 60) PhysicsWorld::current()->setGravity({0, -600});
+            if (frame == 72) parkedOne().setSimulated(false);
+            if (frame == 90) balls[picks.back()]->setSimulated(true);
+            if (frame == 100) parkedOne().AddForce({-9000, 38000}, ForceMode2D::Impulse);
+            h.frames(1);
+            for (Rigidbody2D* b : balls)
+                parkedSteps += b->parked();
+            if (frame % 23 == 0)
+                for (Rigidbody2D* b : balls)
+                    look(b);
+            look(balls[6]); // one looked at every frame
+        }
+        return looks;
+    };
+    int parked = 0, never = 0;
+    const auto parkedPlay = play(true, parked), steppedPlay = play(false, never);
+    EXPECT_GT(parked, 2000) << "ball-frames spent parked";
+    EXPECT_EQ(never, 0);
+    ASSERT_EQ(parkedPlay.size(), steppedPlay.size());
+    for (size_t i = 0; i < parkedPlay.size(); ++i)
+        ASSERT_EQ(0, std::memcmp(&parkedPlay[i], &steppedPlay[i], sizeof(float))) << "value " << i;
 }
