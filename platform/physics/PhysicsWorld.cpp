@@ -43,6 +43,7 @@ void PhysicsWorld::remove(Rigidbody2D* b) {
 void PhysicsWorld::park(Rigidbody2D* b, uint64_t due) {
     auto& slot = dueSlots_[due % kDueSlots];
     b->parked_ = true;
+    b->parkedIn_ = this;
     b->parkedFrom_ = stepsDone_;
     b->parkedDue_ = due;
     b->parkIndex_ = slot.size();

@@ -520,12 +520,14 @@ uint64_t Rigidbody2D::coastForecast(const PhysicsWorld& w, float h) const {
     return k >= 1 ? static_cast<uint64_t>(k) + 1 : 0;
 }
 
+Rigidbody2D::~Rigidbody2D() {
+    // A scene torn down frees its components without switching them off: a parked one leaves its
+    // world's list (a world gone first has let go of it already).
+    if (parked_) parkedIn_->forgetParked(this);
+}
+
 void Rigidbody2D::unpark() {
-    auto* w = PhysicsWorld::current();
-    if (!w) {
-        parked_ = false;
-        return;
-    }
+    PhysicsWorld* w = parkedIn_;
     w->forgetParked(this);
     // The steps owed, as afterStep takes them for a body that coasts on with its placement pending: the
     // move, and the count of steps at rest. A parked body has no force to come (a push makes it catch up

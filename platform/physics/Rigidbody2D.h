@@ -17,6 +17,7 @@ enum class Shape2D { Circle, Box };
 // nobody looks at costs no walk over its transform.
 class Rigidbody2D : public Component, private Transform::Writer {
 public:
+    ~Rigidbody2D() override;
     // Settings, read when the body is made and at each look at a moving one (a parked body sees a change
     // when it is next looked at: set them before it flies).
     BodyType2D bodyType = BodyType2D::Dynamic;
@@ -167,6 +168,7 @@ private:
     // at, and its place in the world's list of parked bodies.
     uint64_t listing_ = 0;
     bool parked_ = false;
+    PhysicsWorld* parkedIn_ = nullptr;
     uint64_t parkedFrom_ = 0, parkedDue_ = 0;
     size_t parkIndex_ = 0;
 };
