@@ -498,3 +498,22 @@ TEST(Physics, ParkedCoastersMakeUpTheirStepsToTheBit) {
     for (size_t i = 0; i < parkedPlay.size(); ++i)
         ASSERT_EQ(0, std::memcmp(&parkedPlay[i], &steppedPlay[i], sizeof(float))) << "value " << i;
 }
+
+// An engine torn down while its balls are parked: the scene frees them before the world goes (the
+// sanitizer build sees a freed ball left in the world's list).
+TEST(Physics, AnEngineTearsDownWithItsBallsParked) {
+    auto h = std::make_unique<HeadlessEngine>(2);
+    staticBox(*h, {0, -340, 0}, {3000, 40}, "floor");
+    std::vector<Rigidbody2D*> balls;
+    for (int i = 0; i < 8; ++i) {
+        auto& rb = expBall(*h, {float(i * 40), 0, 0}, true);
+        rb.AddForce({0, 40000});
+        balls.push_back(&rb);
+    }
+    h->frames(10);
+    int parked = 0;
+    for (Rigidbody2D* b : balls)
+        parked += b->parked();
+    EXPECT_GT(parked, 0);
+    h.reset();
+}
