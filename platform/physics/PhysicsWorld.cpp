@@ -36,8 +36,7 @@ void PhysicsWorld::add(Rigidbody2D* b) {
 }
 
 void PhysicsWorld::remove(Rigidbody2D* b) {
-    if (b->parked_) forgetParked(b);
-    std::erase(bodies2D_, b);
+    std::erase(bodies2D_, b); // a parked body made up its steps and came back before it leaves
 }
 
 void PhysicsWorld::park(Rigidbody2D* b, uint64_t due) {

@@ -452,6 +452,12 @@ namespace {
     c += h * v;
     a += h * w;
 }
+
+// At rest by Box2D's own measure (its sleep tolerances).
+inline bool atRest(b2Vec2 v, float w) {
+    return v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
+           std::abs(w) < b2_angularSleepTolerance;
+}
 } // namespace
 
 [[gnu::always_inline]] inline void Rigidbody2D::coast(float h) {
@@ -476,9 +482,7 @@ void Rigidbody2D::afterStep(float h, float timeToSleep) {
         // At rest by Box2D's own measure (its sleep tolerances), only sooner.
         const b2Vec2 v = coasting_ ? b2Vec2(coast_.vx, coast_.vy) : body_->GetLinearVelocity();
         const float w = coasting_ ? coast_.w : body_->GetAngularVelocity();
-        const bool still = v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
-                           std::abs(w) < b2_angularSleepTolerance;
-        restTime_ = still ? restTime_ + h : 0;
+        restTime_ = atRest(v, w) ? restTime_ + h : 0;
         if (restTime_ >= timeToSleep) {
             if (coasting_) stopCoasting();
             body_->SetAwake(false);
@@ -533,7 +537,7 @@ void Rigidbody2D::unpark() {
     // move, and the count of steps at rest. A parked body has no force to come (a push makes it catch up
     // first), so every step adds the same. Should the count reach the time to sleep (the forecast rules
     // it out), afterStep takes that step and the rest.
-    const float h = PhysicsWorld::kFixedStep, tol = b2_linearSleepTolerance, sleepAfter = w->timeToSleep;
+    const float h = PhysicsWorld::kFixedStep, sleepAfter = w->timeToSleep;
     const CoastStep k = coastStep(h);
     const uint64_t done = w->stepsDone();
     uint64_t s = parkedFrom_;
@@ -543,9 +547,7 @@ void Rigidbody2D::unpark() {
         b2Vec2 nv = v, nc = c;
         float nturn = turn, na = a;
         coastOnce(nv, nturn, nc, na, k.dv, k.linear, k.angular, h);
-        const bool still =
-            nv.x * nv.x + nv.y * nv.y < tol * tol && std::abs(nturn) < b2_angularSleepTolerance;
-        const float nrest = still ? rest + h : 0;
+        const float nrest = atRest(nv, nturn) ? rest + h : 0;
         if (nrest >= sleepAfter) break;
         v = nv, c = nc, turn = nturn, a = na, rest = nrest;
     }
