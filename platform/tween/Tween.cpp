@@ -1,39 +1,45 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 
+Tween* TweenHandle::live() const {
+    if (!valid()) return nullptr;
+    t_->catchUpClock();
+    return t_;
+}
+
 TweenHandle& TweenHandle::SetEase(Ease e) {
-    if (valid()) t_->ease = e;
+    if (Tween* t = live()) t->ease = e;
     return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-    if (valid()) {
-        t_->loops = loops == 0 ? 1 : loops;
-        t_->loopType = type;
+    if (Tween* t = live()) {
+        t->loops = loops == 0 ? 1 : loops;
+        t->loopType = type;
     }
     return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (valid()) t_->delay = t_->delayLeft = seconds;
+    if (Tween* t = live()) t->delay = t->delayLeft = seconds;
     return *this;
 }
 TweenHandle& TweenHandle::SetRelative(bool relative) {
-    if (valid() && !t_->started) t_->relative = relative;
+    if (Tween* t = live(); t && !t->started) t->relative = relative;
     return *this;
 }
 TweenHandle& TweenHandle::SetUpdate(bool unscaledTime) {
-    if (valid()) t_->unscaled = unscaledTime;
+    if (Tween* t = live()) t->unscaled = unscaledTime;
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> f) {
-    if (valid()) t_->onComplete = std::move(f);
+    if (Tween* t = live()) t->onComplete = std::move(f);
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> f) {
-    if (valid()) t_->onUpdate = std::move(f);
+    if (Tween* t = live()) t->onUpdate = std::move(f);
     return *this;
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> f) {
-    if (valid()) t_->onStart = std::move(f);
+    if (Tween* t = live()) t->onStart = std::move(f);
     return *this;
 }
 void TweenHandle::Kill(bool complete) {
@@ -54,16 +60,17 @@ void TweenHandle::GotoEnd() {
     t_->playing = false;
 }
 void TweenHandle::Pause() {
-    if (valid()) t_->playing = false;
+    if (Tween* t = live()) t->playing = false;
 }
 void TweenHandle::Play() {
-    if (valid()) t_->playing = true;
+    if (Tween* t = live()) t->playing = true;
 }
 float TweenHandle::Duration(bool includeLoops) const {
     if (!valid()) return 0;
     return includeLoops ? TweenManager::fullDuration(*t_) : t_->loopDuration();
 }
 float TweenHandle::Elapsed() const {
-    if (!valid()) return 0;
-    return t_->elapsed + static_cast<float>(t_->completedLoops) * t_->loopDuration();
+    Tween* t = live();
+    if (!t) return 0;
+    return t->elapsed + static_cast<float>(t->completedLoops) * t->loopDuration();
 }

@@ -38,6 +38,12 @@ struct Tween final : Transform::Writer {
     int loops = 1; // -1: forever
     int completedLoops = 0;
     Tween* parent = nullptr; // the sequence that drives this tween
+    // A pending tween (see bringUpToDate) whose clock is all a frame changes sleeps: the manager skips it
+    // for `sleepFrames` frames of the same step `sleepDt`, counting them in `owedFrames`, and adds them
+    // up, one step at a time as a frame would, before anyone looks at it (catchUpClock).
+    uint32_t sleepFrames = 0;
+    uint32_t owedFrames = 0;
+    float sleepDt = 0;
 
     // target
     void* target = nullptr;
@@ -68,6 +74,11 @@ struct Tween final : Transform::Writer {
     // pending on the target (its lazy writer) and writes it when someone reads or writes that placement.
     void bringUpToDate() override;
     Transform* pendingOn = nullptr;
+    void catchUpClock() {
+        for (; owedFrames > 0; --owedFrames)
+            elapsed += sleepDt;
+        sleepFrames = 0;
+    }
     float loopDuration() const;
     void reset();
 };
@@ -106,6 +117,8 @@ public:
     Tween* get() const { return valid() ? t_ : nullptr; }
 
 private:
+    // The tween, its clock brought up to date; null when it has ended.
+    Tween* live() const;
     Tween* t_ = nullptr;
     uint32_t gen_ = 0;
 };

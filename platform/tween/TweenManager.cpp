@@ -11,6 +11,8 @@ constexpr float kTimeEpsilon = 1e-5f;
 constexpr size_t kPoolShare = 128;
 // A roulette turn puts a dozen steps in one sequence.
 constexpr size_t kSequenceSteps = 16;
+// A sleeping tween is woken at least this often, so a very long one never owes more frames than this.
+constexpr uint32_t kLongestSleep = 4096;
 } // namespace
 
 float Tween::loopDuration() const {
@@ -51,6 +53,8 @@ void Tween::reset() {
     onStart = nullptr;
     items.clear();
     lastInsertStart = 0;
+    sleepFrames = owedFrames = 0;
+    sleepDt = 0;
 }
 
 float TweenManager::fullDuration(const Tween& t) {
@@ -104,6 +108,7 @@ Tween& TweenManager::create(bool sequence) {
 }
 
 void TweenManager::adopt(Tween& seq, Tween& child, float start) {
+    child.catchUpClock();
     child.parent = &seq;
     start += child.delay;
     child.delay = child.delayLeft = 0;
@@ -211,8 +216,12 @@ void TweenManager::advance(Tween& t, float dt) {
             }
         if (len <= 0) break;
     }
-    // Still pending (nobody has read it since, nothing about it changed): nothing to do this frame.
-    if ((t.pendingOn && placementsUnseen_ && !t.onUpdate) || leavePlacementPending(t)) return;
+    // Still pending (nobody has read it since, nothing about it changed): nothing to do this frame, nor
+    // in the frames of the same step before its clock reaches the end of its loop.
+    if ((t.pendingOn && placementsUnseen_ && !t.onUpdate) || leavePlacementPending(t)) {
+        fallAsleep(t, dt, len);
+        return;
+    }
     renderAt(t, t.elapsed, t.completedLoops);
     if (t.inUse && t.onUpdate) t.onUpdate();
 }
@@ -229,6 +238,22 @@ bool TweenManager::leavePlacementPending(Tween& t) {
     return true;
 }
 
+// Counts the frames of step `dt` that would only add to the clock: those before the one whose step
+// reaches the end of the loop. The sums are the very ones those frames would make.
+void TweenManager::fallAsleep(Tween& t, float dt, float len) {
+    if (!(dt > 0) || t.delayLeft > 0 || t.parent || t.isSequence) return;
+    float e = t.elapsed;
+    uint32_t n = 0;
+    while (n < kLongestSleep) {
+        e += dt;
+        if (e + kTimeEpsilon >= len) break;
+        ++n;
+    }
+    t.sleepFrames = n;
+    t.sleepDt = dt;
+    t.owedFrames = 0;
+}
+
 void TweenManager::dropPending(Tween& t) {
     Transform* on = t.pendingOn;
     if (!on) return;
@@ -238,6 +263,7 @@ void TweenManager::dropPending(Tween& t) {
 
 void Tween::bringUpToDate() {
     if (!pendingOn) return;
+    catchUpClock();
     TweenManager::current()->renderAt(*this, elapsed, completedLoops); // drops the mark first
 }
 
@@ -252,6 +278,7 @@ void TweenManager::finish(Tween& t) {
 
 void TweenManager::release(Tween& t) {
     if (!t.inUse) return;
+    t.catchUpClock();
     // Killed or done: its target keeps the placement of its last frame.
     if (t.pendingOn && t.targetAlive()) t.bringUpToDate();
     dropPending(t);
@@ -270,6 +297,7 @@ void TweenManager::release(Tween& t) {
 
 void TweenManager::kill(Tween& t, bool complete) {
     if (!t.inUse || t.parent) return; // tweens inside a sequence live and die with it
+    t.catchUpClock();
     if (complete) {
         this->complete(t);
         return;
@@ -280,6 +308,7 @@ void TweenManager::kill(Tween& t, bool complete) {
 void TweenManager::complete(Tween& t) {
     // A completion asked for from the tween's own update callback runs once.
     if (!t.inUse || t.parent || t.completed) return;
+    t.catchUpClock();
     t.completed = true;
     if (!t.started) start(t);
     int last = t.loops < 0 ? t.completedLoops : std::max(t.loops, 1) - 1;
@@ -290,6 +319,7 @@ void TweenManager::complete(Tween& t) {
 
 void TweenManager::gotoTime(Tween& t, float seconds) {
     if (!t.inUse) return;
+    t.catchUpClock();
     if (!t.started) start(t);
     float len = t.loopDuration();
     int loopIndex = len > 0 ? static_cast<int>(seconds / len) : 0;
@@ -306,7 +336,17 @@ void TweenManager::update(float dt, float unscaledDt) {
     for (size_t i = 0; i < n; ++i) {
         Tween* t = active_[i];
         if (!t || !t->inUse) continue;
-        advance(*t, t->unscaled ? unscaledDt : dt);
+        const float step = t->unscaled ? unscaledDt : dt;
+        if (t->sleepFrames > 0 || t->owedFrames > 0) {
+            if (t->sleepFrames > 0 && step == t->sleepDt && t->playing && t->targetAlive() &&
+                placementsUnseen_) {
+                --t->sleepFrames;
+                ++t->owedFrames;
+                continue;
+            }
+            t->catchUpClock();
+        }
+        advance(*t, step);
     }
     updating_ = false;
     compact();

@@ -41,6 +41,7 @@ private:
     friend struct Tween;
     void start(Tween& t);
     bool leavePlacementPending(Tween& t);
+    static void fallAsleep(Tween& t, float dt, float len);
     static void dropPending(Tween& t);
     void advance(Tween& t, float dt);
     void renderAt(Tween& t, float loopTime, int loopIndex);

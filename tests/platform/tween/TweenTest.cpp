@@ -240,15 +240,17 @@ TEST(Tween, PoolFillsUpAfterTheFirstFrameAndThenMakesNoMore) {
     EXPECT_EQ(m.pooledCount(), 51u);
 }
 
-// While nothing is drawn, a move nobody reads leaves its placement pending and writes it when read:
-// what is read, when the tween ends and where a killed or replaced one leaves its object are the same
-// as when it places every frame.
+// While nothing is drawn, a move nobody reads leaves its placement pending and writes it when read,
+// and its clock sleeps until the frame it ends a loop: what is read, when the tween ends and where a
+// killed or replaced one leaves its object are the same as when it places every frame.
 TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
     struct Case {
         const char* name;
         bool ui;
         int readEvery; // 0: read at the end only
         int killAt, replaceAt, gotoAt;
+        int pauseAt = -1, playAt = -1, slowAt = -1;
+        bool readClock = false, readInCallback = false;
     };
     const Case cases[] = {
         {"read every frame", false, 1, -1, -1, -1},
@@ -258,6 +260,10 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
         {"replaced", false, 5, -1, 20, -1},
         {"sent to a time", false, 3, -1, -1, 25},
         {"a UI object read now and then", true, 7, -1, -1, -1},
+        {"paused and played again", false, 0, -1, -1, -1, 9, 31},
+        {"slowed down", false, 11, -1, -1, -1, -1, -1, 14},
+        {"its clock read", false, 0, -1, -1, -1, -1, -1, -1, true},
+        {"read by another tween's end", false, 0, -1, -1, -1, -1, -1, -1, false, true},
     };
     struct Seen {
         std::vector<Vector3> reads;
@@ -277,16 +283,28 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
             TweenHandle t =
                 Tweens::LocalMoveY(o.transform(), 70, 0.75f).OnComplete([&] { seen.completedAt = frame; });
             Tweens::LocalJump(o.transform(), {40, 20, 0}, 30, 1, 0.6f);
+            // One that loops for ever, on an object of its own, read now and then.
+            auto& swing = h.scene().CreateObject("swing");
+            Tweens::LocalMoveX(swing.transform(), 5, 0.3f).SetLoops(-1, LoopType::Yoyo);
+            if (c.readInCallback) // ends at a frame the others sleep through
+                Tweens::Delay(0.41f, &o).OnComplete(
+                    [&] { seen.reads.push_back(o.transform().localPosition()); });
             for (; frame < 60; ++frame) {
                 h.frames(1);
                 if (frame == c.killAt) t.Kill();
                 if (frame == c.replaceAt) Tweens::LocalMoveX(o.transform(), -30, 0.4f);
                 if (frame == c.gotoAt) t.Goto(0.2f, true);
+                if (frame == c.pauseAt) t.Pause();
+                if (frame == c.playAt) t.Play();
+                if (frame == c.slowAt) Time::setTimeScale(0.5f);
+                if (c.readClock && frame % 6 == 0) seen.reads.push_back({t.Elapsed(), 0, 0});
                 if (c.readEvery > 0 && frame % c.readEvery == 0)
                     seen.reads.push_back(o.transform().localPosition());
+                if (frame % 13 == 0) seen.reads.push_back(swing.transform().localPosition());
             }
             seen.end = o.transform().localPosition();
         }
+        Time::setTimeScale(1);
         RenderSystem::setVisibilityOnly(false);
         return seen;
     };
