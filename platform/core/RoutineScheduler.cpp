@@ -77,6 +77,8 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 // --- scheduler --------------------------------------------------------------------------------------------
 RoutineScheduler::RoutineScheduler() {
     entries_.reserve(256);
+    due_.reserve(256);
+    dueNow_.reserve(64);
     stack_.reserve(16);
     current_ = this;
 }
@@ -145,14 +147,17 @@ void RoutineScheduler::keepWait(Entry& e) {
     e.wait = p.wait;
     e.until = p.until;
     e.suspendedFrame = p.suspendedFrame;
-    if (current_) current_->fold(e);
+    if (!current_) return;
+    if (e.wait == RoutineWait::GameTime) {
+        current_->due_.push_back({e.until, e.id});
+        std::push_heap(current_->due_.begin(), current_->due_.end(), later);
+    }
+    current_->fold(e);
 }
 
 void RoutineScheduler::fold(const Entry& e) {
     switch (e.wait) {
     case RoutineWait::GameTime:
-        soonestUntil_ = std::min(soonestUntil_, e.until);
-        break;
     case RoutineWait::EndOfFrame:
     case RoutineWait::Child:
         break; // the end-of-frame pass, or the child's end, sees to these
@@ -178,6 +183,7 @@ void RoutineScheduler::finish(size_t index) {
     e.h.destroy();
     e.h = {};
     dirty_ = true;
+    ++holes_;
     if (parent) {
         size_t pi = indexOf(parent);
         if (pi < entries_.size()) {
@@ -199,6 +205,7 @@ void RoutineScheduler::stopIndex(size_t index) {
     e.h.destroy();
     e.h = {};
     dirty_ = true;
+    ++holes_;
 }
 
 void RoutineScheduler::stop(RoutineHandle h) {
@@ -262,15 +269,63 @@ bool RoutineScheduler::isReady(const Entry& e, bool endOfFramePass) const {
     return false;
 }
 
+size_t RoutineScheduler::findById(uint64_t id) const {
+    // Entries are kept in the order they started, and ids are handed out in that order.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, uint64_t v) { return e.id < v; });
+    return it != entries_.end() && it->id == id && it->h ? size_t(it - entries_.begin()) : entries_.size();
+}
+
+double RoutineScheduler::soonestDue() const {
+    return due_.empty() ? std::numeric_limits<double>::infinity() : due_.front().until;
+}
+
+// Only game-time waits can be due (mustLook_ is clear): those whose time has come are resumed in the order
+// of the list, as a pass over the whole list would. A wait begun this very frame, or one that has since
+// become another, is not resumed; the first goes back to wait for the next frame.
+void RoutineScheduler::resumeDue() {
+    constexpr double kEpsilon = 1e-6; // as isReady
+    const double now = Time::timeAsDouble();
+    dueNow_.clear();
+    while (!due_.empty() && now + kEpsilon >= due_.front().until) {
+        std::pop_heap(due_.begin(), due_.end(), later);
+        const Due d = due_.back();
+        due_.pop_back();
+        size_t i = findById(d.id);
+        if (i < entries_.size() && entries_[i].wait == RoutineWait::GameTime && entries_[i].until == d.until)
+            dueNow_.push_back(d.id);
+    }
+    std::sort(dueNow_.begin(), dueNow_.end());
+    dueNow_.erase(std::unique(dueNow_.begin(), dueNow_.end()), dueNow_.end());
+    ++passDepth_;
+    const size_t n = entries_.size();
+    for (uint64_t id : dueNow_) {
+        size_t i = findById(id);
+        if (i >= n) continue; // gone during the pass (or started in it: those have run already)
+        Entry& e = entries_[i];
+        if (e.stopped || e.wait != RoutineWait::GameTime) continue;
+        if (isReady(e, false)) {
+            resumeAt(i);
+        } else {
+            due_.push_back({e.until, e.id});
+            std::push_heap(due_.begin(), due_.end(), later);
+        }
+    }
+    --passDepth_;
+    compact();
+}
+
 void RoutineScheduler::resumeAfterUpdates() {
     constexpr double kEpsilon = 1e-6; // as isReady
-    if (!mustLook_ && Time::timeAsDouble() + kEpsilon < soonestUntil_) {
-        compact();
+    if (!mustLook_) {
+        if (Time::timeAsDouble() + kEpsilon >= soonestDue())
+            resumeDue();
+        else
+            compact();
         return;
     }
     // Looked at anew: what is left waiting, and what suspends during the pass, is folded in again.
     mustLook_ = false;
-    soonestUntil_ = std::numeric_limits<double>::infinity();
     ++passDepth_;
     // Routines started during the pass have already run to their first wait.
     const size_t n = entries_.size();
@@ -306,7 +361,9 @@ void RoutineScheduler::resumeEndOfFrame() {
 }
 
 void RoutineScheduler::compact() {
-    if (!dirty_ || passDepth_ > 0 || !stack_.empty()) return;
+    // Holes are skipped by every pass, so they are swept out only once they are a good share of the list.
+    if (!dirty_ || passDepth_ > 0 || !stack_.empty() || holes_ * 4 < entries_.size()) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.h; });
     dirty_ = false;
+    holes_ = 0;
 }

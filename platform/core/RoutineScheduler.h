@@ -49,8 +49,24 @@ private:
     // What the next after-updates pass can find, folded in as routines suspend: most frames every routine
     // waits for a game time still to come, and then the pass looks at none of them.
     void fold(const Entry& e);
-    double soonestUntil_ = 0;
     bool mustLook_ = true;
+    // Every wait for a game time, soonest first (a heap). A routine that has since gone, or waits for
+    // something else, leaves its old wait behind; it is dropped when it comes up. While every routine
+    // waits for a game time, the end of the frame or a child, a pass resumes those whose time has come
+    // straight from here, in the order of the list, without looking at the others.
+    struct Due {
+        double until;
+        uint64_t id;
+    };
+    std::vector<Due> due_;
+    std::vector<uint64_t> dueNow_;
+    static bool later(const Due& a, const Due& b) {
+        return a.until > b.until || (a.until == b.until && a.id > b.id);
+    }
+    double soonestDue() const;
+    void resumeDue();
+    size_t findById(uint64_t id) const;
+    size_t holes_ = 0; // finished entries not yet compacted away
 
     static inline RoutineScheduler* current_ = nullptr;
     std::vector<Entry> entries_;

@@ -221,3 +221,59 @@ TEST(Routine, AnErrorInsideARoutineEndsOnlyThatRoutine) {
     EXPECT_EQ(f.reached, 0);
     EXPECT_TRUE(logs.contains("routine stopped by an error"));
 }
+
+namespace {
+// Routines that wait for game times of a few lengths (many end on the same frame, some this very frame),
+// stop one another, start new ones and wait on children.
+struct Crowd : Component {
+    std::vector<std::string> log;
+    std::vector<RoutineHandle> handles;
+    uint64_t seed = 7;
+    float next() {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        static constexpr float kWaits[] = {0, 1 / 60.0f, 0.05f, 0.1f, 0.1f, 0.25f};
+        return kWaits[(seed >> 33) % 6];
+    }
+    Routine short_(int k) {
+        co_await WaitForSeconds{next()};
+        log.push_back("child" + std::to_string(k) + "@" + std::to_string(Time::frameCount()));
+    }
+    Routine member(int k) {
+        for (int step = 0; step < 12; ++step) {
+            co_await WaitForSeconds{next()};
+            log.push_back(std::to_string(k) + "@" + std::to_string(Time::frameCount()));
+            if (k % 7 == 3 && step == 2) StopCoroutine(handles[(k + 5) % handles.size()]);
+            if (k % 5 == 1 && step == 4) handles.push_back(StartCoroutine(member(100 + k)));
+            if (k % 4 == 2 && step == 6) co_await short_(k);
+        }
+    }
+    Routine looker() {
+        for (;;)
+            co_await NextFrame{};
+    }
+    // Started in the frame's updates: a wait of no time is not over in the pass of that same frame.
+    void Update() override {
+        if (Time::frameCount() % 9 == 0) handles.push_back(StartCoroutine(member(300 + Time::frameCount())));
+    }
+};
+} // namespace
+
+// Most frames only game-time waits are due, and they are resumed without a look at the other routines:
+// the order and the frames are those of a pass over every routine (forced here by one that waits a frame).
+TEST(Routine, DueGameTimeWaitsResumeInTheOrderOfAFullPass) {
+    auto play = [](bool everyFramePassed) {
+        HeadlessEngine h;
+        auto& c = h.scene().CreateObject("c").AddComponent<Crowd>();
+        if (everyFramePassed) c.StartCoroutine(c.looker());
+        for (int k = 0; k < 40; ++k)
+            c.handles.push_back(c.StartCoroutine(c.member(k)));
+        for (int f = 0; f < 240; ++f) {
+            h.frames(1);
+            if (f % 17 == 0) c.handles.push_back(c.StartCoroutine(c.member(200 + f))); // between frames
+        }
+        return c.log;
+    };
+    const auto passed = play(true), due = play(false);
+    EXPECT_GT(passed.size(), 400u);
+    EXPECT_EQ(passed, due);
+}
