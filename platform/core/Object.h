@@ -15,13 +15,26 @@ public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() {
+        life_->alive = false;
+        ++deaths_;
+    }
 
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
 protected:
-    void markDead() { life_->alive = false; }
+    void markDead() {
+        life_->alive = false;
+        ++deaths_;
+    }
+
+public:
+    // Counts objects gone: a cache of "its target is alive" holds while this stays the same.
+    static uint64_t deaths() { return deaths_; }
+
+private:
+    static inline uint64_t deaths_ = 0;
 
 private:
     std::shared_ptr<LifeToken> life_;

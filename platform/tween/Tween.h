@@ -39,11 +39,14 @@ struct Tween final : Transform::Writer {
     int completedLoops = 0;
     Tween* parent = nullptr; // the sequence that drives this tween
     // A pending tween (see bringUpToDate) whose clock is all a frame changes sleeps: the manager skips it
-    // for `sleepFrames` frames of the same step `sleepDt`, counting them in `owedFrames`, and adds them
-    // up, one step at a time as a frame would, before anyone looks at it (catchUpClock).
-    uint32_t sleepFrames = 0;
-    uint32_t owedFrames = 0;
+    // in the updates after `sleptAt` until `wakeAt`, whose step reaches the end of its loop, as long as the
+    // step stays `sleepDt`. Before anyone looks at it, its clock is given the steps it slept through, one at
+    // a time as the frames would have added them (`elapsedAtWake` is their sum over the whole sleep).
+    uint32_t sleptAt = 0;
+    uint32_t wakeAt = 0; // 0: awake
     float sleepDt = 0;
+    float elapsedAtWake = 0;
+    uint32_t slot = 0; // its place in the manager's list of running tweens
 
     // target
     void* target = nullptr;
@@ -74,11 +77,7 @@ struct Tween final : Transform::Writer {
     // pending on the target (its lazy writer) and writes it when someone reads or writes that placement.
     void bringUpToDate() override;
     Transform* pendingOn = nullptr;
-    void catchUpClock() {
-        for (; owedFrames > 0; --owedFrames)
-            elapsed += sleepDt;
-        sleepFrames = 0;
-    }
+    void catchUpClock();
     float loopDuration() const;
     void reset();
 };

@@ -53,8 +53,8 @@ void Tween::reset() {
     onStart = nullptr;
     items.clear();
     lastInsertStart = 0;
-    sleepFrames = owedFrames = 0;
-    sleepDt = 0;
+    sleptAt = wakeAt = 0;
+    sleepDt = elapsedAtWake = 0;
 }
 
 float TweenManager::fullDuration(const Tween& t) {
@@ -75,6 +75,7 @@ void TweenManager::setCapacity(size_t tweens, size_t sequences) {
     capacity_ = std::max(capacity_, tweens + sequences);
     pool_.reserve(capacity_);
     active_.reserve(capacity_);
+    skipUntil_.reserve(capacity_);
     free_.reserve(capacity_);
 }
 
@@ -103,22 +104,23 @@ Tween& TweenManager::create(bool sequence) {
     free_.pop_back();
     t->inUse = true;
     t->isSequence = sequence;
+    t->slot = static_cast<uint32_t>(active_.size());
     active_.push_back(t);
+    skipUntil_.push_back(0);
     return *t;
 }
 
 void TweenManager::adopt(Tween& seq, Tween& child, float start) {
     child.catchUpClock();
+    if (!child.parent && child.slot < active_.size() && active_[child.slot] == &child) {
+        active_[child.slot] = nullptr;
+        dirty_ = true;
+    }
     child.parent = &seq;
     start += child.delay;
     child.delay = child.delayLeft = 0;
     seq.items.push_back({&child, start, nullptr, false});
     seq.lastInsertStart = start;
-    auto it = std::find(active_.begin(), active_.end(), &child);
-    if (it != active_.end()) {
-        *it = nullptr;
-        dirty_ = true;
-    }
 }
 
 void TweenManager::start(Tween& t) {
@@ -242,16 +244,39 @@ bool TweenManager::leavePlacementPending(Tween& t) {
 // reaches the end of the loop. The sums are the very ones those frames would make.
 void TweenManager::fallAsleep(Tween& t, float dt, float len) {
     if (!(dt > 0) || t.delayLeft > 0 || t.parent || t.isSequence) return;
-    float e = t.elapsed;
+    float e = t.elapsed, next = e + dt;
     uint32_t n = 0;
-    while (n < kLongestSleep) {
-        e += dt;
-        if (e + kTimeEpsilon >= len) break;
+    while (n < kLongestSleep && !(next + kTimeEpsilon >= len)) {
+        e = next;
+        next = e + dt;
         ++n;
     }
-    t.sleepFrames = n;
+    if (n == 0) return;
+    t.sleptAt = updates_;
+    t.wakeAt = updates_ + n + 1;
     t.sleepDt = dt;
-    t.owedFrames = 0;
+    t.elapsedAtWake = e;
+    if (t.slot < active_.size() && active_[t.slot] == &t) skipUntil_[t.slot] = t.wakeAt;
+}
+
+// The updates it slept through so far: those begun since it fell asleep, this one only once the walk has
+// passed it (or is over).
+void TweenManager::wake(Tween& t) {
+    const bool passed = !updating_ || t.slot < walkAt_;
+    const uint32_t owed = updates_ - t.sleptAt - (passed ? 0 : 1);
+    if (owed + 1 == t.wakeAt - t.sleptAt) {
+        t.elapsed = t.elapsedAtWake;
+    } else {
+        for (uint32_t i = 0; i < owed; ++i)
+            t.elapsed += t.sleepDt;
+    }
+    t.wakeAt = 0;
+    if (t.slot < active_.size() && active_[t.slot] == &t) skipUntil_[t.slot] = 0;
+}
+
+void Tween::catchUpClock() {
+    if (!wakeAt) return;
+    if (TweenManager* m = TweenManager::current()) m->wake(*this);
 }
 
 void TweenManager::dropPending(Tween& t) {
@@ -284,12 +309,10 @@ void TweenManager::release(Tween& t) {
     dropPending(t);
     for (auto& it : t.items)
         if (it.tween) release(*it.tween);
-    if (!t.parent) {
-        auto i = std::find(active_.begin(), active_.end(), &t);
-        if (i != active_.end()) {
-            *i = nullptr;
-            dirty_ = true;
-        }
+    if (!t.parent && t.slot < active_.size() && active_[t.slot] == &t) {
+        active_[t.slot] = nullptr;
+        skipUntil_[t.slot] = 0;
+        dirty_ = true;
     }
     t.reset();
     free_.push_back(&t);
@@ -331,23 +354,34 @@ void TweenManager::gotoTime(Tween& t, float seconds) {
 }
 
 void TweenManager::update(float dt, float unscaledDt) {
+    ++updates_;
+    // What is known of the sleepers holds while the steps are the same and no target can have died.
+    if (dt != lastStep_[0] || unscaledDt != lastStep_[1] || Object::deaths() != lastDeaths_ ||
+        !placementsUnseen_) {
+        std::fill(skipUntil_.begin(), skipUntil_.end(), 0);
+        lastStep_[0] = dt;
+        lastStep_[1] = unscaledDt;
+        lastDeaths_ = Object::deaths();
+    }
     updating_ = true;
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (skipUntil_[i] > updates_) continue;
+        walkAt_ = i;
         Tween* t = active_[i];
         if (!t || !t->inUse) continue;
         const float step = t->unscaled ? unscaledDt : dt;
-        if (t->sleepFrames > 0 || t->owedFrames > 0) {
-            if (t->sleepFrames > 0 && step == t->sleepDt && t->playing && t->targetAlive() &&
+        if (t->wakeAt) {
+            if (t->wakeAt > updates_ && step == t->sleepDt && t->playing && t->targetAlive() &&
                 placementsUnseen_) {
-                --t->sleepFrames;
-                ++t->owedFrames;
+                skipUntil_[i] = t->wakeAt;
                 continue;
             }
-            t->catchUpClock();
+            wake(*t);
         }
         advance(*t, step);
     }
+    walkAt_ = n;
     updating_ = false;
     compact();
     if (firstFrame_)
@@ -358,7 +392,16 @@ void TweenManager::update(float dt, float unscaledDt) {
 
 void TweenManager::compact() {
     if (!dirty_ || updating_) return;
-    std::erase(active_, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Tween* t = active_[i];
+        if (!t) continue;
+        t->slot = static_cast<uint32_t>(kept);
+        skipUntil_[kept] = skipUntil_[i];
+        active_[kept++] = t;
+    }
+    active_.resize(kept);
+    skipUntil_.resize(kept);
     dirty_ = false;
 }
 

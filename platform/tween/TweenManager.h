@@ -41,7 +41,8 @@ private:
     friend struct Tween;
     void start(Tween& t);
     bool leavePlacementPending(Tween& t);
-    static void fallAsleep(Tween& t, float dt, float len);
+    void fallAsleep(Tween& t, float dt, float len);
+    void wake(Tween& t);
     static void dropPending(Tween& t);
     void advance(Tween& t, float dt);
     void renderAt(Tween& t, float loopTime, int loopIndex);
@@ -57,6 +58,14 @@ private:
     std::vector<std::unique_ptr<Tween>> pool_;
     std::vector<Tween*> free_;
     std::vector<Tween*> active_;
+    // Beside each running tween: the update up to which it is known to sleep (see Tween::wakeAt). The walk
+    // of an update reads this alone for a sleeping tween. It is forgotten when the step changes or an
+    // object dies, and the tween itself is then asked again.
+    std::vector<uint32_t> skipUntil_;
+    uint32_t updates_ = 0; // updates begun
+    size_t walkAt_ = 0;    // the place the walk of the current update has reached
+    float lastStep_[2] = {-1, -1};
+    uint64_t lastDeaths_ = 0;
     bool updating_ = false;
     bool dirty_ = false;
     size_t capacity_ = 0;    // what the pool grows to

@@ -251,6 +251,7 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
         int killAt, replaceAt, gotoAt;
         int pauseAt = -1, playAt = -1, slowAt = -1;
         bool readClock = false, readInCallback = false;
+        int destroyAt = -1; // the swinging object, while its tween sleeps
     };
     const Case cases[] = {
         {"read every frame", false, 1, -1, -1, -1},
@@ -264,6 +265,7 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
         {"slowed down", false, 11, -1, -1, -1, -1, -1, 14},
         {"its clock read", false, 0, -1, -1, -1, -1, -1, -1, true},
         {"read by another tween's end", false, 0, -1, -1, -1, -1, -1, -1, false, true},
+        {"its object destroyed", false, 0, -1, -1, -1, -1, -1, -1, false, false, 22},
     };
     struct Seen {
         std::vector<Vector3> reads;
@@ -285,7 +287,8 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
             Tweens::LocalJump(o.transform(), {40, 20, 0}, 30, 1, 0.6f);
             // One that loops for ever, on an object of its own, read now and then.
             auto& swing = h.scene().CreateObject("swing");
-            Tweens::LocalMoveX(swing.transform(), 5, 0.3f).SetLoops(-1, LoopType::Yoyo);
+            TweenHandle swinging =
+                Tweens::LocalMoveX(swing.transform(), 5, 0.3f).SetLoops(-1, LoopType::Yoyo);
             if (c.readInCallback) // ends at a frame the others sleep through
                 Tweens::Delay(0.41f, &o).OnComplete(
                     [&] { seen.reads.push_back(o.transform().localPosition()); });
@@ -300,7 +303,11 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
                 if (c.readClock && frame % 6 == 0) seen.reads.push_back({t.Elapsed(), 0, 0});
                 if (c.readEvery > 0 && frame % c.readEvery == 0)
                     seen.reads.push_back(o.transform().localPosition());
-                if (frame % 13 == 0) seen.reads.push_back(swing.transform().localPosition());
+                if (frame == c.destroyAt) h.scene().Destroy(&swing);
+                if (c.destroyAt >= 0 && frame >= c.destroyAt) // its tween ends in the first update after
+                    seen.reads.push_back({swinging.IsActive() ? 1.0f : 0.0f, 0, 0});
+                else if (frame % 13 == 0)
+                    seen.reads.push_back(swing.transform().localPosition());
             }
             seen.end = o.transform().localPosition();
         }
