@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Frame steps add up with float error; a tween due within this margin ends on this frame.
@@ -112,10 +113,7 @@ Tween& TweenManager::create(bool sequence) {
 
 void TweenManager::adopt(Tween& seq, Tween& child, float start) {
     child.catchUpClock();
-    if (!child.parent && child.slot < active_.size() && active_[child.slot] == &child) {
-        active_[child.slot] = nullptr;
-        dirty_ = true;
-    }
+    if (!child.parent) leaveWalk(child);
     child.parent = &seq;
     start += child.delay;
     child.delay = child.delayLeft = 0;
@@ -240,22 +238,56 @@ bool TweenManager::leavePlacementPending(Tween& t) {
     return true;
 }
 
-// Counts the frames of step `dt` that would only add to the clock: those before the one whose step
-// reaches the end of the loop. The sums are the very ones those frames would make.
-void TweenManager::fallAsleep(Tween& t, float dt, float len) {
-    if (!(dt > 0) || t.delayLeft > 0 || t.parent || t.isSequence) return;
-    float e = t.elapsed, next = e + dt;
+// The frames of step `dt` that would only add to the clock, before the one whose step reaches the end of
+// the loop, and the clock after them: the sums are the very ones those frames would make.
+TweenManager::QuietRun TweenManager::quietSteps(float e, float dt, float len, uint32_t most) {
+    auto ends = [len](float clock) { return clock + kTimeEpsilon >= len; };
     uint32_t n = 0;
-    while (n < kLongestSleep && !(next + kTimeEpsilon >= len)) {
+    while (n < most) {
+        // While the clock stays within one power of two, every float sum `e + dt` rounds `dt` to the same
+        // multiple of the clock's spacing there (unless it lies just halfway), so a run of frames adds
+        // that multiple each: many frames are counted at once, the sums exactly those of one at a time.
+        int exponent = 0;
+        std::frexp(e, &exponent);
+        const double spacing = std::ldexp(1.0, exponent - 24), top = std::ldexp(1.0, exponent);
+        const double q = double(dt) / spacing, whole = std::floor(q);
+        if (e >= 1e-30f && q - whole != 0.5) {
+            const double step = (q - whole < 0.5 ? whole : whole + 1) * spacing;
+            const double room = std::floor((top - spacing - double(dt) - double(e)) / step);
+            const uint32_t run = step > 0 && room >= 2 ? uint32_t(std::min<double>(room, most - n)) : 0;
+            if (run >= 2) {
+                auto after = [&](uint32_t k) { return float(double(e) + double(k) * step); };
+                if (!ends(after(run))) {
+                    e = after(run);
+                    n += run;
+                    continue;
+                }
+                // The first of the run that ends the loop: near the quotient, then the exact test.
+                uint32_t k =
+                    uint32_t(std::clamp(std::ceil((double(len) - double(e)) / step), 1.0, double(run)));
+                while (k > 1 && ends(after(k - 1)))
+                    --k;
+                while (!ends(after(k)))
+                    ++k;
+                return {n + k - 1, after(k - 1)};
+            }
+        }
+        const float next = e + dt;
+        if (ends(next)) break;
         e = next;
-        next = e + dt;
         ++n;
     }
-    if (n == 0) return;
+    return {n, e};
+}
+
+void TweenManager::fallAsleep(Tween& t, float dt, float len) {
+    if (!(dt > 0) || t.delayLeft > 0 || t.parent || t.isSequence) return;
+    const QuietRun run = quietSteps(t.elapsed, dt, len, kLongestSleep);
+    if (run.frames == 0) return;
     t.sleptAt = updates_;
-    t.wakeAt = updates_ + n + 1;
+    t.wakeAt = updates_ + run.frames + 1;
     t.sleepDt = dt;
-    t.elapsedAtWake = e;
+    t.elapsedAtWake = run.clock;
     if (t.slot < active_.size() && active_[t.slot] == &t) skipUntil_[t.slot] = t.wakeAt;
 }
 
@@ -309,11 +341,7 @@ void TweenManager::release(Tween& t) {
     dropPending(t);
     for (auto& it : t.items)
         if (it.tween) release(*it.tween);
-    if (!t.parent && t.slot < active_.size() && active_[t.slot] == &t) {
-        active_[t.slot] = nullptr;
-        skipUntil_[t.slot] = 0;
-        dirty_ = true;
-    }
+    if (!t.parent) leaveWalk(t);
     t.reset();
     free_.push_back(&t);
 }
@@ -390,8 +418,18 @@ void TweenManager::update(float dt, float unscaledDt) {
         topUp(kPoolShare);
 }
 
+// Its place in the walk becomes a hole the walk skips at its first look.
+void TweenManager::leaveWalk(Tween& t) {
+    if (t.slot >= active_.size() || active_[t.slot] != &t) return;
+    active_[t.slot] = nullptr;
+    skipUntil_[t.slot] = std::numeric_limits<uint32_t>::max();
+    ++holes_;
+    dirty_ = true;
+}
+
+// Holes are swept out once they are a good share of the list.
 void TweenManager::compact() {
-    if (!dirty_ || updating_) return;
+    if (!dirty_ || updating_ || holes_ * 4 < active_.size()) return;
     size_t kept = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         Tween* t = active_[i];
@@ -403,6 +441,7 @@ void TweenManager::compact() {
     active_.resize(kept);
     skipUntil_.resize(kept);
     dirty_ = false;
+    holes_ = 0;
 }
 
 size_t TweenManager::activeCount() const {

@@ -33,6 +33,14 @@ public:
 
     static float fullDuration(const Tween& t);
 
+    // From a clock at `elapsed`, how many frames of step `dt` (at most `most`) pass before the one whose
+    // step brings it to `loopLength`, and where those frames leave it: what a sleeping tween skips.
+    struct QuietRun {
+        uint32_t frames;
+        float clock;
+    };
+    static QuietRun quietSteps(float elapsed, float dt, float loopLength, uint32_t most);
+
     // In a run that draws nothing, tweens that only place their target write the placement when it is
     // read or written, not every frame (see Tween::bringUpToDate).
     static void setPlacementsUnseen(bool on) { placementsUnseen_ = on; }
@@ -50,6 +58,7 @@ private:
     void release(Tween& t);
     void finish(Tween& t);
     void compact();
+    void leaveWalk(Tween& t);
     Tween& makePooled();
     void topUp(size_t count);
 
@@ -62,6 +71,7 @@ private:
     // of an update reads this alone for a sleeping tween. It is forgotten when the step changes or an
     // object dies, and the tween itself is then asked again.
     std::vector<uint32_t> skipUntil_;
+    size_t holes_ = 0;
     uint32_t updates_ = 0; // updates begun
     size_t walkAt_ = 0;    // the place the walk of the current update has reached
     float lastStep_[2] = {-1, -1};

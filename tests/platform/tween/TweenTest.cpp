@@ -5,6 +5,8 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "tests/platform/HeadlessEngine.h"
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -375,4 +377,78 @@ TEST(Tween, AJumpAndAnAnimatorsTurnArePendingSideBySide) {
     EXPECT_FALSE(pendingDrawn);
     EXPECT_TRUE(pendingUnseen);
     EXPECT_EQ(drawn, unseen);
+}
+
+// Long tweens under odd steps: a sleeping clock counts many frames at once, and its sums must be those
+// of one frame at a time, as its clock passes 1, 2, 4, 8 and 16 seconds and the step changes.
+TEST(Tween, LongUnseenTweensKeepTheirClocksToTheBit) {
+    auto play = [](bool drawn) {
+        RenderSystem::setVisibilityOnly(!drawn);
+        std::vector<float> seen;
+        {
+            HeadlessEngine h;
+            std::vector<GameObject*> objects;
+            std::vector<TweenHandle> tweens;
+            const float lengths[] = {0.05f, 1.7f, 9.3f, 33.0f, 70.0f};
+            for (float len : lengths) {
+                auto& o = h.scene().CreateObject("o");
+                objects.push_back(&o);
+                tweens.push_back(Tweens::LocalMoveX(o.transform(), 100, len).SetLoops(-1, LoopType::Restart));
+            }
+            const float scales[] = {1, 0.37f, 1 / 7.0f, 3.3f, 1 / 61.0f, 0.999f};
+            for (int f = 0; f < 4800; ++f) {
+                if (f % 700 == 0) Time::setTimeScale(scales[(f / 700) % 6]);
+                h.frames(1);
+                if (f % 397 == 0)
+                    for (size_t i = 0; i < objects.size(); ++i)
+                        seen.insert(seen.end(),
+                                    {objects[i]->transform().localPosition().x, tweens[i].Elapsed()});
+            }
+            for (auto& t : tweens)
+                seen.push_back(t.Elapsed());
+        }
+        Time::setTimeScale(1);
+        RenderSystem::setVisibilityOnly(false);
+        return seen;
+    };
+    const auto drawn = play(true), unseen = play(false);
+    ASSERT_EQ(drawn.size(), unseen.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], unseen[i]) << "value " << i;
+}
+
+// What a sleeping tween skips, counted a run at a time, against one frame at a time: steps of all sizes,
+// clocks near powers of two, and steps that lie just halfway between two spacings of the clock (there a
+// sum rounds to even, so the run must not be counted at once).
+TEST(Tween, QuietStepsAreTheSumsOfOneFrameAtATime) {
+    auto oneByOne = [](float e, float dt, float len, uint32_t most) {
+        uint32_t n = 0;
+        while (n < most && !(e + dt + 1e-5f >= len)) {
+            e += dt;
+            ++n;
+        }
+        return TweenManager::QuietRun{n, e};
+    };
+    std::vector<std::array<float, 3>> cases = {
+        {1 / 60.0f, 1 / 60.0f, 0.75f},  {0.3f, 1 / 120.0f, 0.3001f}, {1.99f, 1 / 60.0f, 9.3f},
+        {15.9f, 0.0078135f, 70},        {0.0f, 0.25f, 1000},         {3.0f, 1e-7f, 5},
+        {7.99999f, 1 / 60.0f, 8.00001f}};
+    // Halfway steps: 2^-7 + 2^-20 is halfway between two spacings of a clock between 16 and 32 seconds.
+    cases.push_back({16.0f, std::ldexp(1.0f, -7) + std::ldexp(1.0f, -20), 40});
+    cases.push_back({16.5f, std::ldexp(1.0f, -7) + std::ldexp(1.0f, -20), 31.9f});
+    uint64_t seed = 11;
+    auto uniform = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return float((seed >> 40) & 0xffffff) / float(1 << 24);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const float dt = std::ldexp(0.5f + uniform(), -int(uniform() * 12) - 1);
+        const float e = std::ldexp(0.5f + uniform(), int(uniform() * 10) - 4);
+        cases.push_back({e, dt, e + dt * (1 + 5000 * uniform())});
+    }
+    for (const auto& [e, dt, len] : cases) {
+        const auto fast = TweenManager::quietSteps(e, dt, len, 4096), slow = oneByOne(e, dt, len, 4096);
+        EXPECT_EQ(fast.frames, slow.frames) << e << " + " << dt << " to " << len;
+        EXPECT_EQ(fast.clock, slow.clock) << e << " + " << dt << " to " << len;
+    }
 }
