@@ -239,41 +239,11 @@ bool TweenManager::leavePlacementPending(Tween& t) {
 }
 
 // The frames of step `dt` that would only add to the clock, before the one whose step reaches the end of
-// the loop, and the clock after them: the sums are the very ones those frames would make.
+// the loop, and the clock after them: the sums are the very ones those frames would make. (Most sleeps
+// are a few frames long: counting runs of them at once within a power of two cost more than it saved.)
 TweenManager::QuietRun TweenManager::quietSteps(float e, float dt, float len, uint32_t most) {
-    auto ends = [len](float clock) { return clock + kTimeEpsilon >= len; };
     uint32_t n = 0;
-    while (n < most) {
-        // While the clock stays within one power of two, every float sum `e + dt` rounds `dt` to the same
-        // multiple of the clock's spacing there (unless it lies just halfway), so a run of frames adds
-        // that multiple each: many frames are counted at once, the sums exactly those of one at a time.
-        int exponent = 0;
-        std::frexp(e, &exponent);
-        const double spacing = std::ldexp(1.0, exponent - 24), top = std::ldexp(1.0, exponent);
-        const double q = double(dt) / spacing, whole = std::floor(q);
-        if (e >= 1e-30f && q - whole != 0.5) {
-            const double step = (q - whole < 0.5 ? whole : whole + 1) * spacing;
-            const double room = std::floor((top - spacing - double(dt) - double(e)) / step);
-            const uint32_t run = step > 0 && room >= 2 ? uint32_t(std::min<double>(room, most - n)) : 0;
-            if (run >= 2) {
-                auto after = [&](uint32_t k) { return float(double(e) + double(k) * step); };
-                if (!ends(after(run))) {
-                    e = after(run);
-                    n += run;
-                    continue;
-                }
-                // The first of the run that ends the loop: near the quotient, then the exact test.
-                uint32_t k =
-                    uint32_t(std::clamp(std::ceil((double(len) - double(e)) / step), 1.0, double(run)));
-                while (k > 1 && ends(after(k - 1)))
-                    --k;
-                while (!ends(after(k)))
-                    ++k;
-                return {n + k - 1, after(k - 1)};
-            }
-        }
-        const float next = e + dt;
-        if (ends(next)) break;
+    for (float next = e + dt; n < most && !(next + kTimeEpsilon >= len); next = e + dt) {
         e = next;
         ++n;
     }

@@ -416,39 +416,3 @@ TEST(Tween, LongUnseenTweensKeepTheirClocksToTheBit) {
     for (size_t i = 0; i < drawn.size(); ++i)
         EXPECT_EQ(drawn[i], unseen[i]) << "value " << i;
 }
-
-// What a sleeping tween skips, counted a run at a time, against one frame at a time: steps of all sizes,
-// clocks near powers of two, and steps that lie just halfway between two spacings of the clock (there a
-// sum rounds to even, so the run must not be counted at once).
-TEST(Tween, QuietStepsAreTheSumsOfOneFrameAtATime) {
-    auto oneByOne = [](float e, float dt, float len, uint32_t most) {
-        uint32_t n = 0;
-        while (n < most && !(e + dt + 1e-5f >= len)) {
-            e += dt;
-            ++n;
-        }
-        return TweenManager::QuietRun{n, e};
-    };
-    std::vector<std::array<float, 3>> cases = {
-        {1 / 60.0f, 1 / 60.0f, 0.75f},  {0.3f, 1 / 120.0f, 0.3001f}, {1.99f, 1 / 60.0f, 9.3f},
-        {15.9f, 0.0078135f, 70},        {0.0f, 0.25f, 1000},         {3.0f, 1e-7f, 5},
-        {7.99999f, 1 / 60.0f, 8.00001f}};
-    // Halfway steps: 2^-7 + 2^-20 is halfway between two spacings of a clock between 16 and 32 seconds.
-    cases.push_back({16.0f, std::ldexp(1.0f, -7) + std::ldexp(1.0f, -20), 40});
-    cases.push_back({16.5f, std::ldexp(1.0f, -7) + std::ldexp(1.0f, -20), 31.9f});
-    uint64_t seed = 11;
-    auto uniform = [&seed] {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        return float((seed >> 40) & 0xffffff) / float(1 << 24);
-    };
-    for (int i = 0; i < 3000; ++i) {
-        const float dt = std::ldexp(0.5f + uniform(), -int(uniform() * 12) - 1);
-        const float e = std::ldexp(0.5f + uniform(), int(uniform() * 10) - 4);
-        cases.push_back({e, dt, e + dt * (1 + 5000 * uniform())});
-    }
-    for (const auto& [e, dt, len] : cases) {
-        const auto fast = TweenManager::quietSteps(e, dt, len, 4096), slow = oneByOne(e, dt, len, 4096);
-        EXPECT_EQ(fast.frames, slow.frames) << e << " + " << dt << " to " << len;
-        EXPECT_EQ(fast.clock, slow.clock) << e << " + " << dt << " to " << len;
-    }
-}
