@@ -15,7 +15,7 @@ bool isIdentity(const Quaternion& q) {
 // Handed out for writing: whatever is written next may move things.
 RectTransform& Transform::rect() {
     need(kPosition);
-    moved();
+    changed();
     if (!rect_) makeRect();
     return *rect_;
 }
@@ -28,7 +28,7 @@ const RectTransform& Transform::rect() const {
 
 void Transform::makeRect() {
     need(kAll);
-    moved();
+    changed();
     if (!rect_) rect_ = std::make_unique<RectTransform>();
 }
 
@@ -80,7 +80,7 @@ Vector3 Transform::localPosition() const {
 
 void Transform::setLocalPosition(Vector3 p) {
     need(kPosition);
-    moved();
+    changed();
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
         localPosition_ = p;
         return;
@@ -93,7 +93,7 @@ void Transform::setLocalPosition(Vector3 p) {
 
 void Transform::setLocalPositionAxis(int axis, float v) {
     need(kPosition);
-    moved();
+    changed();
     if (!rect_ || rootSize_.x != 0 || rootSize_.y != 0) {
         (&localPosition_.x)[axis] = v;
         return;
@@ -121,7 +121,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
     need(kRotation);
-    moved();
+    changed();
     const Transform* p = parent();
     localRotation_ = p ? p->rotation().inverse() * q : q;
 }

@@ -73,7 +73,7 @@ public:
     }
     void setLocalRotation(Quaternion q) {
         need(kRotation);
-        moved();
+        changed();
         localRotation_ = q;
     }
     Quaternion rotation() const;
@@ -89,7 +89,7 @@ public:
     }
     void setLocalScale(Vector3 s) {
         need(kScale);
-        moved();
+        changed();
         localScale_ = s;
     }
     Vector3 lossyScale() const;
@@ -118,13 +118,22 @@ public:
     Vector2 parentRectSizeOverride() const { return rootSize_; }
     void setParentRectSizeOverride(Vector2 size) {
         need(kAll);
-        moved();
+        changed();
         rootSize_ = size;
     }
+
+    // Bumped by every write of this object's own placement (its parents' moves and its re-parenting
+    // leave it, and so does a lazy writer until it writes): a cache of what follows from the local
+    // placement of an object without a parent holds while this stays the same.
+    uint32_t changes() const { return changes_; }
 
 private:
     friend class GameObject; // re-parenting moves things too
     static void moved() { ++stamp_; }
+    void changed() {
+        moved();
+        ++changes_;
+    }
     // Lets a lazy writer of the given parts catch up first.
     void need(uint8_t parts) const {
         if (lazyParts_ & parts) [[unlikely]]
@@ -155,6 +164,7 @@ private:
     Vector2 rootSize_{0, 0}; // a canvas sets the size of its own rectangle here
     Writer* lazy_[3] = {};   // of the position, rotation and scale
     uint8_t lazyParts_ = 0;
+    uint32_t changes_ = 0;
 
     static inline int stillDepth_ = 0;
     static inline uint64_t stamp_ = 1; // bumped by every change of a placement

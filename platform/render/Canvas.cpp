@@ -104,9 +104,51 @@ int Canvas::effectiveSortingOrder() {
     return parent ? parent->effectiveSortingOrder() : sortingOrder;
 }
 
+// The inputs of a refresh of a canvas on no parent, with a camera on no parent whose placement no lazy
+// writer holds: its world position is then its local one.
+Canvas::Fitted Canvas::fitNow(const Camera* cam) const {
+    Fitted f;
+    f.valid = true;
+    f.screenW = Screen::width();
+    f.screenH = Screen::height();
+    f.camera = cam;
+    if (cam) {
+        f.cameraChanges = cam->transform().changes();
+        f.orthographicSize = cam->orthographicSize;
+        f.cameraRect = cam->rect;
+    }
+    f.ownChanges = transform().changes();
+    f.planeDistance = planeDistance;
+    f.matchWidthOrHeight = matchWidthOrHeight;
+    f.constantScaleFactor = constantScaleFactor;
+    f.referenceResolution = referenceResolution;
+    f.renderMode = renderMode;
+    f.scaleMode = scaleMode;
+    return f;
+}
+
+bool Canvas::stillFitted(const Camera* cam) const {
+    const Transform& t = transform();
+    if (!fitted_.valid || t.parent() || t.lazyWriter()) return false;
+    if (cam && (cam->transform().parent() || cam->transform().lazyWriter())) return false;
+    const Fitted now = fitNow(cam);
+    const Fitted& was = fitted_;
+    return now.screenW == was.screenW && now.screenH == was.screenH && now.camera == was.camera &&
+           now.cameraChanges == was.cameraChanges && now.ownChanges == was.ownChanges &&
+           same(now.orthographicSize, was.orthographicSize) && same(now.cameraRect, was.cameraRect) &&
+           same(now.planeDistance, was.planeDistance) &&
+           same(now.matchWidthOrHeight, was.matchWidthOrHeight) &&
+           same(now.constantScaleFactor, was.constantScaleFactor) &&
+           same(now.referenceResolution, was.referenceResolution) && now.renderMode == was.renderMode &&
+           now.scaleMode == was.scaleMode;
+}
+
 void Canvas::refresh() {
     if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
     Transform& t = transform();
+    Camera* const fitCamera = renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    // Nothing it is placed from has changed since the last refresh, nor has anyone moved it.
+    if (stillFitted(fitCamera)) return;
     const Rect pr = pixelRectOfRoot();
     const float sf = scaleFactorOfRoot(pr);
     const Vector2 size{pr.width / sf, pr.height / sf};
@@ -125,14 +167,16 @@ void Canvas::refresh() {
     }
     // Every frame asks this of every root canvas, and the screen seldom changes: a canvas on no parent that
     // already stands so is left as it is (the writes would store the very same values).
-    if (!t.parent() && (size.x != 0 || size.y != 0) && same(t.parentRectSizeOverride(), size) &&
-        same(t.localPosition(), pos) && same(t.localRotation(), Quaternion::identity()) &&
-        same(t.localScale(), scale))
-        return;
-    t.setParentRectSizeOverride(size);
-    t.setPosition(pos);
-    t.setRotation(Quaternion::identity());
-    t.setLocalScale(scale);
+    if (!(!t.parent() && (size.x != 0 || size.y != 0) && same(t.parentRectSizeOverride(), size) &&
+          same(t.localPosition(), pos) && same(t.localRotation(), Quaternion::identity()) &&
+          same(t.localScale(), scale))) {
+        t.setParentRectSizeOverride(size);
+        t.setPosition(pos);
+        t.setRotation(Quaternion::identity());
+        t.setLocalScale(scale);
+    }
+    fitted_ = fitNow(fitCamera);
+    fitted_.valid = size.x != 0 || size.y != 0; // an empty screen is placed anew each time, as before
 }
 
 const std::vector<Canvas*>& Canvas::rootCanvases() {

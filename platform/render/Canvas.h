@@ -59,6 +59,22 @@ private:
         float width = 0, height = 0, refX = 0, refY = 0, match = 0, factor = 1;
     };
     mutable Blend blend_;
+    // What the last refresh placed the canvas from, and the count of its own placement's writes after it:
+    // while all of it stands, a refresh would write the very same values.
+    struct Fitted {
+        bool valid = false;
+        int screenW = 0, screenH = 0;
+        const Camera* camera = nullptr;
+        uint32_t cameraChanges = 0, ownChanges = 0;
+        float orthographicSize = 0, planeDistance = 0, matchWidthOrHeight = 0, constantScaleFactor = 0;
+        Rect cameraRect;
+        Vector2 referenceResolution;
+        CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+        CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    };
+    Fitted fitted_;
+    Fitted fitNow(const Camera* cam) const;
+    bool stillFitted(const Camera* cam) const;
 
 protected:
     void Awake() override;
