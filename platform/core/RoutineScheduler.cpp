@@ -361,6 +361,14 @@ void RoutineScheduler::resumeEndOfFrame() {
 }
 
 void RoutineScheduler::compact() {
+    // Waits left behind by routines stopped or gone come up only when their time does: should they pile
+    // up (long waits stopped again and again), the heap is made anew from the waits that stand.
+    if (passDepth_ == 0 && stack_.empty() && due_.size() > 2 * entries_.size() + 64) {
+        due_.clear();
+        for (const Entry& e : entries_)
+            if (e.h && !e.stopped && e.wait == RoutineWait::GameTime) due_.push_back({e.until, e.id});
+        std::make_heap(due_.begin(), due_.end(), later);
+    }
     // Holes are skipped by every pass, so they are swept out only once they are a good share of the list.
     if (!dirty_ || passDepth_ > 0 || !stack_.empty() || holes_ * 4 < entries_.size()) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.h; });

@@ -19,6 +19,8 @@ public:
     void stopAll(const Component* owner);
     bool isRunning(RoutineHandle h) const;
     size_t runningCount() const;
+    // Game-time waits on the heap, those left behind included (they stay few: see compact).
+    size_t gameTimeWaitsKept() const { return due_.size(); }
 
     void resumeAfterUpdates();
     void resumeEndOfFrame();

@@ -277,3 +277,20 @@ TEST(Routine, DueGameTimeWaitsResumeInTheOrderOfAFullPass) {
     EXPECT_GT(passed.size(), 400u);
     EXPECT_EQ(passed, due);
 }
+
+// A long wait stopped again and again leaves its time behind on the heap of waits: those pile up no
+// further than a few per running routine, and the waits that stand still end on time.
+TEST(Routine, LongWaitsStoppedAgainAndAgainDoNotPileUp) {
+    HeadlessEngine h;
+    auto& t = h.scene().CreateObject("t").AddComponent<Timeline>();
+    t.StartCoroutine(t.child()); // ends after 0.1 s
+    for (int i = 0; i < 5000; ++i) {
+        RoutineHandle w = t.StartCoroutine([]() -> Routine { co_await WaitForSeconds{1e6f}; }());
+        t.StopCoroutine(w);
+        if (i % 50 == 0) h.frames(1);
+    }
+    EXPECT_LT(RoutineScheduler::current()->gameTimeWaitsKept(), 200u);
+    h.seconds(0.2f);
+    ASSERT_EQ(t.marks.size(), 1u);
+    EXPECT_EQ(t.marks[0].substr(0, 6), "child@");
+}
