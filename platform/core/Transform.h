@@ -50,6 +50,7 @@ public:
             if (l == w) l = nullptr;
         updateLazyParts();
     }
+    bool hasLazyWriter() const { return lazyParts_ != 0; }
     // A writer of any of the parts, if one holds them.
     Writer* lazyWriter(uint8_t parts = kAll) const {
         for (int i = 0; i < 3; ++i)

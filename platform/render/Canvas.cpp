@@ -127,20 +127,23 @@ Canvas::Fitted Canvas::fitNow(const Camera* cam) const {
     return f;
 }
 
+// Asked of every root canvas every frame: what changes most often is looked at first.
 bool Canvas::stillFitted(const Camera* cam) const {
-    const Transform& t = transform();
-    if (!fitted_.valid || t.parent() || t.lazyWriter()) return false;
-    if (cam && (cam->transform().parent() || cam->transform().lazyWriter())) return false;
-    const Fitted now = fitNow(cam);
     const Fitted& was = fitted_;
-    return now.screenW == was.screenW && now.screenH == was.screenH && now.camera == was.camera &&
-           now.cameraChanges == was.cameraChanges && now.ownChanges == was.ownChanges &&
-           same(now.orthographicSize, was.orthographicSize) && same(now.cameraRect, was.cameraRect) &&
-           same(now.planeDistance, was.planeDistance) &&
-           same(now.matchWidthOrHeight, was.matchWidthOrHeight) &&
-           same(now.constantScaleFactor, was.constantScaleFactor) &&
-           same(now.referenceResolution, was.referenceResolution) && now.renderMode == was.renderMode &&
-           now.scaleMode == was.scaleMode;
+    if (!was.valid || was.camera != cam || was.screenW != Screen::width() || was.screenH != Screen::height())
+        return false;
+    const Transform& t = transform();
+    if (t.changes() != was.ownChanges || t.parent() || t.hasLazyWriter()) return false;
+    if (cam) {
+        const Transform& c = cam->transform();
+        if (c.changes() != was.cameraChanges || c.parent() || c.hasLazyWriter() ||
+            !same(cam->orthographicSize, was.orthographicSize) || !same(cam->rect, was.cameraRect))
+            return false;
+    }
+    return same(planeDistance, was.planeDistance) && same(matchWidthOrHeight, was.matchWidthOrHeight) &&
+           same(constantScaleFactor, was.constantScaleFactor) &&
+           same(referenceResolution, was.referenceResolution) && renderMode == was.renderMode &&
+           scaleMode == was.scaleMode;
 }
 
 void Canvas::refresh() {
