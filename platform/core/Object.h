@@ -22,6 +22,8 @@ public:
 
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+    // Counts objects gone: a cache of "its target is alive" holds while this stays the same.
+    static uint64_t deaths() { return deaths_; }
 
 protected:
     void markDead() {
@@ -29,14 +31,8 @@ protected:
         ++deaths_;
     }
 
-public:
-    // Counts objects gone: a cache of "its target is alive" holds while this stays the same.
-    static uint64_t deaths() { return deaths_; }
-
 private:
     static inline uint64_t deaths_ = 0;
-
-private:
     std::shared_ptr<LifeToken> life_;
 };
 

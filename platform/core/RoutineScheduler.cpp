@@ -160,7 +160,7 @@ void RoutineScheduler::fold(const Entry& e) {
     case RoutineWait::GameTime:
     case RoutineWait::EndOfFrame:
     case RoutineWait::Child:
-        break; // the end-of-frame pass, or the child's end, sees to these
+        break; // the heap of game times, the end-of-frame pass or the child's end sees to these
     default:
         mustLook_ = true;
     }

@@ -238,26 +238,22 @@ bool TweenManager::leavePlacementPending(Tween& t) {
     return true;
 }
 
-// The frames of step `dt` that would only add to the clock, before the one whose step reaches the end of
-// the loop, and the clock after them: the sums are the very ones those frames would make. (Most sleeps
-// are a few frames long: counting runs of them at once within a power of two cost more than it saved.)
-TweenManager::QuietRun TweenManager::quietSteps(float e, float dt, float len, uint32_t most) {
-    uint32_t n = 0;
-    for (float next = e + dt; n < most && !(next + kTimeEpsilon >= len); next = e + dt) {
-        e = next;
-        ++n;
-    }
-    return {n, e};
-}
-
+// Counts the frames of step `dt` that would only add to the clock, before the one whose step reaches the
+// end of the loop, and where they leave it: the sums are the very ones those frames would make.
 void TweenManager::fallAsleep(Tween& t, float dt, float len) {
     if (!(dt > 0) || t.delayLeft > 0 || t.parent || t.isSequence) return;
-    const QuietRun run = quietSteps(t.elapsed, dt, len, kLongestSleep);
-    if (run.frames == 0) return;
+    float clock = t.elapsed;
+    uint32_t frames = 0;
+    for (float next = clock + dt; frames < kLongestSleep && !(next + kTimeEpsilon >= len);
+         next = clock + dt) {
+        clock = next;
+        ++frames;
+    }
+    if (frames == 0) return;
     t.sleptAt = updates_;
-    t.wakeAt = updates_ + run.frames + 1;
+    t.wakeAt = updates_ + frames + 1;
     t.sleepDt = dt;
-    t.elapsedAtWake = run.clock;
+    t.elapsedAtWake = clock;
     if (t.slot < active_.size() && active_[t.slot] == &t) skipUntil_[t.slot] = t.wakeAt;
 }
 

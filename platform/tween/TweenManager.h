@@ -41,13 +41,6 @@ private:
     friend struct Tween;
     void start(Tween& t);
     bool leavePlacementPending(Tween& t);
-    // From a clock at `elapsed`, how many frames of step `dt` (at most `most`) pass before the one whose
-    // step brings it to `loopLength`, and where those frames leave it: what a sleeping tween skips.
-    struct QuietRun {
-        uint32_t frames;
-        float clock;
-    };
-    static QuietRun quietSteps(float elapsed, float dt, float loopLength, uint32_t most);
     void fallAsleep(Tween& t, float dt, float len);
     void wake(Tween& t);
     static void dropPending(Tween& t);

@@ -299,8 +299,8 @@ TEST(Tween, AnUnseenMoveIsPlacedWhenReadAsIfEveryFrame) {
                 if (frame == c.killAt) t.Kill();
                 if (frame == c.replaceAt) Tweens::LocalMoveX(o.transform(), -30, 0.4f);
                 if (frame == c.gotoAt) t.Goto(0.2f, true);
-                if (frame == c.pauseAt) t.Pause();
-                if (frame == c.playAt) t.Play();
+                if (frame == c.pauseAt) t.Pause(), swinging.Pause(); // the swing pauses asleep
+                if (frame == c.playAt) t.Play(), swinging.Play();
                 if (frame == c.slowAt) Time::setTimeScale(0.5f);
                 if (c.readClock && frame % 6 == 0) seen.reads.push_back({t.Elapsed(), 0, 0});
                 if (c.readEvery > 0 && frame % c.readEvery == 0)
